@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class PaletteModel;
+
+// The three options of the main window's check boxes.
+struct ConvertOptions
+{
+    bool Colorize = false;
+    bool CapsLockOn = false;
+    bool FirstLetterLarger = false;
+};
+
+// Turns the text into a one-line HTML fragment: every character may get its
+// own colour tag (stepping from box 0 to the end box and round again), be
+// upper-cased, and the first character of each word may be set one size
+// larger. Reads its inputs and changes none of them.
+QString BuildHtml(const QString &text, const ConvertOptions &options, const PaletteModel &palette);

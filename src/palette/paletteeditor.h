@@ -1,0 +1,53 @@
+#pragma once
+
+#include "palette/palettemodel.h"
+#include "palette/paletteview.h"
+
+#include <optional>
+
+// The editing state behind the palette grid: the selected box, the three
+// one-shot modes armed by COPY, SPREAD and END, and what a box click or a
+// scroll bar move does to the palette and the display.
+class PaletteEditor
+{
+public:
+    PaletteEditor(PaletteModel &model, PaletteView &view);
+
+    void ArmCopy();
+    void ArmSpread();
+    void ArmEnd();
+
+    // A click on palette box k (0-63); other values are ignored.
+    void ClickBox(int k);
+
+    // A report from one of the three scroll bars: the user moved it, or
+    // ClickBox set it to a new value.
+    void SliderChanged(Channel channel);
+
+    // An even gradient from the lower-numbered of the two boxes up to the
+    // higher one, each channel on its own.
+    void SpreadRange(int a, int b);
+
+    // The selected box. Until the first click there is none, and it reads as
+    // box 0.
+    int CurrentBox() const { return m_currentBox.value_or(0); }
+    bool HasCurrentBox() const { return m_currentBox.has_value(); }
+
+    bool CopyArmed() const { return m_copyArmed; }
+    bool SpreadArmed() const { return m_spreadArmed; }
+    bool EndArmed() const { return m_endArmed; }
+
+    static QString ChannelLabelText(Channel channel, int value);
+
+private:
+    void copyOnto(int k, int from);
+    void moveEndMark(int k);
+    void showBox(int box, const Rgb &color);
+
+    PaletteModel &m_model;
+    PaletteView &m_view;
+    std::optional<int> m_currentBox;
+    bool m_copyArmed = false;
+    bool m_spreadArmed = false;
+    bool m_endArmed = false;
+};
