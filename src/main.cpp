@@ -1,12 +1,14 @@
+#include "form1.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Huewhirler"));
-    window.resize(505, 385);
+    QApplication::setApplicationName(QStringLiteral("Huewhirler"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/huewhirler.png")));
+
+    Form1 window;
     window.show();
     return app.exec();
 }

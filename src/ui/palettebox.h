@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLabel>
+
+// One box of the palette grid: a label with its own background and text
+// colour, an optional single-line border, and a click like a button's
+// (pressed and released on the box).
+class PaletteBox : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit PaletteBox(QWidget *parent = nullptr);
+
+    void SetBackground(const QColor &color);
+    void SetTextColor(const QColor &color);
+    void SetBorder(bool on);
+    bool HasBorder() const { return frameShape() == QFrame::Box; }
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};

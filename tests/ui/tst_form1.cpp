@@ -1,0 +1,443 @@
+// The main window driven through its real widgets: mouse clicks on boxes
+// and buttons, scroll bar drags and keys, typing into the text box.
+#include "form1.h"
+#include "palettebox.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include <memory>
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void startRamp();
+    void windowFrame();
+    void controlGeometry_data();
+    void controlGeometry();
+    void paletteGridGeometry();
+    void captionsAndFonts();
+
+    void clickSelectsBox();
+    void clickNeedsPressAndReleaseOnBox();
+    void copyThroughButtons();
+    void spreadThroughButtons();
+    void endThroughButtons();
+    void scrollBarDragPaintsContinuously();
+    void scrollBarKeys_data();
+    void scrollBarKeys();
+
+    void textReachesConverterExactly_data();
+    void textReachesConverterExactly();
+    void typedTextAndOptions();
+    void tabOrder();
+    void menuBar();
+    void quitClosesWindow();
+
+private:
+    template<typename T = QWidget>
+    T *child(const QString &name) const
+    {
+        T *widget = m_form->findChild<T *>(name);
+        if (!widget)
+            qFatal("no child named %s", qPrintable(name));
+        return widget;
+    }
+    PaletteBox *box(int i) const { return child<PaletteBox>(QStringLiteral("Palette(%1)").arg(i)); }
+    void clickBox(int i) { QTest::mouseClick(box(i), Qt::LeftButton); }
+    void clickButton(const char *name) { QTest::mouseClick(child<QPushButton>(QLatin1String(name)), Qt::LeftButton); }
+    QRect inClientArea(QWidget *w) const
+    {
+        return QRect(w->mapTo(m_form->centralWidget(), QPoint(0, 0)), w->size());
+    }
+
+    std::unique_ptr<Form1> m_form;
+};
+
+static QColor background(QWidget *w)
+{
+    return w->palette().color(QPalette::Window);
+}
+
+static QColor textColor(QWidget *w)
+{
+    return w->palette().color(QPalette::WindowText);
+}
+
+void TestForm1::init()
+{
+    m_form = std::make_unique<Form1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestForm1::cleanup()
+{
+    m_form.reset();
+}
+
+void TestForm1::startState()
+{
+    QCOMPARE(box(0)->text(), QStringLiteral("S"));
+    QVERIFY(!box(0)->HasBorder());
+    QCOMPARE(background(box(0)), QColor(Qt::black));
+    QCOMPARE(textColor(box(0)), QColor(Qt::white));
+
+    QCOMPARE(box(63)->text(), QStringLiteral("E"));
+    QVERIFY(box(63)->HasBorder());
+    QCOMPARE(background(box(63)), QColor(Qt::black));
+    QCOMPARE(textColor(box(63)), QColor(Qt::white));
+
+    for (const char *name : {"Redscroll", "Greenscroll", "Bluescroll"})
+        QCOMPARE(child<QScrollBar>(QLatin1String(name))->value(), 0);
+    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("R 0"));
+    QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("G 0"));
+    QCOMPARE(child<QLabel>("Label3")->text(), QStringLiteral("B 0"));
+    for (const char *name : {"Check1", "Check2", "Check3"})
+        QVERIFY(!child<QCheckBox>(QLatin1String(name))->isChecked());
+
+    QCOMPARE(m_form->Text(), QStringLiteral("Enter Your Text Here Via Keyboard Or Clipboard.\r\n"));
+    QCOMPARE(QApplication::focusWidget(), child("Text1"));
+
+    // Saving the untouched text with no option: the sentence and one space.
+    QCOMPARE(BuildHtml(m_form->Text(), m_form->Options(), m_form->Palette()),
+             QStringLiteral("Enter Your Text Here Via Keyboard Or Clipboard. "));
+}
+
+void TestForm1::startRamp()
+{
+    for (int i = 1; i < 63; ++i) {
+        const int red = i < 32 ? 8 * i : 8 * (63 - i);
+        QCOMPARE(background(box(i)), QColor(red, 0, 0));
+        QVERIFY(box(i)->HasBorder());
+        QVERIFY(box(i)->text().isEmpty());
+    }
+}
+
+void TestForm1::windowFrame()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Huewhirler"));
+    QCOMPARE(m_form->centralWidget()->size(), QSize(505, 385));
+    QCOMPARE(m_form->centralWidget()->y(), m_form->menuBar()->height());
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    QCOMPARE(m_form->pos(), QPoint(90, 53));
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!m_form->windowIcon().isNull());
+}
+
+void TestForm1::controlGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    // Twips divided by 15.
+    QTest::newRow("Picture1") << "Picture1" << QRect(0, 0, 505, 137);
+    QTest::newRow("Frame1") << "Frame1" << QRect(320, 144, 129, 121);
+    QTest::newRow("Check1") << "Check1" << QRect(336, 168, 97, 17);
+    QTest::newRow("Check2") << "Check2" << QRect(336, 200, 105, 17);
+    QTest::newRow("Check3") << "Check3" << QRect(336, 232, 105, 17);
+    QTest::newRow("Label1") << "Label1" << QRect(184, 160, 41, 17);
+    QTest::newRow("Label2") << "Label2" << QRect(184, 200, 41, 17);
+    QTest::newRow("Label3") << "Label3" << QRect(184, 240, 41, 17);
+    QTest::newRow("Redscroll") << "Redscroll" << QRect(232, 160, 81, 17);
+    QTest::newRow("Greenscroll") << "Greenscroll" << QRect(232, 200, 81, 17);
+    QTest::newRow("Bluescroll") << "Bluescroll" << QRect(232, 240, 81, 17);
+    QTest::newRow("Command2") << "Command2" << QRect(40, 280, 97, 33);
+    QTest::newRow("Command3") << "Command3" << QRect(144, 280, 81, 33);
+    QTest::newRow("Command4") << "Command4" << QRect(232, 280, 81, 33);
+    QTest::newRow("Command1") << "Command1" << QRect(368, 280, 81, 33);
+    QTest::newRow("Text1") << "Text1" << QRect(32, 320, 425, 65);
+}
+
+void TestForm1::controlGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    QCOMPARE(inClientArea(child(name)), rect);
+}
+
+void TestForm1::paletteGridGeometry()
+{
+    for (int i = 0; i < 64; ++i)
+        QCOMPARE(inClientArea(box(i)), QRect(48 + 16 * (i % 8), 144 + 16 * (i / 8), 17, 17));
+    // The three check boxes sit inside the Options frame.
+    for (const char *name : {"Check1", "Check2", "Check3"})
+        QCOMPARE(child(QLatin1String(name))->parentWidget(), child("Frame1"));
+}
+
+void TestForm1::captionsAndFonts()
+{
+    QCOMPARE(child<QGroupBox>("Frame1")->title(), QStringLiteral("Options"));
+    QCOMPARE(child<QCheckBox>("Check1")->text(), QStringLiteral("Colorize"));
+    QCOMPARE(child<QCheckBox>("Check2")->text(), QStringLiteral("CAPS LOCK ON"));
+    QCOMPARE(child<QCheckBox>("Check3")->text(), QStringLiteral("First Letter Larger"));
+    QCOMPARE(child<QPushButton>("Command2")->text(), QStringLiteral("SPREAD"));
+    QCOMPARE(child<QPushButton>("Command3")->text(), QStringLiteral("COPY"));
+    QCOMPARE(child<QPushButton>("Command4")->text(), QStringLiteral("END"));
+    QCOMPARE(child<QPushButton>("Command1")->text(), QStringLiteral("QUIT"));
+
+    QCOMPARE(child("Check1")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QVERIFY(child("Check1")->font().bold());
+    QCOMPARE(child("Command2")->palette().color(QPalette::Button), QColor(0, 255, 0));
+    QCOMPARE(child("Command2")->font().family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(child("Command2")->font().pointSizeF(), 14.25);
+    QCOMPARE(child("Text1")->font().pointSizeF(), 11.25);
+    QCOMPARE(textColor(child("Label1")), QColor(255, 128, 128));
+    QCOMPARE(textColor(child("Label2")), QColor(128, 255, 128));
+    QCOMPARE(textColor(child("Label3")), QColor(128, 128, 255));
+    QCOMPARE(background(child("Label1")), QColor(Qt::black));
+
+    auto *text = child<QPlainTextEdit>("Text1");
+    QCOMPARE(text->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    auto *red = child<QScrollBar>("Redscroll");
+    QCOMPARE(red->minimum(), 0);
+    QCOMPARE(red->maximum(), 255);
+    QCOMPARE(red->singleStep(), 1);
+    QCOMPARE(red->pageStep(), 10);
+}
+
+void TestForm1::clickSelectsBox()
+{
+    clickBox(31);
+    QCOMPARE(m_form->Editor().CurrentBox(), 31);
+    QCOMPARE(child<QScrollBar>("Redscroll")->value(), 248);
+    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("R 248"));
+    QVERIFY(box(0)->HasBorder());
+    QVERIFY(!box(31)->HasBorder());
+    // Repainted from the scroll bars, with text by the contrast rule.
+    QCOMPARE(background(box(31)), QColor(248, 0, 0));
+    QCOMPARE(textColor(box(31)), QColor(Qt::black));
+
+    clickBox(2);
+    QCOMPARE(child<QScrollBar>("Redscroll")->value(), 16);
+    QVERIFY(box(31)->HasBorder());
+    QVERIFY(!box(2)->HasBorder());
+    QCOMPARE(textColor(box(2)), QColor(Qt::white));
+}
+
+void TestForm1::clickNeedsPressAndReleaseOnBox()
+{
+    // Pressed on one box and released on another: no click at all.
+    QTest::mousePress(box(9), Qt::LeftButton);
+    QTest::mouseRelease(box(9), Qt::LeftButton, {}, QPoint(40, 40));
+    QVERIFY(!m_form->Editor().HasCurrentBox());
+    QTest::mouseClick(box(9), Qt::RightButton);
+    QVERIFY(!m_form->Editor().HasCurrentBox());
+}
+
+void TestForm1::copyThroughButtons()
+{
+    clickBox(31);
+    clickButton("Command3");
+    QCOMPARE(child<QPushButton>("Command3")->text(), QStringLiteral("Copy On"));
+    clickBox(5);
+    QCOMPARE(child<QPushButton>("Command3")->text(), QStringLiteral("COPY"));
+    QCOMPARE(m_form->Palette().ColorOf(5), (Rgb{248, 0, 0}));
+    QCOMPARE(background(box(5)), QColor(248, 0, 0));
+    QCOMPARE(textColor(box(5)), QColor(Qt::black));
+    QCOMPARE(m_form->Editor().CurrentBox(), 5);
+}
+
+void TestForm1::spreadThroughButtons()
+{
+    // Box 0 is selected at start; both ends of the ramp are black.
+    clickButton("Command2");
+    QCOMPARE(child<QPushButton>("Command2")->text(), QStringLiteral("Spread On"));
+    clickBox(63);
+    QCOMPARE(child<QPushButton>("Command2")->text(), QStringLiteral("SPREAD"));
+    for (int i = 0; i < 64; ++i) {
+        QCOMPARE(m_form->Palette().ColorOf(i), (Rgb{0, 0, 0}));
+        QCOMPARE(background(box(i)), QColor(Qt::black));
+        QCOMPARE(textColor(box(i)), QColor(Qt::white));
+    }
+}
+
+void TestForm1::endThroughButtons()
+{
+    clickButton("Command4");
+    QCOMPARE(child<QPushButton>("Command4")->text(), QStringLiteral("Pick End"));
+    clickBox(0);
+    QCOMPARE(child<QPushButton>("Command4")->text(), QStringLiteral("Pick End"));
+    QCOMPARE(box(0)->text(), QStringLiteral("S"));
+
+    clickBox(10);
+    QCOMPARE(child<QPushButton>("Command4")->text(), QStringLiteral("END"));
+    QCOMPARE(box(10)->text(), QStringLiteral("E"));
+    QCOMPARE(box(63)->text(), QStringLiteral(" "));
+    QCOMPARE(m_form->Palette().EndBox(), 10);
+}
+
+void TestForm1::scrollBarDragPaintsContinuously()
+{
+    clickBox(5);
+    auto *red = child<QScrollBar>("Redscroll");
+    QStyleOptionSlider option;
+    option.initFrom(red);
+    option.orientation = Qt::Horizontal;
+    option.minimum = red->minimum();
+    option.maximum = red->maximum();
+    option.sliderPosition = red->sliderPosition();
+    option.sliderValue = red->value();
+    option.singleStep = red->singleStep();
+    option.pageStep = red->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QRect thumb = red->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, red);
+    QVERIFY(thumb.isValid());
+
+    QSignalSpy moves(red, &QScrollBar::valueChanged);
+    QPoint at = thumb.center();
+    QTest::mousePress(red, Qt::LeftButton, {}, at);
+    QStringList labelsWhileDragging;
+    for (int step = 0; step < 3; ++step) {
+        at += QPoint(6, 0);
+        QMouseEvent move(QEvent::MouseMove, at, red->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(red, &move);
+        labelsWhileDragging << child<QLabel>("Label1")->text();
+        // The box follows the thumb while the button is still held.
+        QCOMPARE(background(box(5)).red(), red->value());
+    }
+    QTest::mouseRelease(red, Qt::LeftButton, {}, at);
+
+    QVERIFY(moves.count() >= 3);
+    QCOMPARE(labelsWhileDragging.removeDuplicates(), 0);
+    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("R %1").arg(red->value()));
+    QCOMPARE(int(m_form->Palette().Component(5, Channel::Red)), red->value());
+}
+
+void TestForm1::scrollBarKeys_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("label");
+    // Box 3 holds (24, 0, 0).
+    QTest::newRow("red right") << "Redscroll" << int(Qt::Key_Right) << 25 << "R 25";
+    QTest::newRow("red left") << "Redscroll" << int(Qt::Key_Left) << 23 << "R 23";
+    QTest::newRow("red page down") << "Redscroll" << int(Qt::Key_PageDown) << 34 << "R 34";
+    QTest::newRow("red page up") << "Redscroll" << int(Qt::Key_PageUp) << 14 << "R 14";
+    QTest::newRow("red end") << "Redscroll" << int(Qt::Key_End) << 255 << "R 255";
+    QTest::newRow("red home") << "Redscroll" << int(Qt::Key_Home) << 0 << "R 0";
+    QTest::newRow("green right") << "Greenscroll" << int(Qt::Key_Right) << 1 << "G 1";
+    QTest::newRow("blue end") << "Bluescroll" << int(Qt::Key_End) << 255 << "B 255";
+}
+
+void TestForm1::scrollBarKeys()
+{
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    QFETCH(QString, label);
+
+    clickBox(3);
+    auto *scroll = child<QScrollBar>(name);
+    scroll->setFocus();
+    QVERIFY(scroll->hasFocus());
+    QTest::keyClick(scroll, Qt::Key(key));
+    QCOMPARE(scroll->value(), expected);
+    const QString labelName = name == "Redscroll" ? "Label1" : name == "Greenscroll" ? "Label2" : "Label3";
+    QCOMPARE(child<QLabel>(labelName)->text(), label);
+    const Rgb color = m_form->Palette().ColorOf(3);
+    QCOMPARE(background(box(3)), QColor(color.red, color.green, color.blue));
+}
+
+void TestForm1::textReachesConverterExactly_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("CR LF pair") << "a\r\nb" << "a\r\nb";
+    QTest::newRow("lone LF") << "a\nb" << "a\r\nb";
+    QTest::newRow("no-break space kept") << QString::fromUtf16(u"a\u00A0b") << QString::fromUtf16(u"a\u00A0b");
+    QTest::newRow("emoji") << QString::fromUtf16(u"x\U0001F600y") << QString::fromUtf16(u"x\U0001F600y");
+    QTest::newRow("tab kept") << "a\tb" << "a\tb";
+    QTest::newRow("trailing break") << "end\r\n" << "end\r\n";
+    QTest::newRow("combining mark not composed") << QString::fromUtf16(u"e\u0301") << QString::fromUtf16(u"e\u0301");
+}
+
+void TestForm1::textReachesConverterExactly()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    auto *text = child<QPlainTextEdit>("Text1");
+    text->clear();
+    text->insertPlainText(pasted);
+    QCOMPARE(m_form->Text(), expected);
+}
+
+void TestForm1::typedTextAndOptions()
+{
+    auto *text = child<QPlainTextEdit>("Text1");
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("Hi"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("yo"));
+    QCOMPARE(m_form->Text(), QStringLiteral("Hi\r\nyo"));
+
+    QTest::mouseClick(child("Check1"), Qt::LeftButton);
+    QTest::mouseClick(child("Check3"), Qt::LeftButton);
+    const ConvertOptions options = m_form->Options();
+    QVERIFY(options.Colorize);
+    QVERIFY(!options.CapsLockOn);
+    QVERIFY(options.FirstLetterLarger);
+}
+
+void TestForm1::tabOrder()
+{
+    const QStringList order = {"Text1", "Command1", "Command2", "Command3", "Command4",
+                               "Redscroll", "Greenscroll", "Bluescroll",
+                               "Check1", "Check2", "Check3", "Text1"};
+    child("Text1")->setFocus();
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+    }
+}
+
+void TestForm1::menuBar()
+{
+    QMenuBar *bar = m_form->menuBar();
+    const QList<QAction *> top = bar->actions();
+    QCOMPARE(top.size(), 3);
+    QCOMPARE(top[0]->text(), QStringLiteral("File"));
+    QCOMPARE(top[0]->menu()->objectName(), QStringLiteral("menufile"));
+    QCOMPARE(top[1]->objectName(), QStringLiteral("Aboutmenu"));
+    QCOMPARE(top[1]->text(), QStringLiteral("About"));
+    QVERIFY(!top[1]->menu());
+    QCOMPARE(top[2]->objectName(), QStringLiteral("Helpmenu"));
+    QCOMPARE(top[2]->text(), QStringLiteral("Help"));
+
+    const QList<QAction *> file = top[0]->menu()->actions();
+    QCOMPARE(file.size(), 2);
+    QCOMPARE(file[0]->objectName(), QStringLiteral("Savefile"));
+    QCOMPARE(file[0]->text(), QStringLiteral("Save To File"));
+    QCOMPARE(file[1]->objectName(), QStringLiteral("Saveclipboard"));
+    QCOMPARE(file[1]->text(), QStringLiteral("Save To Clipboard"));
+}
+
+void TestForm1::quitClosesWindow()
+{
+    QTest::keyClicks(child("Text1"), QStringLiteral("unsaved"));
+    clickButton("Command1");
+    QVERIFY(!m_form->isVisible());
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
