@@ -7,13 +7,14 @@
 #include <optional>
 
 // What the save commands need of the platform. The widgets layer supplies
-// the real dialog, message boxes and clipboard; tests supply stand-ins
-// answered in advance.
+// the real dialog, message boxes and clipboard (src/ui/platform/), the real
+// file writing is DiskFileSystem (output/diskfilesystem.h); tests supply
+// stand-ins answered in advance (tests/support/fakesaveplatform.h).
 
 struct FileType
 {
-    QString description; // "Text Files (*.txt)"
-    QString pattern;     // "*.txt"
+    QString description; // "Text Files (*.txt)": the words the user sees
+    QString pattern;     // "*.txt": the names the entry lists; "*.*" means every file
 };
 
 class SaveDialog
@@ -22,7 +23,8 @@ public:
     virtual ~SaveDialog() = default;
     // Shows a modal save dialog listing the file types, with entry
     // `preselected` (counted from 0) chosen. Returns the chosen path, or
-    // nothing when the user cancels or the dialog fails.
+    // nothing when the user cancels or the dialog fails. The dialog asks no
+    // question of its own about overwriting an existing file.
     virtual std::optional<QString> AskSavePath(const QList<FileType> &types, int preselected) = 0;
 };
 
@@ -30,9 +32,10 @@ class MessageBoxes
 {
 public:
     virtual ~MessageBoxes() = default;
-    // A question with Yes and No, No being the default; true for Yes.
+    // A question with Yes and No, the question icon, No being the default
+    // (and the answer to Escape); true for Yes.
     virtual bool AskYesNo(const QString &caption, const QString &question) = 0;
-    // A warning with an OK button.
+    // A warning with an OK button and the warning (exclamation) icon.
     virtual void Warn(const QString &caption, const QString &message) = 0;
 };
 
@@ -40,10 +43,12 @@ class FileSystem
 {
 public:
     virtual ~FileSystem() = default;
-    // True only for an existing ordinary file (a folder or device is not one).
+    // True only for an existing ordinary file, or a symbolic link that leads
+    // to one. A folder, a device or a pipe is not one, nor is a missing path.
     virtual bool IsOrdinaryFile(const QString &path) const = 0;
     // Writes the bytes as the whole new content of the path; false on any
-    // failure, in which case an existing file keeps its old content.
+    // failure, in which case an existing file keeps its old content and no
+    // partial file is left at the path.
     virtual bool WriteFile(const QString &path, const QByteArray &bytes) = 0;
 };
 
@@ -51,10 +56,12 @@ class Clipboard
 {
 public:
     virtual ~Clipboard() = default;
-    // Replaces whatever the clipboard holds, in any format, by plain text.
+    // Replaces whatever the clipboard holds, in any format, by plain text
+    // (an empty text too).
     virtual void SetPlainText(const QString &text) = 0;
 };
 
+// The four parts, owned elsewhere; all four must be set.
 struct SavePlatform
 {
     SaveDialog *dialog = nullptr;

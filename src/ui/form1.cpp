@@ -1,6 +1,5 @@
 #include "form1.h"
 
-#include "artwork.h"
 #include "bannerview.h"
 #include "channelscrollbar.h"
 #include "form2.h"
@@ -55,7 +54,6 @@ Form1::Form1(const SavePlatform &platform, QWidget *parent)
     : QMainWindow(parent)
     , m_editor(m_model, *this)
 {
-    EnsureArtwork();
     InstallFontStandIns();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Huewhirler"));

@@ -1,6 +1,5 @@
 #include "form2.h"
 
-#include "artwork.h"
 #include "windowdesign.h"
 #include "infotexts.h"
 
@@ -17,7 +16,6 @@ Form2::Form2(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setWindowTitle(QStringLiteral("About Huewhirler"));
-    EnsureArtwork();
     setWindowIcon(QIcon(QStringLiteral(":/about.png")));
     setFixedSize(Pixels(6690), Pixels(4410));
     move(Pixels(1770), Pixels(1455));

@@ -1,6 +1,5 @@
 #include "form3.h"
 
-#include "artwork.h"
 #include "windowdesign.h"
 #include "infotexts.h"
 
@@ -35,7 +34,6 @@ Form3::Form3(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setWindowTitle(QStringLiteral("HELP!!!"));
-    EnsureArtwork();
     setWindowIcon(QIcon(QStringLiteral(":/help.png")));
     setFixedSize(Pixels(8070), Pixels(5895));
     move(Pixels(900), Pixels(495));

@@ -1,7 +1,6 @@
 // The Help window (Form3), the About window (Form2), their fixed texts and
 // the artwork compiled into the widgets library.
 
-#include "artwork.h"
 #include "form2.h"
 #include "form3.h"
 #include "infotexts.h"
@@ -449,7 +448,6 @@ void TestInfoWindows::artwork()
     QFETCH(QString, path);
     QFETCH(QSize, size);
 
-    EnsureArtwork();
     const QImage image(path);
     QVERIFY2(!image.isNull(), qPrintable(path));
     QCOMPARE(image.size(), size);

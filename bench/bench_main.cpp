@@ -1,0 +1,237 @@
+// The converter benchmark: how fast BuildHtml turns a large text into HTML,
+// in MiB/s of input and relative to the physical limit, a memcpy of the same
+// number of output bytes timed in the same run (1.0 would be as fast as
+// copying the output; the aim is 0.8 or better).
+//
+// Run it with `cmake --build <build dir> --target bench`, or run
+// huewhirler_bench directly (the usual --benchmark_* flags work, e.g.
+// --benchmark_filter=all_options). It is never a test and always exits 0
+// unless the set-up itself fails.
+
+#include "html/buildhtml.h"
+#include "palette/palettemodel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double MiB = 1024.0 * 1024.0;
+
+// The required case: 16 MiB of text (16 Mi characters, ASCII, so 16 MiB as a
+// file and 32 MiB as a UTF-16 QString), all three options on.
+constexpr qsizetype MainInputChars = 16 * 1024 * 1024;
+// The small extra case: 1 MiB of the same kind of text, no options.
+constexpr qsizetype PlainInputChars = 1024 * 1024;
+
+constexpr std::uint32_t TextSeed = 0x48756557; // "HueW"
+
+// Words of 1 to 11 letters (mostly 3 to 7), about one letter in seven
+// upper-case, one space between words, and CR LF when a line reaches its
+// length, drawn from 60 to 80 characters. std::mt19937's sequence is fixed by
+// the standard and only plain modulo is used on it, so the text is the same
+// on every platform and every run.
+QString makeText(qsizetype length, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::string text;
+    text.reserve(size_t(length) + 128);
+
+    qsizetype lineLength = 0;
+    qsizetype lineTarget = 60 + qsizetype(rng() % 21);
+    while (qsizetype(text.size()) < length) {
+        const qsizetype wordLength = 1 + qsizetype(rng() % 4 + rng() % 4 + rng() % 4);
+        if (lineLength > 0) {
+            if (lineLength + 1 + wordLength > lineTarget) {
+                text += "\r\n";
+                lineLength = 0;
+                lineTarget = 60 + qsizetype(rng() % 21);
+            } else {
+                text += ' ';
+                ++lineLength;
+            }
+        }
+        for (qsizetype i = 0; i < wordLength; ++i) {
+            const char letter = char('a' + rng() % 26);
+            text += (rng() % 7 == 0) ? char(letter - 'a' + 'A') : letter;
+        }
+        lineLength += wordLength;
+    }
+    text.resize(size_t(length));
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// One conversion case and its memcpy reference: the output of one call is
+// kept as the copy's source, and the destination is allocated and touched
+// up front so that the copy measures moving the bytes and nothing else.
+struct Case
+{
+    std::string name;
+    QString text;
+    ConvertOptions options;
+    PaletteModel palette;
+    QString output;
+    size_t outputBytes = 0;
+    std::unique_ptr<char[]> copyTarget;
+
+    Case(std::string caseName, qsizetype inputChars, std::uint32_t seed, ConvertOptions caseOptions)
+        : name(std::move(caseName)), text(makeText(inputChars, seed)), options(caseOptions)
+    {
+        output = BuildHtml(text, options, palette);
+        outputBytes = size_t(output.size()) * sizeof(char16_t);
+        copyTarget.reset(new char[outputBytes]);
+        std::memset(copyTarget.get(), 0x5a, outputBytes);
+    }
+
+    std::string convertName() const { return "BuildHtml/" + name; }
+    std::string copyName() const { return "memcpy_of_output/" + name; }
+};
+
+void runBuildHtml(benchmark::State &state, const Case *c)
+{
+    for (auto _ : state) {
+        QString html = BuildHtml(c->text, c->options, c->palette);
+        benchmark::DoNotOptimize(html.constData());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * c->text.size()); // input, as ASCII bytes
+}
+
+void runMemcpy(benchmark::State &state, const Case *c)
+{
+    const char *source = reinterpret_cast<const char *>(c->output.constData());
+    char *target = c->copyTarget.get();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(target);
+        benchmark::DoNotOptimize(source);
+        std::memcpy(target, source, c->outputBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(c->outputBytes));
+}
+
+// Prints as usual and keeps each run's real time per iteration, in seconds.
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run &run : reports) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+                continue;
+            m_seconds[run.run_name.function_name].push_back(run.real_accumulated_time
+                                                            / double(run.iterations));
+        }
+    }
+
+    // The median over the repetitions, or a negative value if it never ran.
+    double medianSeconds(const std::string &name) const
+    {
+        const auto found = m_seconds.find(name);
+        if (found == m_seconds.end() || found->second.empty())
+            return -1.0;
+        std::vector<double> times = found->second;
+        std::sort(times.begin(), times.end());
+        const size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
+    }
+
+    size_t runCount(const std::string &name) const
+    {
+        const auto found = m_seconds.find(name);
+        return found == m_seconds.end() ? 0 : found->second.size();
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_seconds;
+};
+
+void registerCase(const Case &c, double minTime, int repetitions)
+{
+    benchmark::RegisterBenchmark(c.convertName().c_str(), runBuildHtml, &c)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(minTime)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(false);
+    benchmark::RegisterBenchmark(c.copyName().c_str(), runMemcpy, &c)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(minTime)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(false);
+}
+
+// Returns the ratio, or a negative value if either side did not run.
+double printSummary(const Case &c, const RecordingReporter &reporter, bool prominent)
+{
+    const double convert = reporter.medianSeconds(c.convertName());
+    const double copy = reporter.medianSeconds(c.copyName());
+    const double inputMiB = double(c.text.size()) / MiB;
+    const double outputMiB = double(c.outputBytes) / MiB;
+    const char *indent = prominent ? "" : "  ";
+
+    std::printf("%s%s: input %.1f MiB (%lld ASCII characters, %.1f MiB as UTF-16), options "
+                "Colorize=%d CapsLockOn=%d FirstLetterLarger=%d, default palette\n",
+                indent, c.name.c_str(), inputMiB, static_cast<long long>(c.text.size()),
+                inputMiB * 2, c.options.Colorize, c.options.CapsLockOn,
+                c.options.FirstLetterLarger);
+    std::printf("%soutput: %.1f MiB (%lld UTF-16 units)\n", indent, outputMiB,
+                static_cast<long long>(c.output.size()));
+    if (convert <= 0.0 || copy <= 0.0) {
+        std::printf("%s(not measured in this run; check --benchmark_filter)\n\n", indent);
+        return -1.0;
+    }
+    const double ratio = copy / convert;
+    std::printf("%sBuildHtml: %.1f MiB/s of input\n", indent, inputMiB / convert);
+    std::printf("%smemcpy of output: %.2f ms; BuildHtml: %.2f ms; speed relative to memcpy: %.3f"
+                "   (medians of %zu and %zu repetitions)\n\n",
+                indent, copy * 1e3, convert * 1e3, ratio, reporter.runCount(c.copyName()),
+                reporter.runCount(c.convertName()));
+    return ratio;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    std::printf("Generating the texts and converting them once...\n");
+    std::fflush(stdout);
+    const Case mainCase("all_options_16MiB", MainInputChars, TextSeed,
+                        ConvertOptions{true, true, true});
+    const Case plainCase("plain_1MiB", PlainInputChars, TextSeed + 1,
+                         ConvertOptions{false, false, false});
+
+    registerCase(mainCase, 1.0, 5);
+    registerCase(plainCase, 0.5, 5);
+
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n==== Huewhirler converter benchmark (medians) ====\n");
+    const double ratio = printSummary(mainCase, reporter, true);
+    if (ratio > 0.0) {
+        std::printf("Required figure: speed relative to memcpy = %.3f (aim: 0.8 or better%s)\n\n",
+                    ratio, ratio >= 0.8 ? ", met" : ", NOT met");
+    }
+    std::printf("Extra, smaller case:\n");
+    printSummary(plainCase, reporter, false);
+    return 0;
+}

@@ -1,0 +1,748 @@
+// The real file writing, in real temporary folders: new and existing files,
+// folders, missing folders, links, devices and pipes of our own, a full
+// disk, and a writer that fails half-way or at the flush.
+
+#include "fakesaveplatform.h"
+#include "html/buildhtml.h"
+#include "output/diskfilesystem.h"
+#include "output/savecommands.h"
+#include "palette/palettemodel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+bool put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                      | QDir::System,
+                                  QDir::Name);
+}
+
+struct stat lstatOf(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0)
+        st.st_mode = 0;
+    return st;
+}
+
+bool isSymLink(const QString &path) { return S_ISLNK(lstatOf(path).st_mode); }
+bool isCharDevice(const QString &path) { return S_ISCHR(lstatOf(path).st_mode); }
+bool isFifo(const QString &path) { return S_ISFIFO(lstatOf(path).st_mode); }
+
+bool symlinkTo(const QString &target, const QString &link)
+{
+    return ::symlink(native(target).constData(), native(link).constData()) == 0;
+}
+
+QString linkText(const QString &link)
+{
+    char buffer[4096];
+    const ssize_t n = ::readlink(native(link).constData(), buffer, sizeof buffer);
+    return n < 0 ? QString() : QFile::decodeName(QByteArray(buffer, int(n)));
+}
+
+// A character device node of our own in a temporary folder (root only).
+// 1,7 behaves as /dev/full: every write fails with ENOSPC; 1,3 as /dev/null.
+bool makeCharDevice(const QString &path, unsigned major, unsigned minor)
+{
+    return ::mknod(native(path).constData(), S_IFCHR | 0666, makedev(major, minor)) == 0;
+}
+
+mode_t modeOf(const QString &path)
+{
+    return lstatOf(path).st_mode & 07777;
+}
+
+// A writer whose disk fills up after a number of bytes, or whose data is
+// lost only when it is flushed to the disk.
+class FailingDiskFileSystem : public DiskFileSystem
+{
+public:
+    qint64 failAfter = -1; // bytes written before the failure; -1: none
+    bool failSync = false;
+    int syncs = 0;
+
+protected:
+    bool WriteAll(QFileDevice &file, const QByteArray &bytes) override
+    {
+        if (failAfter < 0)
+            return DiskFileSystem::WriteAll(file, bytes);
+        DiskFileSystem::WriteAll(file, bytes.left(failAfter));
+        return false;
+    }
+    bool SyncToDisk(QFileDevice &file) override
+    {
+        ++syncs;
+        return !failSync && DiskFileSystem::SyncToDisk(file);
+    }
+};
+
+// Drops root's privileges for a while, so that permissions count (root
+// ignores them). Does nothing for an ordinary user.
+class AsNobody
+{
+public:
+    AsNobody()
+    {
+        if (::geteuid() == 0)
+            m_dropped = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~AsNobody()
+    {
+        if (m_dropped) {
+            (void)::seteuid(0);
+            (void)::setegid(0);
+        }
+    }
+    AsNobody(const AsNobody &) = delete;
+    AsNobody &operator=(const AsNobody &) = delete;
+
+private:
+    bool m_dropped = false;
+};
+
+ConvertOptions allOptions()
+{
+    ConvertOptions options;
+    options.Colorize = true;
+    options.CapsLockOn = true;
+    options.FirstLetterLarger = true;
+    return options;
+}
+
+} // namespace
+
+class TestDiskFileSystem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void isOrdinaryFile();
+    void newFileIsCreatedWithExactBytes();
+    void largeContentIsWrittenWhole();
+    void existingFileIsReplacedAtomically();
+    void permissionsOfTheOldFileAreKept_data();
+    void permissionsOfTheOldFileAreKept();
+    void ownerOfTheOldFileIsKept();
+    void missingFolderFails();
+    void pathThatIsAFolderFails();
+    void pathBelowAFileFails();
+    void emptyPathFails();
+    void noPermissionFails();
+    void readOnlyFileIsKept();
+    void failureHalfWayKeepsTheOldFile();
+    void failureHalfWayLeavesNoNewFile();
+    void failureAtFlushKeepsTheOldFile();
+    void fullDiskKeepsTheOldFile();
+    void fullDeviceFailsAndStaysADevice();
+    void deviceIsWrittenInPlace();
+    void pipeIsWrittenInPlace();
+    void pipeWithoutReaderFailsAtOnce();
+    void linkStaysAndItsTargetIsWritten();
+    void relativeLinkChainIsFollowed();
+    void danglingLinkCreatesItsTarget();
+    void linkLoopFails();
+    void linkToFullDeviceFails();
+
+    // The commands with the real writer.
+    void textIsWrittenAsUtf8_data();
+    void textIsWrittenAsUtf8();
+    void eachFailureWarnsExactlyOnce_data();
+    void eachFailureWarnsExactlyOnce();
+    void answerNoLeavesTheFileByteForByte();
+    void answerYesThroughALink();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    bool m_privateMounts = false;
+    QString m_mountPoint;
+};
+
+void TestDiskFileSystem::initTestCase()
+{
+    // A mount namespace of our own, where a small full disk can be mounted
+    // without anyone else seeing it; it goes away with the process.
+    if (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0
+        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
+        m_privateMounts = true;
+    }
+}
+
+void TestDiskFileSystem::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestDiskFileSystem::cleanup()
+{
+    if (!m_mountPoint.isEmpty()) {
+        ::umount2(native(m_mountPoint).constData(), MNT_DETACH);
+        m_mountPoint.clear();
+    }
+    // Make everything removable again.
+    ::chmod(native(m_dir->path()).constData(), 0700);
+    const QStringList names = entries(m_dir->path());
+    for (const QString &name : names) {
+        if (QFileInfo(path(name)).isDir() && !isSymLink(path(name)))
+            ::chmod(native(path(name)).constData(), 0700);
+    }
+    m_dir.reset();
+}
+
+void TestDiskFileSystem::isOrdinaryFile()
+{
+    DiskFileSystem files;
+    QVERIFY(put(path("file.txt"), "x"));
+    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    QVERIFY(symlinkTo(path("file.txt"), path("link")));
+    QVERIFY(symlinkTo(path("missing.txt"), path("dangling")));
+    QVERIFY(symlinkTo(path("loopB"), path("loopA")));
+    QVERIFY(symlinkTo(path("loopA"), path("loopB")));
+    QCOMPARE(::mkfifo(native(path("pipe")).constData(), 0600), 0);
+
+    QVERIFY(files.IsOrdinaryFile(path("file.txt")));
+    QVERIFY(files.IsOrdinaryFile(path("link")));
+    QVERIFY(!files.IsOrdinaryFile(path("folder")));
+    QVERIFY(!files.IsOrdinaryFile(path("missing.txt")));
+    QVERIFY(!files.IsOrdinaryFile(path("dangling")));
+    QVERIFY(!files.IsOrdinaryFile(path("loopA")));
+    QVERIFY(!files.IsOrdinaryFile(path("pipe")));
+    QVERIFY(!files.IsOrdinaryFile(QString()));
+    if (makeCharDevice(path("device"), 1, 3))
+        QVERIFY(!files.IsOrdinaryFile(path("device")));
+}
+
+void TestDiskFileSystem::newFileIsCreatedWithExactBytes()
+{
+    DiskFileSystem files;
+    const QByteArray bytes("<font color=\"000000\">H\r\n");
+    QVERIFY(files.WriteFile(path("new.txt"), bytes));
+    QCOMPARE(readAll(path("new.txt")), bytes);
+    QCOMPARE(entries(m_dir->path()), QStringList{"new.txt"});
+
+    // A name without a dot is as good as any.
+    QVERIFY(files.WriteFile(path("README"), "\r\n"));
+    QCOMPARE(readAll(path("README")), QByteArray("\r\n"));
+
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QCOMPARE(modeOf(path("new.txt")), mode_t(0666 & ~mask));
+}
+
+void TestDiskFileSystem::largeContentIsWrittenWhole()
+{
+    DiskFileSystem files;
+    QByteArray bytes(3 * 1024 * 1024 + 7, 'a');
+    for (int i = 0; i < bytes.size(); i += 997)
+        bytes[i] = char('0' + i % 10);
+    QVERIFY(files.WriteFile(path("big.txt"), bytes));
+    QCOMPARE(readAll(path("big.txt")), bytes);
+}
+
+void TestDiskFileSystem::existingFileIsReplacedAtomically()
+{
+    DiskFileSystem files;
+    QVERIFY(put(path("out.txt"), "old content, longer than the new one\r\n"));
+    const ino_t oldInode = lstatOf(path("out.txt")).st_ino;
+
+    QVERIFY(files.WriteFile(path("out.txt"), "new\r\n"));
+    QCOMPARE(readAll(path("out.txt")), QByteArray("new\r\n"));
+    QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
+    // Another file was put in its place, rather than the old one rewritten.
+    QVERIFY(lstatOf(path("out.txt")).st_ino != oldInode);
+}
+
+void TestDiskFileSystem::permissionsOfTheOldFileAreKept_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0600") << 0600;
+    QTest::newRow("0640") << 0640;
+    QTest::newRow("0664") << 0664;
+    QTest::newRow("0755") << 0755;
+}
+
+void TestDiskFileSystem::permissionsOfTheOldFileAreKept()
+{
+    QFETCH(int, mode);
+    DiskFileSystem files;
+    QVERIFY(put(path("out.txt"), "old"));
+    QCOMPARE(::chmod(native(path("out.txt")).constData(), mode_t(mode)), 0);
+
+    QVERIFY(files.WriteFile(path("out.txt"), "new"));
+    QCOMPARE(readAll(path("out.txt")), QByteArray("new"));
+    QCOMPARE(modeOf(path("out.txt")), mode_t(mode));
+}
+
+void TestDiskFileSystem::ownerOfTheOldFileIsKept()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    DiskFileSystem files;
+    QVERIFY(put(path("out.txt"), "old"));
+    QCOMPARE(::chown(native(path("out.txt")).constData(), 65534, 65534), 0);
+
+    QVERIFY(files.WriteFile(path("out.txt"), "new"));
+    QCOMPARE(readAll(path("out.txt")), QByteArray("new"));
+    QCOMPARE(lstatOf(path("out.txt")).st_uid, uid_t(65534));
+    QCOMPARE(lstatOf(path("out.txt")).st_gid, gid_t(65534));
+}
+
+void TestDiskFileSystem::missingFolderFails()
+{
+    DiskFileSystem files;
+    QVERIFY(!files.WriteFile(path("no such folder/out.txt"), "x\r\n"));
+    QVERIFY(entries(m_dir->path()).isEmpty());
+}
+
+void TestDiskFileSystem::pathThatIsAFolderFails()
+{
+    DiskFileSystem files;
+    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    QVERIFY(put(path("folder/inside.txt"), "inside"));
+
+    QVERIFY(!files.WriteFile(path("folder"), "x\r\n"));
+    QVERIFY(QFileInfo(path("folder")).isDir());
+    QCOMPARE(entries(path("folder")), QStringList{"inside.txt"});
+    QCOMPARE(readAll(path("folder/inside.txt")), QByteArray("inside"));
+    QCOMPARE(entries(m_dir->path()), QStringList{"folder"});
+}
+
+void TestDiskFileSystem::pathBelowAFileFails()
+{
+    DiskFileSystem files;
+    QVERIFY(put(path("file.txt"), "old"));
+    QVERIFY(!files.WriteFile(path("file.txt/out.txt"), "x"));
+    QCOMPARE(readAll(path("file.txt")), QByteArray("old"));
+    QCOMPARE(entries(m_dir->path()), QStringList{"file.txt"});
+}
+
+void TestDiskFileSystem::emptyPathFails()
+{
+    DiskFileSystem files;
+    QVERIFY(!files.WriteFile(QString(), "x"));
+}
+
+void TestDiskFileSystem::noPermissionFails()
+{
+    DiskFileSystem files;
+    QVERIFY(QDir(m_dir->path()).mkdir("locked"));
+    QVERIFY(put(path("locked/old.txt"), "old content"));
+    QCOMPARE(::chmod(native(path("locked/old.txt")).constData(), 0444), 0);
+    QCOMPARE(::chmod(native(path("locked")).constData(), 0555), 0);
+    QCOMPARE(::chmod(native(m_dir->path()).constData(), 0755), 0);
+
+    bool newWritten = true;
+    bool oldWritten = true;
+    {
+        AsNobody nobody;
+        newWritten = files.WriteFile(path("locked/new.txt"), "x");
+        oldWritten = files.WriteFile(path("locked/old.txt"), "x");
+    }
+    QVERIFY(!newWritten);
+    QVERIFY(!oldWritten);
+    QCOMPARE(entries(path("locked")), QStringList{"old.txt"});
+    QCOMPARE(readAll(path("locked/old.txt")), QByteArray("old content"));
+}
+
+void TestDiskFileSystem::readOnlyFileIsKept()
+{
+    // The folder is writable (the file could be renamed over), the file is
+    // not: it must not be replaced.
+    DiskFileSystem files;
+    QVERIFY(QDir(m_dir->path()).mkdir("open"));
+    QCOMPARE(::chmod(native(path("open")).constData(), 0777), 0);
+    QCOMPARE(::chmod(native(m_dir->path()).constData(), 0755), 0);
+    QVERIFY(put(path("open/old.txt"), "old content"));
+    QCOMPARE(::chmod(native(path("open/old.txt")).constData(), 0444), 0);
+
+    bool written = true;
+    {
+        AsNobody nobody;
+        written = files.WriteFile(path("open/old.txt"), "x");
+    }
+    QVERIFY(!written);
+    QCOMPARE(readAll(path("open/old.txt")), QByteArray("old content"));
+    QCOMPARE(entries(path("open")), QStringList{"old.txt"});
+}
+
+void TestDiskFileSystem::failureHalfWayKeepsTheOldFile()
+{
+    FailingDiskFileSystem files;
+    files.failAfter = 5;
+    QVERIFY(put(path("out.txt"), "the user's old content\r\n"));
+    const ino_t oldInode = lstatOf(path("out.txt")).st_ino;
+
+    QVERIFY(!files.WriteFile(path("out.txt"), "a new content that does not fit\r\n"));
+    QCOMPARE(readAll(path("out.txt")), QByteArray("the user's old content\r\n"));
+    QCOMPARE(lstatOf(path("out.txt")).st_ino, oldInode);
+    QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"}); // no temporary file left
+}
+
+void TestDiskFileSystem::failureHalfWayLeavesNoNewFile()
+{
+    FailingDiskFileSystem files;
+    files.failAfter = 3;
+    QVERIFY(!files.WriteFile(path("new.txt"), "half of it\r\n"));
+    QVERIFY(entries(m_dir->path()).isEmpty());
+}
+
+void TestDiskFileSystem::failureAtFlushKeepsTheOldFile()
+{
+    FailingDiskFileSystem files;
+    files.failSync = true;
+    QVERIFY(put(path("out.txt"), "old"));
+
+    QVERIFY(!files.WriteFile(path("out.txt"), "new content\r\n"));
+    QCOMPARE(files.syncs, 1);
+    QCOMPARE(readAll(path("out.txt")), QByteArray("old"));
+    QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
+
+    QVERIFY(!files.WriteFile(path("new.txt"), "new content\r\n"));
+    QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
+}
+
+void TestDiskFileSystem::fullDiskKeepsTheOldFile()
+{
+    if (!m_privateMounts)
+        QSKIP("needs root and a mount namespace of its own for a small full disk");
+    QVERIFY(QDir(m_dir->path()).mkdir("disk"));
+    m_mountPoint = path("disk");
+    if (::mount("tmpfs", native(m_mountPoint).constData(), "tmpfs", 0, "size=64k") != 0) {
+        m_mountPoint.clear();
+        QSKIP("cannot mount a small tmpfs here");
+    }
+    const QString disk = m_mountPoint;
+    QVERIFY(put(disk + "/out.txt", "old content\r\n"));
+    // Fill the rest of the disk.
+    {
+        QFile filler(disk + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    const QStringList before = entries(disk);
+
+    DiskFileSystem files;
+    // Small and large: a small write may sit in a buffer until the last
+    // flush, where its failure is easily missed.
+    for (const int size : {100, 20000}) {
+        const QByteArray bytes(size, 'n');
+        QVERIFY(!files.WriteFile(disk + "/out.txt", bytes));
+        QCOMPARE(readAll(disk + "/out.txt"), QByteArray("old content\r\n"));
+        QVERIFY(!files.WriteFile(disk + "/new.txt", bytes));
+        QCOMPARE(entries(disk), before);
+    }
+    const QByteArray bytes(20000, 'n');
+
+    // With room again, the same write succeeds.
+    QVERIFY(QFile::remove(disk + "/filler"));
+    QVERIFY(files.WriteFile(disk + "/out.txt", bytes));
+    QCOMPARE(readAll(disk + "/out.txt"), bytes);
+}
+
+void TestDiskFileSystem::fullDeviceFailsAndStaysADevice()
+{
+    if (!makeCharDevice(path("full"), 1, 7))
+        QSKIP("cannot make a device node here (needs root)");
+    DiskFileSystem files;
+    QVERIFY(!files.WriteFile(path("full"), "x\r\n"));
+    QVERIFY(isCharDevice(path("full")));
+    QCOMPARE(lstatOf(path("full")).st_rdev, makedev(1, 7));
+    QCOMPARE(entries(m_dir->path()), QStringList{"full"});
+}
+
+void TestDiskFileSystem::deviceIsWrittenInPlace()
+{
+    if (!makeCharDevice(path("null"), 1, 3))
+        QSKIP("cannot make a device node here (needs root)");
+    DiskFileSystem files;
+    QVERIFY(files.WriteFile(path("null"), "x\r\n"));
+    QVERIFY(isCharDevice(path("null")));
+    QCOMPARE(lstatOf(path("null")).st_rdev, makedev(1, 3));
+    QCOMPARE(entries(m_dir->path()), QStringList{"null"});
+}
+
+void TestDiskFileSystem::pipeIsWrittenInPlace()
+{
+    QCOMPARE(::mkfifo(native(path("pipe")).constData(), 0600), 0);
+    const int reader = ::open(native(path("pipe")).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+
+    DiskFileSystem files;
+    const bool written = files.WriteFile(path("pipe"), "through the pipe\r\n");
+    char buffer[64] = {};
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+
+    QVERIFY(written);
+    QCOMPARE(QByteArray(buffer, int(n)), QByteArray("through the pipe\r\n"));
+    QVERIFY(isFifo(path("pipe")));
+    QCOMPARE(entries(m_dir->path()), QStringList{"pipe"});
+}
+
+void TestDiskFileSystem::pipeWithoutReaderFailsAtOnce()
+{
+    QCOMPARE(::mkfifo(native(path("pipe")).constData(), 0600), 0);
+    DiskFileSystem files;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!files.WriteFile(path("pipe"), "nobody listens\r\n"));
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(isFifo(path("pipe")));
+}
+
+void TestDiskFileSystem::linkStaysAndItsTargetIsWritten()
+{
+    DiskFileSystem files;
+    QVERIFY(put(path("target.txt"), "old"));
+    QCOMPARE(::chmod(native(path("target.txt")).constData(), 0640), 0);
+    QVERIFY(symlinkTo(path("target.txt"), path("link.txt")));
+
+    QVERIFY(files.WriteFile(path("link.txt"), "new\r\n"));
+    QVERIFY(isSymLink(path("link.txt")));
+    QCOMPARE(linkText(path("link.txt")), path("target.txt"));
+    QCOMPARE(readAll(path("target.txt")), QByteArray("new\r\n"));
+    QCOMPARE(modeOf(path("target.txt")), mode_t(0640));
+    QCOMPARE(entries(m_dir->path()), (QStringList{"link.txt", "target.txt"}));
+}
+
+void TestDiskFileSystem::relativeLinkChainIsFollowed()
+{
+    DiskFileSystem files;
+    QVERIFY(QDir(m_dir->path()).mkdir("sub"));
+    QVERIFY(put(path("target.txt"), "old"));
+    QVERIFY(symlinkTo("../target.txt", path("sub/b")));
+    QVERIFY(symlinkTo("sub/b", path("a")));
+
+    QCOMPARE(DiskFileSystem::ResolveLinks(path("a")), path("target.txt"));
+    QVERIFY(files.WriteFile(path("a"), "new"));
+    QVERIFY(isSymLink(path("a")));
+    QVERIFY(isSymLink(path("sub/b")));
+    QCOMPARE(linkText(path("a")), QStringLiteral("sub/b"));
+    QCOMPARE(readAll(path("target.txt")), QByteArray("new"));
+    QCOMPARE(entries(path("sub")), QStringList{"b"});
+}
+
+void TestDiskFileSystem::danglingLinkCreatesItsTarget()
+{
+    DiskFileSystem files;
+    QVERIFY(symlinkTo("made.txt", path("link.txt")));
+    QVERIFY(files.WriteFile(path("link.txt"), "new"));
+    QVERIFY(isSymLink(path("link.txt")));
+    QCOMPARE(readAll(path("made.txt")), QByteArray("new"));
+}
+
+void TestDiskFileSystem::linkLoopFails()
+{
+    DiskFileSystem files;
+    QVERIFY(symlinkTo(path("loopB"), path("loopA")));
+    QVERIFY(symlinkTo(path("loopA"), path("loopB")));
+    QVERIFY(DiskFileSystem::ResolveLinks(path("loopA")).isEmpty());
+    QVERIFY(!files.WriteFile(path("loopA"), "x"));
+    QVERIFY(isSymLink(path("loopA")));
+    QVERIFY(isSymLink(path("loopB")));
+    QCOMPARE(entries(m_dir->path()), (QStringList{"loopA", "loopB"}));
+}
+
+void TestDiskFileSystem::linkToFullDeviceFails()
+{
+    if (!makeCharDevice(path("full"), 1, 7))
+        QSKIP("cannot make a device node here (needs root)");
+    QVERIFY(symlinkTo(path("full"), path("link")));
+    DiskFileSystem files;
+    QVERIFY(!files.WriteFile(path("link"), "x\r\n"));
+    QVERIFY(isSymLink(path("link")));
+    QVERIFY(isCharDevice(path("full")));
+}
+
+void TestDiskFileSystem::textIsWrittenAsUtf8_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("withOptions");
+    QTest::addColumn<QByteArray>("expected"); // empty: the fragment as UTF-8
+
+    QTest::newRow("accents") << QStringLiteral("Gr\u00FC\u00DFe, \u00E9t\u00E9") << false
+                             << QByteArray("Gr\xC3\xBC\xC3\x9F" "e, \xC3\xA9t\xC3\xA9\r\n");
+    QTest::newRow("greek and cjk") << QStringLiteral("\u03A9 \u65E5\u672C") << false
+                                   << QByteArray("\xCE\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n");
+    QTest::newRow("emoji") << QString::fromUcs4(U"\U0001F3A8\U0001F44D\U0001F3FD") << false
+                           << QByteArray("\xF0\x9F\x8E\xA8\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\r\n");
+    QTest::newRow("emoji with all options")
+        << QString::fromUcs4(U"h\u00E9 \U0001F3A8x") << true << QByteArray();
+}
+
+void TestDiskFileSystem::textIsWrittenAsUtf8()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, withOptions);
+    QFETCH(QByteArray, expected);
+
+    FakeSavePlatform fake;
+    DiskFileSystem files;
+    SavePlatform platform = fake.Platform();
+    platform.files = &files;
+    fake.dialog.AnswerPath(path("out.txt"));
+    SaveCommands commands(platform);
+    const ConvertOptions options = withOptions ? allOptions() : ConvertOptions();
+    commands.SaveToFile(text, options, PaletteModel());
+
+    const QByteArray bytes = readAll(path("out.txt"));
+    if (expected.isEmpty())
+        expected = BuildHtml(text, options, PaletteModel()).toUtf8() + "\r\n";
+    QCOMPARE(bytes, expected);
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(fake.messages.shown.isEmpty());
+    // What is read back as UTF-8 is the fragment again.
+    QCOMPARE(QString::fromUtf8(bytes), commands.LastResult() + QStringLiteral("\r\n"));
+}
+
+void TestDiskFileSystem::eachFailureWarnsExactlyOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing folder") << QStringLiteral("missing folder");
+    QTest::newRow("folder") << QStringLiteral("folder");
+    QTest::newRow("below a file") << QStringLiteral("below a file");
+    QTest::newRow("link loop") << QStringLiteral("link loop");
+    QTest::newRow("full device") << QStringLiteral("full device");
+    QTest::newRow("fails half-way") << QStringLiteral("fails half-way");
+    QTest::newRow("fails at flush") << QStringLiteral("fails at flush");
+}
+
+void TestDiskFileSystem::eachFailureWarnsExactlyOnce()
+{
+    QFETCH(QString, kind);
+    FailingDiskFileSystem files;
+    QString target;
+    if (kind == "missing folder") {
+        target = path("missing/out.txt");
+    } else if (kind == "folder") {
+        QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+        target = path("folder");
+    } else if (kind == "below a file") {
+        QVERIFY(put(path("file"), "x"));
+        target = path("file/out.txt");
+    } else if (kind == "link loop") {
+        QVERIFY(symlinkTo(path("loopB"), path("loopA")));
+        QVERIFY(symlinkTo(path("loopA"), path("loopB")));
+        target = path("loopA");
+    } else if (kind == "full device") {
+        if (!makeCharDevice(path("full"), 1, 7))
+            QSKIP("cannot make a device node here (needs root)");
+        target = path("full");
+    } else if (kind == "fails half-way") {
+        files.failAfter = 4;
+        target = path("out.txt");
+    } else {
+        files.failSync = true;
+        target = path("out.txt");
+    }
+    const QStringList before = entries(m_dir->path());
+
+    FakeSavePlatform fake;
+    SavePlatform platform = fake.Platform();
+    platform.files = &files;
+    fake.dialog.AnswerPath(target);
+    fake.messages.answerYes = true;
+    SaveCommands commands(platform);
+    commands.SaveToFile(QStringLiteral("Hi"), allOptions(), PaletteModel());
+
+    QCOMPARE(fake.messages.Questions().size(), 0);
+    QCOMPARE(fake.messages.Warnings().size(), 1);
+    QCOMPARE(fake.messages.Warnings().first().caption, QStringLiteral("Huewhirler"));
+    QCOMPARE(fake.messages.Warnings().first().text,
+             QStringLiteral("Error occurred while trying to close file, please retry."));
+    QCOMPARE(entries(m_dir->path()), before);
+}
+
+void TestDiskFileSystem::answerNoLeavesTheFileByteForByte()
+{
+    const QByteArray old("\xEF\xBB\xBFold\r\nbytes\0with a zero", 24);
+    QVERIFY(put(path("out.txt"), old));
+    const struct stat before = lstatOf(path("out.txt"));
+
+    FakeSavePlatform fake;
+    DiskFileSystem files;
+    SavePlatform platform = fake.Platform();
+    platform.files = &files;
+    fake.dialog.AnswerPath(path("out.txt"));
+    fake.messages.answerYes = false;
+    SaveCommands commands(platform);
+    commands.SaveToFile(QStringLiteral("new"), allOptions(), PaletteModel());
+
+    QCOMPARE(fake.messages.Questions().size(), 1);
+    QCOMPARE(fake.messages.Questions().first().caption, QStringLiteral("Huewhirler"));
+    QCOMPARE(fake.messages.Questions().first().text, QStringLiteral("Overwrite existing file?"));
+    QVERIFY(fake.messages.Warnings().isEmpty());
+    QCOMPARE(readAll(path("out.txt")), old);
+    const struct stat after = lstatOf(path("out.txt"));
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
+}
+
+void TestDiskFileSystem::answerYesThroughALink()
+{
+    QVERIFY(put(path("target.txt"), "old"));
+    QVERIFY(symlinkTo("target.txt", path("link.txt")));
+
+    FakeSavePlatform fake;
+    DiskFileSystem files;
+    SavePlatform platform = fake.Platform();
+    platform.files = &files;
+    fake.dialog.AnswerPath(path("link.txt"));
+    fake.messages.answerYes = true;
+    SaveCommands commands(platform);
+    commands.SaveToFile(QStringLiteral("Hi"), ConvertOptions(), PaletteModel());
+
+    QCOMPARE(fake.messages.Questions().size(), 1);
+    QVERIFY(fake.messages.Warnings().isEmpty());
+    QVERIFY(isSymLink(path("link.txt")));
+    QCOMPARE(readAll(path("target.txt")), QByteArray("Hi\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestDiskFileSystem)
+#include "tst_diskfilesystem.moc"

@@ -1,0 +1,672 @@
+#include "palette/paletteeditor.h"
+#include "palette/palettemodel.h"
+
+#include "recordingpaletteview.h"
+
+#include <QTest>
+
+#include <climits>
+#include <cmath>
+
+Q_DECLARE_METATYPE(Rgb)
+Q_DECLARE_METATYPE(Channel)
+Q_DECLARE_METATYPE(ModeButton)
+
+// Found by QCOMPARE through argument-dependent lookup.
+char *toString(const Rgb &c)
+{
+    return QTest::toString(RecordingPaletteView::rgbText(c));
+}
+
+namespace {
+
+const Rgb Black{0, 0, 0};
+const Rgb White{255, 255, 255};
+
+// The default palette, a recording view and the editor wired together, as
+// the main window has them after loading.
+struct Rig
+{
+    Rig() { view.setEditor(&editor); }
+
+    // Clicks a box and forgets what that showed.
+    void select(int box)
+    {
+        editor.ClickBox(box);
+        view.log.clear();
+    }
+
+    PaletteModel model;
+    RecordingPaletteView view;
+    PaletteEditor editor{model, view};
+};
+
+QString paint(int box, const Rgb &c)
+{
+    return QStringLiteral("PaintBox %1 %2").arg(box).arg(RecordingPaletteView::rgbText(c));
+}
+
+QString textColor(int box, const Rgb &c)
+{
+    return QStringLiteral("TextColor %1 %2").arg(box).arg(RecordingPaletteView::rgbText(c));
+}
+
+// What the spread shows for boxes low..high, all of one colour.
+QStringList paintedRange(int low, int high, const Rgb &c)
+{
+    QStringList lines;
+    for (int i = low; i <= high; ++i)
+        lines << paint(i, c) << textColor(i, PaletteModel::ContrastTextColor(c));
+    return lines;
+}
+
+void arm(PaletteEditor &editor, ModeButton button)
+{
+    switch (button) {
+    case ModeButton::Copy: editor.ArmCopy(); break;
+    case ModeButton::Spread: editor.ArmSpread(); break;
+    case ModeButton::End: editor.ArmEnd(); break;
+    }
+}
+
+bool armed(const PaletteEditor &editor, ModeButton button)
+{
+    switch (button) {
+    case ModeButton::Copy: return editor.CopyArmed();
+    case ModeButton::Spread: return editor.SpreadArmed();
+    case ModeButton::End: break;
+    }
+    return editor.EndArmed();
+}
+
+} // namespace
+
+class TestPaletteEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsWithBox0AndNothingArmed();
+    void arming_data();
+    void arming();
+
+    void copyFirstClickTakesBox0();
+    void copyOntoSelection();
+    void copyOntoAnotherBox();
+
+    void spreadOntoSelectionDoesNothing();
+    void spreadWholeDefaultPalette();
+    void spreadShowsEachBoxInOrder();
+    void spreadRunsUpwardFromTheLowerBox();
+    void spreadGradient_data();
+    void spreadGradient();
+    void spreadLongGradient_data();
+    void spreadLongGradient();
+
+    void endMark_data();
+    void endMark();
+
+    void copyAndSpreadTogether_data();
+    void copyAndSpreadTogether();
+
+    void clickOnBoxMatchingSlidersLeavesTextColor();
+    void clickRepaintsThroughEachScrollBarInTurn();
+    void sliderChanged_data();
+    void sliderChanged();
+    void sliderChangedBeforeFirstClickEditsBox0();
+    void borderFollowsSelection();
+    void invalidBoxesAreIgnored_data();
+    void invalidBoxesAreIgnored();
+};
+
+void TestPaletteEditor::startsWithBox0AndNothingArmed()
+{
+    Rig rig;
+    QVERIFY(!rig.editor.HasCurrentBox());
+    QCOMPARE(rig.editor.CurrentBox(), 0);
+    QVERIFY(!rig.editor.CopyArmed());
+    QVERIFY(!rig.editor.SpreadArmed());
+    QVERIFY(!rig.editor.EndArmed());
+    QVERIFY(rig.view.log.isEmpty());
+}
+
+void TestPaletteEditor::arming_data()
+{
+    QTest::addColumn<ModeButton>("button");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("COPY") << ModeButton::Copy << "Button Copy 'Copy On'";
+    QTest::newRow("SPREAD") << ModeButton::Spread << "Button Spread 'Spread On'";
+    QTest::newRow("END") << ModeButton::End << "Button End 'Pick End'";
+}
+
+void TestPaletteEditor::arming()
+{
+    QFETCH(ModeButton, button);
+    QFETCH(QString, caption);
+
+    Rig rig;
+    arm(rig.editor, button);
+    QCOMPARE(rig.view.takeLog(), QStringList{caption});
+
+    // A second press of an armed button changes nothing.
+    arm(rig.editor, button);
+    QCOMPARE(rig.view.takeLog(), QStringList());
+
+    for (ModeButton other : {ModeButton::Copy, ModeButton::Spread, ModeButton::End})
+        QCOMPARE(armed(rig.editor, other), other == button);
+    QVERIFY(!rig.editor.HasCurrentBox());
+}
+
+void TestPaletteEditor::copyFirstClickTakesBox0()
+{
+    Rig rig;
+    rig.editor.ArmCopy();
+    rig.view.log.clear();
+
+    rig.editor.ClickBox(5);
+
+    // Box 5 now equals box 0 and the scroll bars, so none of them moves.
+    QCOMPARE(rig.view.takeLog(), (QStringList{
+            "PaintBox 5 (0,0,0)", "Button Copy 'COPY'", "TextColor 5 (255,255,255)",
+            "Border 0 on", "Border 5 off",
+            "Slider Red 0", "Slider Green 0", "Slider Blue 0"}));
+    QCOMPARE(rig.model.ColorOf(5), Black);
+    QCOMPARE(rig.model.ColorOf(0), Black);
+    QVERIFY(!rig.editor.CopyArmed());
+    QCOMPARE(rig.editor.CurrentBox(), 5);
+}
+
+void TestPaletteEditor::copyOntoSelection()
+{
+    Rig rig;
+    rig.select(25);
+    rig.editor.ArmCopy();
+    rig.view.log.clear();
+
+    rig.editor.ClickBox(25);
+
+    // The text colour is set by the rule even though nothing else changes.
+    QCOMPARE(rig.view.takeLog(), (QStringList{
+            "PaintBox 25 (200,0,0)", "Button Copy 'COPY'", "TextColor 25 (0,0,0)",
+            "Slider Red 200", "Slider Green 0", "Slider Blue 0"}));
+    QCOMPARE(rig.model.ColorOf(25), (Rgb{200, 0, 0}));
+    QVERIFY(!rig.editor.CopyArmed());
+    QCOMPARE(rig.view.buttons[0], QStringLiteral("COPY"));
+}
+
+void TestPaletteEditor::copyOntoAnotherBox()
+{
+    Rig rig;
+    rig.model.SetColor(31, Rgb{248, 12, 200});
+    rig.select(31);
+    rig.editor.ArmCopy();
+    rig.view.log.clear();
+
+    rig.editor.ClickBox(10);
+
+    QCOMPARE(rig.view.takeLog(), (QStringList{
+            "PaintBox 10 (248,12,200)", "Button Copy 'COPY'", "TextColor 10 (0,0,0)",
+            "Border 31 on", "Border 10 off",
+            "Slider Red 248", "Slider Green 12", "Slider Blue 200"}));
+    QCOMPARE(rig.model.ColorOf(10), (Rgb{248, 12, 200}));
+    QCOMPARE(rig.model.ColorOf(31), (Rgb{248, 12, 200}));
+    QCOMPARE(rig.model.ColorOf(11), (Rgb{88, 0, 0}));
+    QCOMPARE(rig.editor.CurrentBox(), 10);
+
+    // Disarmed: the next click only selects.
+    rig.editor.ClickBox(11);
+    QCOMPARE(rig.model.ColorOf(11), (Rgb{88, 0, 0}));
+}
+
+void TestPaletteEditor::spreadOntoSelectionDoesNothing()
+{
+    Rig rig;
+    rig.select(5);
+    rig.editor.ArmSpread();
+    rig.view.log.clear();
+    const PaletteModel before = rig.model;
+
+    rig.editor.ClickBox(5);
+
+    QCOMPARE(rig.view.takeLog(),
+             (QStringList{"Slider Red 40", "Slider Green 0", "Slider Blue 0"}));
+    QVERIFY(rig.editor.SpreadArmed());
+    QCOMPARE(rig.view.buttons[1], QStringLiteral("Spread On"));
+    for (int box = 0; box < PaletteModel::BoxCount; ++box)
+        QCOMPARE(rig.model.ColorOf(box), before.ColorOf(box));
+
+    // Still armed: the next click on another box spreads.
+    rig.editor.ClickBox(7);
+    QVERIFY(!rig.editor.SpreadArmed());
+    QCOMPARE(rig.model.ColorOf(6), (Rgb{48, 0, 0}));
+}
+
+void TestPaletteEditor::spreadWholeDefaultPalette()
+{
+    Rig rig;
+    rig.editor.ArmSpread();
+    rig.view.log.clear();
+
+    rig.editor.ClickBox(63);
+
+    const QStringList expected = QStringList{"Button Spread 'SPREAD'"}
+                                 + paintedRange(0, 63, Black)
+                                 + QStringList{"Border 0 on", "Border 63 off", "Slider Red 0",
+                                               "Slider Green 0", "Slider Blue 0"};
+    QCOMPARE(rig.view.takeLog(), expected);
+    for (int box = 0; box < PaletteModel::BoxCount; ++box)
+        QCOMPARE(rig.model.ColorOf(box), Black);
+    QCOMPARE(rig.view.buttons[1], QStringLiteral("SPREAD"));
+}
+
+void TestPaletteEditor::spreadShowsEachBoxInOrder()
+{
+    Rig rig;
+    rig.model.SetColor(5, Rgb{10, 0, 0});
+    rig.model.SetColor(7, Rgb{11, 0, 0});
+    rig.select(5);
+    rig.editor.ArmSpread();
+    rig.view.log.clear();
+
+    rig.editor.ClickBox(7);
+
+    QCOMPARE(rig.view.takeLog(), (QStringList{
+            "Button Spread 'SPREAD'",
+            "PaintBox 5 (10,0,0)", "TextColor 5 (255,255,255)",
+            "PaintBox 6 (10,0,0)", "TextColor 6 (255,255,255)",
+            "PaintBox 7 (11,0,0)", "TextColor 7 (255,255,255)",
+            "Border 5 on", "Border 7 off",
+            "Slider Red 11", "PaintBox 7 (11,0,0)", "Label Red 'R 11'", "TextColor 7 (255,255,255)",
+            "Slider Green 0", "Slider Blue 0"}));
+}
+
+void TestPaletteEditor::spreadRunsUpwardFromTheLowerBox()
+{
+    Rig rig;
+    rig.model.SetColor(3, Rgb{0, 0, 0});
+    rig.model.SetColor(10, Rgb{0, 0, 70});
+    rig.select(10);
+    rig.editor.ArmSpread();
+    rig.view.log.clear();
+
+    rig.editor.ClickBox(3);
+
+    QStringList expected{"Button Spread 'SPREAD'"};
+    for (int i = 3; i <= 10; ++i)
+        expected << paint(i, Rgb{0, 0, ColorComponent(10 * (i - 3))}) << textColor(i, White);
+    expected << "Border 10 on" << "Border 3 off"
+             << "Slider Red 0" << "Slider Green 0"
+             << "Slider Blue 0" << "PaintBox 3 (0,0,0)" << "Label Blue 'B 0'" << "TextColor 3 (255,255,255)";
+    QCOMPARE(rig.view.takeLog(), expected);
+    QCOMPARE(rig.editor.CurrentBox(), 3);
+}
+
+void TestPaletteEditor::spreadGradient_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<Rgb>("fromColor");
+    QTest::addColumn<Rgb>("toColor");
+    QTest::addColumn<QList<Rgb>>("expected"); // boxes from the lower to the higher
+
+    QTest::newRow("10.5 rounds to the even 10")
+            << 5 << 7 << Rgb{10, 0, 0} << Rgb{11, 0, 0}
+            << QList<Rgb>{{10, 0, 0}, {10, 0, 0}, {11, 0, 0}};
+    QTest::newRow("11.5 rounds to the even 12")
+            << 5 << 7 << Rgb{11, 0, 0} << Rgb{12, 0, 0}
+            << QList<Rgb>{{11, 0, 0}, {12, 0, 0}, {12, 0, 0}};
+    QTest::newRow("halves in green and blue")
+            << 20 << 22 << Rgb{0, 3, 4} << Rgb{0, 4, 5}
+            << QList<Rgb>{{0, 3, 4}, {0, 4, 4}, {0, 4, 5}};
+    QTest::newRow("falling channel")
+            << 2 << 6 << Rgb{100, 0, 0} << Rgb{60, 0, 0}
+            << QList<Rgb>{{100, 0, 0}, {90, 0, 0}, {80, 0, 0}, {70, 0, 0}, {60, 0, 0}};
+    QTest::newRow("falling, clicked from the higher box")
+            << 6 << 2 << Rgb{60, 0, 0} << Rgb{100, 0, 0}
+            << QList<Rgb>{{100, 0, 0}, {90, 0, 0}, {80, 0, 0}, {70, 0, 0}, {60, 0, 0}};
+    QTest::newRow("three channels, rising, falling and flat")
+            << 0 << 4 << Rgb{0, 255, 30} << Rgb{200, 55, 30}
+            << QList<Rgb>{{0, 255, 30}, {50, 205, 30}, {100, 155, 30}, {150, 105, 30}, {200, 55, 30}};
+    QTest::newRow("thirds, not integer steps")
+            << 0 << 3 << Rgb{0, 0, 0} << Rgb{10, 20, 255}
+            << QList<Rgb>{{0, 0, 0}, {3, 7, 85}, {7, 13, 170}, {10, 20, 255}};
+    QTest::newRow("neighbours keep their colours")
+            << 9 << 8 << Rgb{4, 5, 6} << Rgb{1, 2, 3}
+            << QList<Rgb>{{1, 2, 3}, {4, 5, 6}};
+    QTest::newRow("full range of one channel")
+            << 40 << 41 << Rgb{0, 255, 0} << Rgb{255, 0, 255}
+            << QList<Rgb>{{0, 255, 0}, {255, 0, 255}};
+}
+
+void TestPaletteEditor::spreadGradient()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(Rgb, fromColor);
+    QFETCH(Rgb, toColor);
+    QFETCH(QList<Rgb>, expected);
+
+    Rig rig;
+    rig.model.SetColor(from, fromColor);
+    rig.model.SetColor(to, toColor);
+    const PaletteModel before = rig.model;
+    rig.select(from);
+    rig.editor.ArmSpread();
+
+    rig.editor.ClickBox(to);
+
+    const int low = std::min(from, to);
+    const int high = std::max(from, to);
+    QCOMPARE(expected.size(), high - low + 1);
+    for (int i = low; i <= high; ++i) {
+        const Rgb want = expected.at(i - low);
+        QCOMPARE(rig.model.ColorOf(i), want);
+        QCOMPARE(rig.view.boxes[i].color, want);
+        QCOMPARE(*rig.view.boxes[i].textColor, PaletteModel::ContrastTextColor(want));
+    }
+    for (int outside : {low - 1, high + 1}) {
+        if (PaletteModel::IsValidBox(outside))
+            QCOMPARE(rig.model.ColorOf(outside), before.ColorOf(outside));
+    }
+    QCOMPARE(rig.editor.CurrentBox(), to);
+    QVERIFY(!rig.editor.SpreadArmed());
+    QCOMPARE(rig.view.buttons[1], QStringLiteral("SPREAD"));
+    const Rgb shown{ColorComponent(rig.view.sliders[0]), ColorComponent(rig.view.sliders[1]),
+                    ColorComponent(rig.view.sliders[2])};
+    QCOMPARE(shown, rig.model.ColorOf(to));
+}
+
+void TestPaletteEditor::spreadLongGradient_data()
+{
+    QTest::addColumn<bool>("rising");
+
+    QTest::newRow("black to white") << true;
+    QTest::newRow("white to black") << false;
+}
+
+// Over 63 steps of 255/63 no value comes near a half, so the accumulated
+// running value must round to the exact gradient everywhere.
+void TestPaletteEditor::spreadLongGradient()
+{
+    QFETCH(bool, rising);
+
+    Rig rig;
+    rig.model.SetColor(0, rising ? Black : White);
+    rig.model.SetColor(63, rising ? White : Black);
+    rig.editor.ArmSpread();
+    rig.editor.ClickBox(63);
+
+    for (int i = 0; i <= 63; ++i) {
+        const double exact = i * 255.0 / 63.0;
+        const auto v = ColorComponent(std::lround(rising ? exact : 255.0 - exact));
+        QCOMPARE(rig.model.ColorOf(i), (Rgb{v, v, v}));
+    }
+}
+
+void TestPaletteEditor::endMark_data()
+{
+    QTest::addColumn<int>("selected"); // -1: no click before
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<int>("endBox");
+    QTest::addColumn<bool>("stillArmed");
+
+    QTest::newRow("box 0 is selected, but cannot be the end")
+            << 5 << 0
+            << QStringList{"Border 5 on", "Border 0 off",
+                           "Slider Red 0", "PaintBox 0 (0,0,0)", "Label Red 'R 0'", "TextColor 0 (255,255,255)",
+                           "Slider Green 0", "Slider Blue 0"}
+            << 63 << true;
+    QTest::newRow("the present end box")
+            << -1 << 63
+            << QStringList{"Border 0 on", "Border 63 off",
+                           "Slider Red 0", "Slider Green 0", "Slider Blue 0",
+                           "Caption 63 ' '", "Caption 63 'E'", "Button End 'END'"}
+            << 63 << false;
+    QTest::newRow("another box, after the scroll bars")
+            << -1 << 20
+            << QStringList{"Border 0 on", "Border 20 off",
+                           "Slider Red 160", "PaintBox 20 (160,0,0)", "Label Red 'R 160'", "TextColor 20 (255,255,255)",
+                           "Slider Green 0", "Slider Blue 0",
+                           "Caption 63 ' '", "Caption 20 'E'", "Button End 'END'"}
+            << 20 << false;
+    QTest::newRow("the selected box")
+            << 1 << 1
+            << QStringList{"Slider Red 8", "Slider Green 0", "Slider Blue 0",
+                           "Caption 63 ' '", "Caption 1 'E'", "Button End 'END'"}
+            << 1 << false;
+}
+
+void TestPaletteEditor::endMark()
+{
+    QFETCH(int, selected);
+    QFETCH(int, clicked);
+    QFETCH(QStringList, log);
+    QFETCH(int, endBox);
+    QFETCH(bool, stillArmed);
+
+    Rig rig;
+    if (selected >= 0)
+        rig.select(selected);
+    rig.editor.ArmEnd();
+    rig.view.log.clear();
+
+    rig.editor.ClickBox(clicked);
+
+    QCOMPARE(rig.view.takeLog(), log);
+    QCOMPARE(rig.model.EndBox(), endBox);
+    QCOMPARE(rig.editor.EndArmed(), stillArmed);
+    QCOMPARE(rig.editor.CurrentBox(), clicked);
+    QCOMPARE(rig.view.buttons[2], QString(stillArmed ? "Pick End" : "END"));
+    QCOMPARE(rig.view.boxes[endBox].caption, QStringLiteral("E"));
+    QCOMPARE(rig.view.boxes[0].caption, QStringLiteral("S"));
+    if (endBox != 63)
+        QCOMPARE(rig.view.boxes[63].caption, QStringLiteral(" "));
+}
+
+void TestPaletteEditor::copyAndSpreadTogether_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("clicked");
+
+    QTest::newRow("clicked above the selection") << 31 << 40;
+    QTest::newRow("clicked below the selection") << 40 << 31;
+    QTest::newRow("whole palette from box 0") << 0 << 63;
+}
+
+// The way to wipe part of the palette: copy makes both ends equal, so the
+// spread that follows fills the range with the selected colour.
+void TestPaletteEditor::copyAndSpreadTogether()
+{
+    QFETCH(int, selected);
+    QFETCH(int, clicked);
+
+    Rig rig;
+    const Rgb color = rig.model.ColorOf(selected);
+    const Rgb text = PaletteModel::ContrastTextColor(color);
+    const PaletteModel before = rig.model;
+    rig.select(selected);
+    rig.editor.ArmCopy();
+    rig.editor.ArmSpread();
+    rig.view.log.clear();
+
+    rig.editor.ClickBox(clicked);
+
+    const int low = std::min(selected, clicked);
+    const int high = std::max(selected, clicked);
+    const QStringList expected =
+            QStringList{paint(clicked, color), "Button Copy 'COPY'", textColor(clicked, text),
+                        "Button Spread 'SPREAD'"}
+            + paintedRange(low, high, color)
+            + QStringList{QStringLiteral("Border %1 on").arg(selected),
+                          QStringLiteral("Border %1 off").arg(clicked),
+                          QStringLiteral("Slider Red %1").arg(color.red), "Slider Green 0",
+                          "Slider Blue 0"};
+    QCOMPARE(rig.view.takeLog(), expected);
+
+    for (int box = 0; box < PaletteModel::BoxCount; ++box)
+        QCOMPARE(rig.model.ColorOf(box), box >= low && box <= high ? color : before.ColorOf(box));
+    QVERIFY(!rig.editor.CopyArmed());
+    QVERIFY(!rig.editor.SpreadArmed());
+}
+
+void TestPaletteEditor::clickOnBoxMatchingSlidersLeavesTextColor()
+{
+    Rig rig;
+    rig.select(31);
+
+    rig.editor.ClickBox(32); // also (248, 0, 0)
+
+    QCOMPARE(rig.view.takeLog(), (QStringList{"Border 31 on", "Border 32 off", "Slider Red 248",
+                                              "Slider Green 0", "Slider Blue 0"}));
+    QVERIFY(!rig.view.boxes[32].textColor.has_value());
+    QCOMPARE(rig.view.labels[0], QStringLiteral("R 248"));
+    QCOMPARE(rig.editor.CurrentBox(), 32);
+}
+
+// Each scroll bar reports as soon as it is set, so the box is painted first
+// with the new red and the old green and blue, and so on.
+void TestPaletteEditor::clickRepaintsThroughEachScrollBarInTurn()
+{
+    Rig rig;
+    rig.model.SetColor(3, Rgb{10, 20, 30});
+    rig.model.SetColor(9, Rgb{40, 50, 60});
+    rig.select(3);
+
+    QList<int> boxDuringCalls;
+    rig.view.onCall = [&](const QString &) { boxDuringCalls << rig.editor.CurrentBox(); };
+    rig.editor.ClickBox(9);
+
+    QCOMPARE(rig.view.takeLog(), (QStringList{
+            "Border 3 on", "Border 9 off",
+            "Slider Red 40", "PaintBox 9 (40,20,30)", "Label Red 'R 40'", "TextColor 9 (255,255,255)",
+            "Slider Green 50", "PaintBox 9 (40,50,30)", "Label Green 'G 50'", "TextColor 9 (255,255,255)",
+            "Slider Blue 60", "PaintBox 9 (40,50,60)", "Label Blue 'B 60'", "TextColor 9 (255,255,255)"}));
+    // The selection moved before the first scroll bar was set.
+    QCOMPARE(boxDuringCalls.mid(2), QList<int>(12, 9));
+
+    // Only the moved channel is stored, so neither box takes the mix.
+    QCOMPARE(rig.model.ColorOf(9), (Rgb{40, 50, 60}));
+    QCOMPARE(rig.model.ColorOf(3), (Rgb{10, 20, 30}));
+    QCOMPARE(rig.view.boxes[9].color, (Rgb{40, 50, 60}));
+    QCOMPARE(rig.view.labels, (std::array<QString, 3>{"R 40", "G 50", "B 60"}));
+}
+
+void TestPaletteEditor::sliderChanged_data()
+{
+    QTest::addColumn<Channel>("channel");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<Rgb>("stored");
+
+    // Box 9 shows (40,50,60) while the model holds green 77, to tell the
+    // scroll bars' values from the model's.
+    QTest::newRow("red 128")
+            << Channel::Red << 128
+            << QStringList{"PaintBox 9 (128,50,60)", "Label Red 'R 128'", "TextColor 9 (255,255,255)"}
+            << Rgb{128, 77, 60};
+    QTest::newRow("green 0")
+            << Channel::Green << 0
+            << QStringList{"PaintBox 9 (40,0,60)", "Label Green 'G 0'", "TextColor 9 (255,255,255)"}
+            << Rgb{40, 0, 60};
+    QTest::newRow("blue 200, black text")
+            << Channel::Blue << 200
+            << QStringList{"PaintBox 9 (40,50,200)", "Label Blue 'B 200'", "TextColor 9 (0,0,0)"}
+            << Rgb{40, 77, 200};
+    QTest::newRow("red 255")
+            << Channel::Red << 255
+            << QStringList{"PaintBox 9 (255,50,60)", "Label Red 'R 255'", "TextColor 9 (0,0,0)"}
+            << Rgb{255, 77, 60};
+    QTest::newRow("a report without a move")
+            << Channel::Red << 40
+            << QStringList{"PaintBox 9 (40,50,60)", "Label Red 'R 40'", "TextColor 9 (255,255,255)"}
+            << Rgb{40, 77, 60};
+}
+
+void TestPaletteEditor::sliderChanged()
+{
+    QFETCH(Channel, channel);
+    QFETCH(int, value);
+    QFETCH(QStringList, log);
+    QFETCH(Rgb, stored);
+
+    Rig rig;
+    rig.model.SetColor(9, Rgb{40, 50, 60});
+    rig.select(9);
+    rig.model.SetComponent(9, Channel::Green, 77);
+
+    // The model is written after the display has been told.
+    QList<Rgb> modelDuringCalls;
+    rig.view.onCall = [&](const QString &) { modelDuringCalls << rig.model.ColorOf(9); };
+    rig.view.userMovesSlider(channel, value);
+
+    QCOMPARE(rig.view.takeLog(), log);
+    QCOMPARE(modelDuringCalls, QList<Rgb>(3, Rgb{40, 77, 60}));
+    QCOMPARE(rig.model.ColorOf(9), stored);
+    QCOMPARE(rig.editor.CurrentBox(), 9);
+}
+
+void TestPaletteEditor::sliderChangedBeforeFirstClickEditsBox0()
+{
+    Rig rig;
+    rig.view.userMovesSlider(Channel::Green, 7);
+
+    QCOMPARE(rig.view.takeLog(), (QStringList{"PaintBox 0 (0,7,0)", "Label Green 'G 7'",
+                                              "TextColor 0 (255,255,255)"}));
+    QCOMPARE(rig.model.ColorOf(0), (Rgb{0, 7, 0}));
+    QCOMPARE(rig.model.ColorOf(1), (Rgb{8, 0, 0}));
+}
+
+void TestPaletteEditor::borderFollowsSelection()
+{
+    Rig rig;
+    const QList<int> clicks{5, 12, 12, 40, 0, 63};
+    for (int box : clicks) {
+        rig.editor.ClickBox(box);
+        for (int i = 0; i < PaletteModel::BoxCount; ++i)
+            QCOMPARE(rig.view.boxes[i].border, i != box);
+    }
+    const QStringList borders = rig.view.log.filter(QStringLiteral("Border"));
+    QCOMPARE(borders, (QStringList{"Border 0 on", "Border 5 off", "Border 5 on", "Border 12 off",
+                                   "Border 12 on", "Border 40 off", "Border 40 on", "Border 0 off",
+                                   "Border 0 on", "Border 63 off"}));
+}
+
+void TestPaletteEditor::invalidBoxesAreIgnored_data()
+{
+    QTest::addColumn<int>("box");
+
+    QTest::newRow("-1") << -1;
+    QTest::newRow("64") << 64;
+    QTest::newRow("256") << 256;
+    QTest::newRow("INT_MIN") << INT_MIN;
+    QTest::newRow("INT_MAX") << INT_MAX;
+}
+
+void TestPaletteEditor::invalidBoxesAreIgnored()
+{
+    QFETCH(int, box);
+
+    Rig rig;
+    rig.select(5);
+    rig.editor.ArmCopy();
+    rig.editor.ArmSpread();
+    rig.editor.ArmEnd();
+    rig.view.log.clear();
+    const PaletteModel before = rig.model;
+
+    rig.editor.ClickBox(box);
+    rig.editor.SpreadRange(box, 10);
+    rig.editor.SpreadRange(10, box);
+
+    QCOMPARE(rig.view.takeLog(), QStringList());
+    QCOMPARE(rig.editor.CurrentBox(), 5);
+    QVERIFY(rig.editor.CopyArmed() && rig.editor.SpreadArmed() && rig.editor.EndArmed());
+    QCOMPARE(rig.model.EndBox(), 63);
+    for (int i = 0; i < PaletteModel::BoxCount; ++i)
+        QCOMPARE(rig.model.ColorOf(i), before.ColorOf(i));
+}
+
+QTEST_GUILESS_MAIN(TestPaletteEditor)
+#include "tst_paletteeditor.moc"

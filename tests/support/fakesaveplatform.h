@@ -1,0 +1,138 @@
+#pragma once
+
+// Stand-ins for the save commands' platform, answered in advance and
+// recording what they were asked. Header-only: the core tests and the
+// window tests both use them.
+//
+//   FakeSavePlatform fake;
+//   fake.dialog.AnswerPath("/tmp/out.txt");   // or AnswerCancel()
+//   fake.messages.answerYes = true;            // the answer to any question
+//   SaveCommands commands(fake.Platform());
+
+#include "output/saveplatform.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The save dialog: returns a preset path or a cancel (the default), and
+// records each showing.
+class FakeSaveDialog : public SaveDialog
+{
+public:
+    struct Showing
+    {
+        QList<FileType> types;
+        int preselected = -1;
+    };
+
+    void AnswerPath(const QString &path) { answer = path; }
+    void AnswerCancel() { answer.reset(); }
+
+    std::optional<QString> AskSavePath(const QList<FileType> &types, int preselected) override
+    {
+        showings.append({types, preselected});
+        return answer;
+    }
+
+    int TimesShown() const { return int(showings.size()); }
+    const Showing &LastShowing() const { return showings.constLast(); }
+
+    std::optional<QString> answer; // nothing = the user cancels
+    QList<Showing> showings;
+};
+
+// The message boxes: every question and warning recorded in order; every
+// question answered with `answerYes` (No unless set).
+class FakeMessageBoxes : public MessageBoxes
+{
+public:
+    enum class Kind { Question, Warning };
+    struct Message
+    {
+        Kind kind;
+        QString caption;
+        QString text;
+    };
+
+    bool AskYesNo(const QString &caption, const QString &question) override
+    {
+        shown.append({Kind::Question, caption, question});
+        return answerYes;
+    }
+    void Warn(const QString &caption, const QString &message) override
+    {
+        shown.append({Kind::Warning, caption, message});
+    }
+
+    QList<Message> Questions() const { return ofKind(Kind::Question); }
+    QList<Message> Warnings() const { return ofKind(Kind::Warning); }
+
+    bool answerYes = false;
+    QList<Message> shown;
+
+private:
+    QList<Message> ofKind(Kind kind) const
+    {
+        QList<Message> result;
+        for (const Message &message : shown) {
+            if (message.kind == kind)
+                result.append(message);
+        }
+        return result;
+    }
+};
+
+// A file system in memory: `files` are the ordinary files. A write to a path
+// in `failingPaths` (a folder, a missing folder, a full disk...), or any
+// write while `failAll` is set, fails and changes nothing; every write
+// attempt is recorded.
+class FakeFileSystem : public FileSystem
+{
+public:
+    bool IsOrdinaryFile(const QString &path) const override { return files.contains(path); }
+
+    bool WriteFile(const QString &path, const QByteArray &bytes) override
+    {
+        attempts.append(path);
+        if (failAll || failingPaths.contains(path) || path.isEmpty())
+            return false;
+        files.insert(path, bytes);
+        return true;
+    }
+
+    QMap<QString, QByteArray> files;
+    QSet<QString> failingPaths;
+    bool failAll = false;
+    QStringList attempts;
+};
+
+// The clipboard: holds the last plain text put on it.
+class FakeClipboard : public Clipboard
+{
+public:
+    void SetPlainText(const QString &text) override
+    {
+        this->text = text;
+        ++timesSet;
+    }
+
+    std::optional<QString> text; // nothing until something is put there
+    int timesSet = 0;
+};
+
+// The four together.
+struct FakeSavePlatform
+{
+    FakeSaveDialog dialog;
+    FakeMessageBoxes messages;
+    FakeFileSystem files;
+    FakeClipboard clipboard;
+
+    SavePlatform Platform() { return {&dialog, &messages, &files, &clipboard}; }
+};

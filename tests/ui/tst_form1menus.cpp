@@ -1,0 +1,243 @@
+// The main window's menu commands: both save commands through the real
+// menu actions (dialog and message boxes answered in advance, real disk and
+// clipboard), and the Help and About windows opened from the menu bar.
+#include "fakesaveplatform.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "infotexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class TestForm1Menus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void saveToFile();
+    void saveToFileOverwriteQuestion_data();
+    void saveToFileOverwriteQuestion();
+    void saveToFileCancel();
+    void saveToFileFailureWarnsOnce();
+    void saveToClipboard();
+    void savingChangesNothingElse();
+
+    void helpFromMenu();
+    void aboutFromMenu();
+
+private:
+    void setText(const QString &text)
+    {
+        auto *edit = m_form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void tick(const char *name)
+    {
+        QTest::mouseClick(m_form->findChild<QCheckBox *>(QLatin1String(name)), Qt::LeftButton);
+    }
+    void trigger(const char *action)
+    {
+        QAction *found = m_form->findChild<QAction *>(QLatin1String(action));
+        QVERIFY(found);
+        found->trigger();
+    }
+    QByteArray fileContent(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    // Runs `inspect` on the modal window as soon as it is up.
+    void whenModalShows(std::function<void(QWidget *)> inspect)
+    {
+        QTimer::singleShot(0, this, [inspect] {
+            QWidget *modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            inspect(modal);
+        });
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakeSaveDialog m_dialog;
+    FakeMessageBoxes m_messages;
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestForm1Menus::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_dialog = FakeSaveDialog();
+    m_messages = FakeMessageBoxes();
+    // Real disk and clipboard; the dialog and message boxes answer by rote.
+    m_form = std::make_unique<Form1>(SavePlatform{&m_dialog, &m_messages, nullptr, nullptr});
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QApplication::clipboard()->clear();
+}
+
+void TestForm1Menus::cleanup()
+{
+    m_form.reset();
+    m_dir.reset();
+}
+
+void TestForm1Menus::saveToFile()
+{
+    setText(QStringLiteral("Hi"));
+    tick("Check1");
+    const QString path = m_dir->filePath(QStringLiteral("colour.txt"));
+    m_dialog.AnswerPath(path);
+
+    trigger("Savefile");
+
+    QCOMPARE(fileContent(path), QByteArray("<font color=\"000000\">H<font color=\"080000\">i\r\n"));
+    QCOMPARE(m_dialog.TimesShown(), 1);
+    QCOMPARE(m_dialog.LastShowing().types.size(), 3);
+    QCOMPARE(m_dialog.LastShowing().types[m_dialog.LastShowing().preselected].description,
+             QStringLiteral("Text Files (*.txt)"));
+    QVERIFY(m_messages.shown.isEmpty());
+    QCOMPARE(m_form->Saving().LastFileName(), path);
+}
+
+void TestForm1Menus::saveToFileOverwriteQuestion_data()
+{
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("yes") << true << QByteArray("<font size=+1>H<font size=-1>i\r\n");
+    QTest::newRow("no") << false << QByteArray("Hi\r\n");
+}
+
+void TestForm1Menus::saveToFileOverwriteQuestion()
+{
+    QFETCH(bool, answerYes);
+    QFETCH(QByteArray, expected);
+    setText(QStringLiteral("Hi"));
+    const QString path = m_dir->filePath(QStringLiteral("again.txt"));
+    m_dialog.AnswerPath(path);
+    trigger("Savefile");
+    QVERIFY(m_messages.shown.isEmpty());
+
+    // The option changes between the two saves: the second fragment is new.
+    tick("Check3");
+    m_messages.answerYes = answerYes;
+    trigger("Savefile");
+
+    QCOMPARE(m_messages.Questions().size(), 1);
+    QCOMPARE(m_messages.Questions()[0].text, QStringLiteral("Overwrite existing file?"));
+    QCOMPARE(m_messages.Questions()[0].caption, QStringLiteral("Huewhirler"));
+    QVERIFY(m_messages.Warnings().isEmpty());
+    QCOMPARE(fileContent(path), expected);
+}
+
+void TestForm1Menus::saveToFileCancel()
+{
+    m_dialog.AnswerCancel();
+    trigger("Savefile");
+    QCOMPARE(m_dialog.TimesShown(), 1);
+    QVERIFY(m_messages.shown.isEmpty());
+    QVERIFY(QDir(m_dir->path()).isEmpty());
+}
+
+void TestForm1Menus::saveToFileFailureWarnsOnce()
+{
+    const QString path = m_dir->filePath(QStringLiteral("missing/folder/out.txt"));
+    m_dialog.AnswerPath(path);
+    trigger("Savefile");
+    QCOMPARE(m_messages.shown.size(), 1);
+    QCOMPARE(m_messages.Warnings()[0].text,
+             QStringLiteral("Error occurred while trying to close file, please retry."));
+    QCOMPARE(m_messages.Warnings()[0].caption, QStringLiteral("Huewhirler"));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestForm1Menus::saveToClipboard()
+{
+    setText(QStringLiteral("Hi"));
+    tick("Check1");
+    trigger("Saveclipboard");
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<font color=\"000000\">H<font color=\"080000\">i"));
+    QCOMPARE(m_form->Saving().LastResult(), QApplication::clipboard()->text());
+
+    tick("Check2");
+    trigger("Saveclipboard");
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<font color=\"000000\">H<font color=\"080000\">I"));
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void TestForm1Menus::savingChangesNothingElse()
+{
+    QTest::mouseClick(m_form->findChild<QWidget *>(QStringLiteral("Palette(20)")), Qt::LeftButton);
+    QTest::mouseClick(m_form->findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
+    const QString textBefore = m_form->Text();
+    m_dialog.AnswerPath(m_dir->filePath(QStringLiteral("x.txt")));
+
+    trigger("Saveclipboard");
+    trigger("Savefile");
+
+    QCOMPARE(m_form->Text(), textBefore);
+    QCOMPARE(m_form->Editor().CurrentBox(), 20);
+    QVERIFY(m_form->Editor().CopyArmed());
+    QCOMPARE(m_form->findChild<QPushButton *>(QStringLiteral("Command3"))->text(), QStringLiteral("Copy On"));
+    QCOMPARE(m_form->Palette().ColorOf(20), (Rgb{160, 0, 0}));
+}
+
+void TestForm1Menus::helpFromMenu()
+{
+    QPointer<QWidget> firstHelp;
+    whenModalShows([&](QWidget *modal) {
+        firstHelp = modal;
+        QCOMPARE(modal->objectName(), QStringLiteral("Form3"));
+        QCOMPARE(modal->windowTitle(), QStringLiteral("HELP!!!"));
+        auto *text = modal->findChild<QLabel *>(QStringLiteral("Label1"));
+        QVERIFY(text->text().isEmpty());
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Command4")), Qt::LeftButton);
+        QCOMPARE(text->text(), TipsText());
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Command5")), Qt::LeftButton);
+    });
+    trigger("Helpmenu");
+    QVERIFY(!QApplication::activeModalWidget());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(firstHelp.isNull());
+
+    // Opened again: a fresh window, empty again.
+    bool sawEmpty = false;
+    whenModalShows([&](QWidget *modal) {
+        sawEmpty = modal->findChild<QLabel *>(QStringLiteral("Label1"))->text().isEmpty();
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Command5")), Qt::LeftButton);
+    });
+    trigger("Helpmenu");
+    QVERIFY(sawEmpty);
+}
+
+void TestForm1Menus::aboutFromMenu()
+{
+    QString shown;
+    whenModalShows([&](QWidget *modal) {
+        QCOMPARE(modal->windowTitle(), QStringLiteral("About Huewhirler"));
+        shown = modal->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    });
+    trigger("Aboutmenu");
+    QCOMPARE(shown, CreditsText());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(TestForm1Menus)
+#include "tst_form1menus.moc"

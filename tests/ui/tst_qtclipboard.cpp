@@ -1,0 +1,138 @@
+// The real clipboard under the offscreen platform. It is shared by the whole
+// process, so every test starts and ends with it cleared.
+
+#include "fakesaveplatform.h"
+#include "output/savecommands.h"
+#include "palette/palettemodel.h"
+#include "platform/qtsaveplatform.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+QClipboard *clipboard()
+{
+    return QGuiApplication::clipboard();
+}
+
+// Puts rich content on the clipboard: HTML, a picture, links and text.
+void putRichContent()
+{
+    auto *data = new QMimeData;
+    data->setHtml(QStringLiteral("<b>bold</b>"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    data->setImageData(image);
+    data->setUrls({QUrl(QStringLiteral("file:///tmp/x.txt"))});
+    data->setData(QStringLiteral("application/x-custom"), QByteArray("custom"));
+    data->setText(QStringLiteral("old text"));
+    clipboard()->setMimeData(data);
+}
+
+const QMimeData *content()
+{
+    return clipboard()->mimeData(QClipboard::Clipboard);
+}
+
+} // namespace
+
+class TestQtClipboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void richContentIsReplacedByPlainTextOnly();
+    void emptyTextGivesAnEmptyText();
+    void nonAsciiAndEmojiArriveUnchanged();
+    void secondTextReplacesTheFirst();
+    void saveToClipboardPutsTheFragment();
+};
+
+void TestQtClipboard::init()
+{
+    clipboard()->clear();
+}
+
+void TestQtClipboard::cleanup()
+{
+    clipboard()->clear();
+}
+
+void TestQtClipboard::richContentIsReplacedByPlainTextOnly()
+{
+    putRichContent();
+    QVERIFY(content()->hasHtml());
+    QVERIFY(content()->hasImage());
+
+    QtClipboard qtClipboard;
+    qtClipboard.SetPlainText(QStringLiteral("<font color=\"000000\">H"));
+
+    QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(content()->text(), QStringLiteral("<font color=\"000000\">H"));
+    QVERIFY(!content()->hasHtml());
+    QVERIFY(!content()->hasImage());
+    QVERIFY(!content()->hasUrls());
+    QCOMPARE(clipboard()->text(), QStringLiteral("<font color=\"000000\">H"));
+}
+
+void TestQtClipboard::emptyTextGivesAnEmptyText()
+{
+    putRichContent();
+    QtClipboard qtClipboard;
+    qtClipboard.SetPlainText(QString());
+
+    QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
+    QVERIFY(content()->hasText());
+    QCOMPARE(content()->text(), QString());
+    QCOMPARE(clipboard()->text(), QString());
+    QVERIFY(!content()->hasImage());
+}
+
+void TestQtClipboard::nonAsciiAndEmojiArriveUnchanged()
+{
+    const QString text = QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C ")
+                         + QString::fromUcs4(U"\U0001F3A8\U0001F44D\U0001F3FD");
+    QtClipboard qtClipboard;
+    qtClipboard.SetPlainText(text);
+    QCOMPARE(clipboard()->text(), text);
+    QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
+}
+
+void TestQtClipboard::secondTextReplacesTheFirst()
+{
+    QtClipboard qtClipboard;
+    qtClipboard.SetPlainText(QStringLiteral("first"));
+    qtClipboard.SetPlainText(QStringLiteral("second"));
+    QCOMPARE(clipboard()->text(), QStringLiteral("second"));
+    QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
+}
+
+void TestQtClipboard::saveToClipboardPutsTheFragment()
+{
+    putRichContent();
+    FakeSavePlatform fake;
+    QtClipboard qtClipboard;
+    SavePlatform platform = fake.Platform();
+    platform.clipboard = &qtClipboard;
+    SaveCommands commands(platform);
+    ConvertOptions options;
+    options.Colorize = true;
+    commands.SaveToClipboard(QStringLiteral("Hi"), options, PaletteModel());
+
+    QCOMPARE(clipboard()->text(), QStringLiteral("<font color=\"000000\">H<font color=\"080000\">i"));
+    QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(commands.LastResult(), clipboard()->text());
+    QVERIFY(fake.messages.shown.isEmpty());
+    QCOMPARE(fake.dialog.TimesShown(), 0);
+}
+
+QTEST_MAIN(TestQtClipboard)
+#include "tst_qtclipboard.moc"
