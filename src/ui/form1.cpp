@@ -31,6 +31,7 @@ const QString kInitialText = QStringLiteral("Enter Your Text Here Via Keyboard O
 
 struct ChannelDesign
 {
+    const char *channelName;
     const char *labelName;
     const char *scrollName;
     const char *caption;
@@ -39,12 +40,19 @@ struct ChannelDesign
 };
 
 const ChannelDesign kChannelDesigns[3] = {
-    {"Label1", "Redscroll", "R 0", QColor(255, 128, 128), 2400},
-    {"Label2", "Greenscroll", "G 0", QColor(128, 255, 128), 3000},
-    {"Label3", "Bluescroll", "B 0", QColor(128, 128, 255), 3600},
+    {"Red", "Label1", "Redscroll", "R 0", QColor(255, 128, 128), 2400},
+    {"Green", "Label2", "Greenscroll", "G 0", QColor(128, 255, 128), 3000},
+    {"Blue", "Label3", "Bluescroll", "B 0", QColor(128, 128, 255), 3600},
 };
 
 constexpr Channel kChannels[3] = {Channel::Red, Channel::Green, Channel::Blue};
+
+// What a screen reader says for a value label: "R 128" read aloud names
+// no channel.
+QString channelValueName(size_t channel, int value)
+{
+    return QStringLiteral("%1 value %2").arg(QLatin1String(kChannelDesigns[channel].channelName)).arg(value);
+}
 
 } // namespace
 
@@ -128,12 +136,13 @@ void Form1::createBanner(QWidget *area)
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setGeometry(TwipsRect(0, 0, 7575, 2055));
     m_picture->SetPicture(QPixmap(QStringLiteral(":/banner.png")));
+    m_picture->setAccessibleName(QStringLiteral("Huewhirler banner"));
 }
 
 void Form1::createPaletteGrid(QWidget *area)
 {
     for (int i = 0; i < PaletteModel::BoxCount; ++i) {
-        auto *box = new PaletteBox(area);
+        auto *box = new PaletteBox(i, area);
         box->setObjectName(QStringLiteral("Palette(%1)").arg(i));
         // 17-pixel boxes on a 16-pixel pitch: neighbouring borders overlap.
         box->setGeometry(TwipsRect(720 + 240 * (i % 8), 2160 + 240 * (i / 8), 255, 255));
@@ -162,11 +171,13 @@ void Form1::createChannelControls(QWidget *area)
         pal.setColor(QPalette::Window, Qt::black);
         pal.setColor(QPalette::WindowText, design.textColor);
         label->setPalette(pal);
+        label->setAccessibleName(channelValueName(c, 0));
         m_channelLabels[c] = label;
 
         auto *scroll = new ChannelScrollBar(area);
         scroll->setObjectName(QString::fromLatin1(design.scrollName));
         scroll->setGeometry(TwipsRect(3480, design.top, 1215, 255));
+        scroll->setAccessibleName(QString::fromLatin1(design.channelName));
         // valueChanged comes with every step, while the thumb is dragged
         // too, and only when the value really changes.
         const Channel channel = kChannels[c];
@@ -246,6 +257,7 @@ void Form1::createTextBox(QWidget *area)
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setTabChangesFocus(true);
     m_text->setPlainText(kInitialText);
+    m_text->setAccessibleName(QStringLiteral("Text to colour"));
 }
 
 void Form1::setTabOrder()
@@ -306,7 +318,7 @@ void Form1::SetBoxBorder(int box, bool on)
 void Form1::SetBoxCaption(int box, const QString &caption)
 {
     if (PaletteModel::IsValidBox(box))
-        m_boxes[box]->setText(caption);
+        m_boxes[box]->SetCaption(caption);
 }
 
 void Form1::SetButtonCaption(ModeButton button, const QString &caption)
@@ -337,7 +349,9 @@ void Form1::SetSliderValue(Channel channel, int value)
 
 void Form1::SetChannelLabel(Channel channel, const QString &text)
 {
-    m_channelLabels[size_t(channel)]->setText(text);
+    QLabel *label = m_channelLabels[size_t(channel)];
+    label->setText(text);
+    label->setAccessibleName(channelValueName(size_t(channel), SliderValue(channel)));
 }
 
 void Form1::SaveToFile()

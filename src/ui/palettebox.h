@@ -4,17 +4,19 @@
 
 // One box of the palette grid: a label with its own background and text
 // colour, an optional single-line border, and a click like a button's
-// (pressed and released on the box).
+// (pressed and released on the box). Its accessible name tells a screen
+// reader the box's number, colour and role, and follows every change.
 class PaletteBox : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit PaletteBox(QWidget *parent = nullptr);
+    explicit PaletteBox(int index, QWidget *parent = nullptr);
 
     void SetBackground(const QColor &color);
     void SetTextColor(const QColor &color);
     void SetBorder(bool on);
+    void SetCaption(const QString &caption);
     bool HasBorder() const { return frameShape() == QFrame::Box; }
 
 signals:
@@ -25,5 +27,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void updateAccessibleName();
+
+    int m_index;
     bool m_pressed = false;
 };

@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "palettebox.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,6 +49,9 @@ private slots:
     void tabOrder();
     void menuBar();
     void quitClosesWindow();
+    void accessibleNames_data();
+    void accessibleNames();
+    void everyControlHasAccessibleName();
 
 private:
     template<typename T = QWidget>
@@ -437,6 +441,53 @@ void TestForm1::quitClosesWindow()
     QTest::keyClicks(child("Text1"), QStringLiteral("unsaved"));
     clickButton("Command1");
     QVERIFY(!m_form->isVisible());
+}
+
+static QString accessibleName(QWidget *w)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+void TestForm1::accessibleNames_data()
+{
+    QTest::addColumn<int>("clicked"); // -1: no click
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("start box at start") << -1 << "Palette(0)" << "Box 0: red 0, green 0, blue 0, start, selected";
+    QTest::newRow("end box at start") << -1 << "Palette(63)" << "Box 63: red 0, green 0, blue 0, end";
+    QTest::newRow("plain box") << -1 << "Palette(12)" << "Box 12: red 96, green 0, blue 0";
+    QTest::newRow("selected box") << 12 << "Palette(12)" << "Box 12: red 96, green 0, blue 0, selected";
+    QTest::newRow("start after another click") << 12 << "Palette(0)" << "Box 0: red 0, green 0, blue 0, start";
+    QTest::newRow("scroll bar") << -1 << "Greenscroll" << "Green";
+    QTest::newRow("value label") << -1 << "Label1" << "Red value 0";
+    QTest::newRow("value label follows") << 12 << "Label1" << "Red value 96";
+}
+
+void TestForm1::accessibleNames()
+{
+    QFETCH(int, clicked);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    if (clicked >= 0)
+        clickBox(clicked);
+    QCOMPARE(accessibleName(child(name)), expected);
+}
+
+void TestForm1::everyControlHasAccessibleName()
+{
+    // Recoloured by a key on the scroll bar: the name follows the colour.
+    clickBox(12);
+    child("Bluescroll")->setFocus();
+    QTest::keyClick(child("Bluescroll"), Qt::Key_End);
+    QCOMPARE(accessibleName(box(12)), QStringLiteral("Box 12: red 96, green 0, blue 255, selected"));
+
+    const QList<QWidget *> widgets = m_form->centralWidget()->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || !w->isVisible())
+            continue; // the inner parts of composite widgets
+        QVERIFY2(!accessibleName(w).isEmpty(), qPrintable(w->objectName()));
+    }
 }
 
 QTEST_MAIN(TestForm1)
