@@ -25,6 +25,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr double MiB = 1024.0 * 1024.0;
@@ -37,7 +41,7 @@ constexpr qsizetype PlainInputChars = 1024 * 1024;
 
 constexpr std::uint32_t TextSeed = 0x48756557; // "HueW"
 
-// Words of 1 to 11 letters (mostly 3 to 7), about one letter in seven
+// Words of 1 to 10 letters (mostly 4 to 7), about one letter in seven
 // upper-case, one space between words, and CR LF when a line reaches its
 // length, drawn from 60 to 80 characters. std::mt19937's sequence is fixed by
 // the standard and only plain modulo is used on it, so the text is the same
@@ -121,10 +125,22 @@ void runMemcpy(benchmark::State &state, const Case *c)
     state.SetBytesProcessed(state.iterations() * int64_t(c->outputBytes));
 }
 
+// Colours only on a terminal, so that logs stay plain text.
+benchmark::ConsoleReporter::OutputOptions consoleOptions()
+{
+#if defined(__unix__) || defined(__APPLE__)
+    if (isatty(STDOUT_FILENO))
+        return benchmark::ConsoleReporter::OO_Defaults;
+#endif
+    return benchmark::ConsoleReporter::OO_Tabular;
+}
+
 // Prints as usual and keeps each run's real time per iteration, in seconds.
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
+    RecordingReporter() : ConsoleReporter(consoleOptions()) {}
+
     void ReportRuns(const std::vector<Run> &reports) override
     {
         ConsoleReporter::ReportRuns(reports);
@@ -139,13 +155,18 @@ public:
     // The median over the repetitions, or a negative value if it never ran.
     double medianSeconds(const std::string &name) const
     {
-        const auto found = m_seconds.find(name);
-        if (found == m_seconds.end() || found->second.empty())
-            return -1.0;
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
+        std::vector<double> times = sortedSeconds(name);
         const size_t n = times.size();
+        if (n == 0)
+            return -1.0;
         return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
+    }
+
+    // The fastest repetition, or a negative value if it never ran.
+    double bestSeconds(const std::string &name) const
+    {
+        const std::vector<double> times = sortedSeconds(name);
+        return times.empty() ? -1.0 : times.front();
     }
 
     size_t runCount(const std::string &name) const
@@ -155,6 +176,16 @@ public:
     }
 
 private:
+    std::vector<double> sortedSeconds(const std::string &name) const
+    {
+        const auto found = m_seconds.find(name);
+        std::vector<double> times;
+        if (found != m_seconds.end())
+            times = found->second;
+        std::sort(times.begin(), times.end());
+        return times;
+    }
+
     std::map<std::string, std::vector<double>> m_seconds;
 };
 
@@ -196,10 +227,14 @@ double printSummary(const Case &c, const RecordingReporter &reporter, bool promi
     }
     const double ratio = copy / convert;
     std::printf("%sBuildHtml: %.1f MiB/s of input\n", indent, inputMiB / convert);
-    std::printf("%smemcpy of output: %.2f ms; BuildHtml: %.2f ms; speed relative to memcpy: %.3f"
-                "   (medians of %zu and %zu repetitions)\n\n",
-                indent, copy * 1e3, convert * 1e3, ratio, reporter.runCount(c.copyName()),
-                reporter.runCount(c.convertName()));
+    std::printf("%smemcpy of output: %.2f ms; BuildHtml: %.2f ms; speed relative to memcpy: %.3f\n",
+                indent, copy * 1e3, convert * 1e3, ratio);
+    const double bestConvert = reporter.bestSeconds(c.convertName());
+    const double bestCopy = reporter.bestSeconds(c.copyName());
+    std::printf("%s  (medians of %zu and %zu repetitions; fastest repetitions: memcpy %.2f ms, "
+                "BuildHtml %.2f ms, ratio %.3f)\n\n",
+                indent, reporter.runCount(c.copyName()), reporter.runCount(c.convertName()),
+                bestCopy * 1e3, bestConvert * 1e3, bestCopy / bestConvert);
     return ratio;
 }
 
@@ -207,6 +242,9 @@ double printSummary(const Case &c, const RecordingReporter &reporter, bool promi
 
 int main(int argc, char **argv)
 {
+    // Repetitions run back to back (no --benchmark_enable_random_interleaving):
+    // on virtual machines that hand freed memory back to the host, a pause
+    // between two conversions makes the next one pay for fresh host memory.
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <limits>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
@@ -221,4 +223,55 @@ bool DiskFileSystem::SyncToDisk(QFileDevice &file)
 #else
     return file.flush();
 #endif
+}
+
+namespace {
+
+// Reads until the end of the file or until `limit` bytes are in.
+std::optional<QByteArray> readAtMost(QFile &file, qint64 limit)
+{
+    constexpr qint64 Chunk = 64 * 1024;
+    QByteArray bytes;
+    while (bytes.size() < limit) {
+        const qsizetype had = bytes.size();
+        const qint64 wanted = qMin(Chunk, limit - had);
+        bytes.resize(had + wanted);
+        const qint64 n = file.read(bytes.data() + had, wanted);
+        if (n < 0)
+            return std::nullopt;
+        bytes.resize(had + n);
+        if (n == 0)
+            break;
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> DiskFileSystem::ReadFile(const QString &path, qint64 maxBytes)
+{
+    if (path.isEmpty() || maxBytes < 0)
+        return std::nullopt;
+    // One byte more than allowed tells the caller that the file is longer.
+    const qint64 limit = maxBytes < std::numeric_limits<qint64>::max() ? maxBytes + 1 : maxBytes;
+    QFile file;
+#ifdef Q_OS_UNIX
+    // Opened without blocking, so that a pipe with no writer is refused at
+    // once by the check below instead of freezing the window. The kind is
+    // taken from the open file, not the path, so it cannot change between.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+#else
+    file.setFileName(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+#endif
+    return readAtMost(file, limit);
 }

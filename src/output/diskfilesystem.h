@@ -18,11 +18,15 @@ class QFileDevice;
 // - Every write, the sync to disk and the close are checked. On any failure
 //   WriteFile returns false, the temporary file is gone and an existing file
 //   keeps its old content.
+// - ReadFile reads ordinary files only (links followed), and never more than
+//   it is allowed: a device or a pipe is refused without being read, and a
+//   pipe with no writer does not hold the window up.
 class DiskFileSystem : public FileSystem
 {
 public:
     bool IsOrdinaryFile(const QString &path) const override;
     bool WriteFile(const QString &path, const QByteArray &bytes) override;
+    std::optional<QByteArray> ReadFile(const QString &path, qint64 maxBytes) override;
 
     // The path that a chain of symbolic links finally leads to (the path
     // itself when it is no link; the target need not exist). A relative

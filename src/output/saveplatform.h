@@ -6,10 +6,11 @@
 
 #include <optional>
 
-// What the save commands need of the platform. The widgets layer supplies
-// the real dialog, message boxes and clipboard (src/ui/platform/), the real
-// file writing is DiskFileSystem (output/diskfilesystem.h); tests supply
-// stand-ins answered in advance (tests/support/fakesaveplatform.h).
+// What the save commands and the palette file commands need of the
+// platform. The widgets layer supplies the real dialogs, message boxes and
+// clipboard (src/ui/platform/), the real file reading and writing is
+// DiskFileSystem (output/diskfilesystem.h); tests supply stand-ins answered
+// in advance (tests/support/fakesaveplatform.h).
 
 struct FileType
 {
@@ -26,6 +27,17 @@ public:
     // nothing when the user cancels or the dialog fails. The dialog asks no
     // question of its own about overwriting an existing file.
     virtual std::optional<QString> AskSavePath(const QList<FileType> &types, int preselected) = 0;
+};
+
+class OpenDialog
+{
+public:
+    virtual ~OpenDialog() = default;
+    // Shows a modal open dialog listing the file types, with entry
+    // `preselected` (counted from 0) chosen, in which only an existing file
+    // can be chosen. Returns its path, or nothing when the user cancels or
+    // the dialog fails.
+    virtual std::optional<QString> AskOpenPath(const QList<FileType> &types, int preselected) = 0;
 };
 
 class MessageBoxes
@@ -50,6 +62,11 @@ public:
     // failure, in which case an existing file keeps its old content and no
     // partial file is left at the path.
     virtual bool WriteFile(const QString &path, const QByteArray &bytes) = 0;
+    // The content of an ordinary file (or of the one a link leads to), but
+    // never more than maxBytes + 1 bytes of it: a longer file comes back cut
+    // there, so the caller sees it is too long without it being read whole.
+    // Nothing when the path is missing, unreadable, or no ordinary file.
+    virtual std::optional<QByteArray> ReadFile(const QString &path, qint64 maxBytes) = 0;
 };
 
 class Clipboard
@@ -61,11 +78,13 @@ public:
     virtual void SetPlainText(const QString &text) = 0;
 };
 
-// The four parts, owned elsewhere; all four must be set.
+// The parts, owned elsewhere. The save commands need the first four; the
+// palette file commands need both dialogs, the message boxes and the files.
 struct SavePlatform
 {
     SaveDialog *dialog = nullptr;
     MessageBoxes *messages = nullptr;
     FileSystem *files = nullptr;
     Clipboard *clipboard = nullptr;
+    OpenDialog *openDialog = nullptr;
 };

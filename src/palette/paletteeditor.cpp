@@ -163,3 +163,29 @@ void PaletteEditor::showBox(int box, const Rgb &color)
     m_view.PaintBox(box, color);
     m_view.SetBoxTextColor(box, PaletteModel::ContrastTextColor(color));
 }
+
+void PaletteEditor::LoadPalette(const QList<Rgb> &colors, std::optional<int> endBox)
+{
+    if (colors.isEmpty() && !endBox)
+        return;
+    const int filled = int(std::min<qsizetype>(colors.size(), PaletteModel::BoxCount));
+    for (int box = 0; box < filled; ++box) {
+        m_model.SetColor(box, colors.at(box));
+        showBox(box, m_model.ColorOf(box));
+    }
+
+    const int oldEnd = m_model.EndBox();
+    const int newEnd = std::clamp(endBox.value_or(filled - 1), 1, int(PaletteModel::LastBox));
+    if (newEnd != oldEnd) {
+        m_view.SetBoxCaption(oldEnd, QStringLiteral(" "));
+        m_view.SetBoxCaption(newEnd, QStringLiteral("E"));
+    }
+    m_model.SetEndBox(newEnd);
+
+    // As after a click: each scroll bar that moves reports back and repaints
+    // the selected box, and its label follows.
+    const Rgb selected = m_model.ColorOf(CurrentBox());
+    m_view.SetSliderValue(Channel::Red, selected.red);
+    m_view.SetSliderValue(Channel::Green, selected.green);
+    m_view.SetSliderValue(Channel::Blue, selected.blue);
+}

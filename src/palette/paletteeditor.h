@@ -3,6 +3,8 @@
 #include "palette/palettemodel.h"
 #include "palette/paletteview.h"
 
+#include <QList>
+
 #include <optional>
 
 // The editing state behind the palette grid: the selected box, the three
@@ -50,4 +52,12 @@ private:
     bool m_copyArmed = false;
     bool m_spreadArmed = false;
     bool m_endArmed = false;
+
+public:
+    // Puts the colours of a palette file into boxes 0, 1, 2... (64 at most;
+    // the boxes after them keep theirs) and moves the end mark to `endBox`,
+    // or, when the file names none, to the last box filled (box 1 at least).
+    // The scroll bars then show the selected box's colour. The selection and
+    // the armed modes stay as they are.
+    void LoadPalette(const QList<Rgb> &colors, std::optional<int> endBox);
 };

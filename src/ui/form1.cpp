@@ -6,6 +6,7 @@
 #include "form3.h"
 #include "output/diskfilesystem.h"
 #include "palettebox.h"
+#include "previewwindow.h"
 #include "windowdesign.h"
 #include "platform/qtsaveplatform.h"
 
@@ -73,6 +74,7 @@ Form1::Form1(const SavePlatform &platform, QWidget *parent)
     SavePlatform parts = platform;
     createRealPlatform(parts);
     m_saving = std::make_unique<SaveCommands>(parts);
+    m_paletteFiles = std::make_unique<PaletteFileCommands>(parts);
 
     auto *area = new QWidget(this);
     area->setObjectName(QStringLiteral("clientArea"));
@@ -113,6 +115,8 @@ void Form1::createRealPlatform(SavePlatform &parts)
         parts.files = (m_ownFiles = std::make_unique<DiskFileSystem>()).get();
     if (!parts.clipboard)
         parts.clipboard = (m_ownClipboard = std::make_unique<QtClipboard>()).get();
+    if (!parts.openDialog)
+        parts.openDialog = (m_ownOpenDialog = std::make_unique<QtOpenDialog>(this)).get();
 }
 
 void Form1::createMenus()
@@ -123,11 +127,18 @@ void Form1::createMenus()
     saveFile->setObjectName(QStringLiteral("Savefile"));
     QAction *saveClipboard = file->addAction(QStringLiteral("Save To Clipboard"), this, &Form1::SaveToClipboard);
     saveClipboard->setObjectName(QStringLiteral("Saveclipboard"));
+    file->addSeparator();
+    QAction *openPalette = file->addAction(QStringLiteral("Open Palette..."), this, &Form1::OpenPalette);
+    openPalette->setObjectName(QStringLiteral("Openpalette"));
+    QAction *savePalette = file->addAction(QStringLiteral("Save Palette..."), this, &Form1::SavePalette);
+    savePalette->setObjectName(QStringLiteral("Savepalette"));
 
     QAction *about = menuBar()->addAction(QStringLiteral("About"), this, &Form1::ShowAbout);
     about->setObjectName(QStringLiteral("Aboutmenu"));
     QAction *help = menuBar()->addAction(QStringLiteral("Help"), this, &Form1::ShowHelp);
     help->setObjectName(QStringLiteral("Helpmenu"));
+    QAction *preview = menuBar()->addAction(QStringLiteral("Preview"), this, &Form1::ShowPreview);
+    preview->setObjectName(QStringLiteral("Previewmenu"));
 }
 
 void Form1::createBanner(QWidget *area)
@@ -209,6 +220,7 @@ void Form1::createOptions(QWidget *area)
         auto *check = new QCheckBox(QString::fromLatin1(designs[c].caption), m_frame);
         check->setObjectName(QString::fromLatin1(designs[c].name));
         check->setGeometry(TwipsRect(5040, designs[c].top, designs[c].width, 255).translated(-frameRect.topLeft()));
+        connect(check, &QCheckBox::toggled, this, &Form1::contentChanged);
         m_checks[c] = check;
     }
 
@@ -258,6 +270,7 @@ void Form1::createTextBox(QWidget *area)
     m_text->setTabChangesFocus(true);
     m_text->setPlainText(kInitialText);
     m_text->setAccessibleName(QStringLiteral("Text to colour"));
+    connect(m_text, &QPlainTextEdit::textChanged, this, &Form1::contentChanged);
 }
 
 void Form1::setTabOrder()
@@ -299,8 +312,10 @@ ConvertOptions Form1::Options() const
 
 void Form1::PaintBox(int box, const Rgb &color)
 {
-    if (PaletteModel::IsValidBox(box))
-        m_boxes[box]->SetBackground(toQColor(color));
+    if (!PaletteModel::IsValidBox(box))
+        return;
+    m_boxes[box]->SetBackground(toQColor(color));
+    contentChanged();
 }
 
 void Form1::SetBoxTextColor(int box, const Rgb &color)
@@ -317,8 +332,11 @@ void Form1::SetBoxBorder(int box, bool on)
 
 void Form1::SetBoxCaption(int box, const QString &caption)
 {
-    if (PaletteModel::IsValidBox(box))
-        m_boxes[box]->SetCaption(caption);
+    if (!PaletteModel::IsValidBox(box))
+        return;
+    m_boxes[box]->SetCaption(caption);
+    // The "E" caption moves with the end box.
+    contentChanged();
 }
 
 void Form1::SetButtonCaption(ModeButton button, const QString &caption)
@@ -364,6 +382,16 @@ void Form1::SaveToClipboard()
     m_saving->SaveToClipboard(Text(), Options(), m_model);
 }
 
+void Form1::OpenPalette()
+{
+    m_paletteFiles->OpenPalette(m_editor);
+}
+
+void Form1::SavePalette()
+{
+    m_paletteFiles->SavePalette(m_model);
+}
+
 void Form1::ShowAbout()
 {
     Form2::ShowAbout(this);
@@ -372,6 +400,20 @@ void Form1::ShowAbout()
 void Form1::ShowHelp()
 {
     Form3::ShowHelp(this);
+}
+
+void Form1::ShowPreview()
+{
+    PreviewWindow::ShowPreview(
+        m_preview, [this] { return PreviewSource{Text(), Options(), m_model}; }, this);
+}
+
+void Form1::contentChanged()
+{
+    // Every change of the text, an option or the palette passes here; the
+    // preview gathers a burst of them into one update.
+    if (m_preview)
+        m_preview->ScheduleUpdate();
 }
 
 void Form1::Quit()

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "html/buildhtml.h"
+#include "output/palettefilecommands.h"
 #include "output/savecommands.h"
 #include "palette/paletteeditor.h"
 #include "palette/palettemodel.h"
 #include "palette/paletteview.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
 
 class BannerView;
 class PaletteBox;
+class PreviewWindow;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -54,8 +57,11 @@ public:
 public slots:
     void SaveToFile();
     void SaveToClipboard();
+    void OpenPalette();
+    void SavePalette();
     void ShowAbout();
     void ShowHelp();
+    void ShowPreview();
     void Quit();
 
 protected:
@@ -74,6 +80,7 @@ private:
     void createRealPlatform(SavePlatform &platform);
 
     QScrollBar *scrollBar(Channel channel) const;
+    void contentChanged();
 
     PaletteModel m_model;
     PaletteEditor m_editor;
@@ -83,7 +90,9 @@ private:
     std::unique_ptr<MessageBoxes> m_ownMessages;
     std::unique_ptr<FileSystem> m_ownFiles;
     std::unique_ptr<Clipboard> m_ownClipboard;
+    std::unique_ptr<OpenDialog> m_ownOpenDialog;
     std::unique_ptr<SaveCommands> m_saving;
+    std::unique_ptr<PaletteFileCommands> m_paletteFiles;
 
     BannerView *m_picture = nullptr;
     std::array<PaletteBox *, PaletteModel::BoxCount> m_boxes{};
@@ -96,4 +105,5 @@ private:
     QPushButton *m_copy = nullptr;
     QPushButton *m_end = nullptr;
     QPlainTextEdit *m_text = nullptr;
+    QPointer<PreviewWindow> m_preview;
 };

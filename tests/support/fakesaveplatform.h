@@ -6,6 +6,7 @@
 //
 //   FakeSavePlatform fake;
 //   fake.dialog.AnswerPath("/tmp/out.txt");   // or AnswerCancel()
+//   fake.openDialog.AnswerPath("/tmp/in.gpl"); // the same for the open dialog
 //   fake.messages.answerYes = true;            // the answer to any question
 //   SaveCommands commands(fake.Platform());
 
@@ -45,6 +46,26 @@ public:
 
     std::optional<QString> answer; // nothing = the user cancels
     QList<Showing> showings;
+};
+
+// The open dialog: the same, for opening.
+class FakeOpenDialog : public OpenDialog
+{
+public:
+    void AnswerPath(const QString &path) { answer = path; }
+    void AnswerCancel() { answer.reset(); }
+
+    std::optional<QString> AskOpenPath(const QList<FileType> &types, int preselected) override
+    {
+        showings.append({types, preselected});
+        return answer;
+    }
+
+    int TimesShown() const { return int(showings.size()); }
+    const FakeSaveDialog::Showing &LastShowing() const { return showings.constLast(); }
+
+    std::optional<QString> answer; // nothing = the user cancels
+    QList<FakeSaveDialog::Showing> showings;
 };
 
 // The message boxes: every question and warning recorded in order; every
@@ -91,7 +112,9 @@ private:
 // A file system in memory: `files` are the ordinary files. A write to a path
 // in `failingPaths` (a folder, a missing folder, a full disk...), or any
 // write while `failAll` is set, fails and changes nothing; every write
-// attempt is recorded.
+// attempt is recorded. A read gives the file cut after maxBytes + 1 bytes,
+// as the real one does, and fails for a missing file or one in
+// `unreadablePaths`; every read is recorded.
 class FakeFileSystem : public FileSystem
 {
 public:
@@ -106,10 +129,20 @@ public:
         return true;
     }
 
+    std::optional<QByteArray> ReadFile(const QString &path, qint64 maxBytes) override
+    {
+        reads.append(path);
+        if (!files.contains(path) || unreadablePaths.contains(path))
+            return std::nullopt;
+        return files.value(path).left(maxBytes + 1);
+    }
+
     QMap<QString, QByteArray> files;
     QSet<QString> failingPaths;
     bool failAll = false;
     QStringList attempts;
+    QSet<QString> unreadablePaths;
+    QStringList reads;
 };
 
 // The clipboard: holds the last plain text put on it.
@@ -126,13 +159,14 @@ public:
     int timesSet = 0;
 };
 
-// The four together.
+// All of them together.
 struct FakeSavePlatform
 {
     FakeSaveDialog dialog;
     FakeMessageBoxes messages;
     FakeFileSystem files;
     FakeClipboard clipboard;
+    FakeOpenDialog openDialog;
 
-    SavePlatform Platform() { return {&dialog, &messages, &files, &clipboard}; }
+    SavePlatform Platform() { return {&dialog, &messages, &files, &clipboard, &openDialog}; }
 };

@@ -419,7 +419,7 @@ void TestForm1::menuBar()
 {
     QMenuBar *bar = m_form->menuBar();
     const QList<QAction *> top = bar->actions();
-    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.size(), 4);
     QCOMPARE(top[0]->text(), QStringLiteral("File"));
     QCOMPARE(top[0]->menu()->objectName(), QStringLiteral("menufile"));
     QCOMPARE(top[1]->objectName(), QStringLiteral("Aboutmenu"));
@@ -427,13 +427,18 @@ void TestForm1::menuBar()
     QVERIFY(!top[1]->menu());
     QCOMPARE(top[2]->objectName(), QStringLiteral("Helpmenu"));
     QCOMPARE(top[2]->text(), QStringLiteral("Help"));
+    QCOMPARE(top[3]->text(), QStringLiteral("Preview"));
+    QVERIFY(!top[3]->menu());
 
     const QList<QAction *> file = top[0]->menu()->actions();
-    QCOMPARE(file.size(), 2);
+    QCOMPARE(file.size(), 5);
     QCOMPARE(file[0]->objectName(), QStringLiteral("Savefile"));
     QCOMPARE(file[0]->text(), QStringLiteral("Save To File"));
     QCOMPARE(file[1]->objectName(), QStringLiteral("Saveclipboard"));
     QCOMPARE(file[1]->text(), QStringLiteral("Save To Clipboard"));
+    QVERIFY(file[2]->isSeparator());
+    QCOMPARE(file[3]->text(), QStringLiteral("Open Palette..."));
+    QCOMPARE(file[4]->text(), QStringLiteral("Save Palette..."));
 }
 
 void TestForm1::quitClosesWindow()

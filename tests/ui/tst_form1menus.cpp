@@ -6,6 +6,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "infotexts.h"
+#include "previewwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +44,9 @@ private slots:
 
     void helpFromMenu();
     void aboutFromMenu();
+    void previewFollowsChanges();
+    void paletteFileRoundTrip();
+    void badPaletteFileLeavesPaletteAlone();
 
 private:
     void setText(const QString &text)
@@ -77,6 +83,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeSaveDialog m_dialog;
     FakeMessageBoxes m_messages;
+    FakeOpenDialog m_openDialog;
     std::unique_ptr<Form1> m_form;
 };
 
@@ -85,8 +92,9 @@ void TestForm1Menus::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_dialog = FakeSaveDialog();
     m_messages = FakeMessageBoxes();
+    m_openDialog = FakeOpenDialog();
     // Real disk and clipboard; the dialog and message boxes answer by rote.
-    m_form = std::make_unique<Form1>(SavePlatform{&m_dialog, &m_messages, nullptr, nullptr});
+    m_form = std::make_unique<Form1>(SavePlatform{&m_dialog, &m_messages, nullptr, nullptr, &m_openDialog});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QApplication::clipboard()->clear();
@@ -237,6 +245,96 @@ void TestForm1Menus::aboutFromMenu()
     trigger("Aboutmenu");
     QCOMPARE(shown, CreditsText());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestForm1Menus::previewFollowsChanges()
+{
+    setText(QStringLiteral("Hi"));
+    trigger("Previewmenu");
+    auto *preview = m_form->findChild<PreviewWindow *>(QStringLiteral("PreviewWindow"));
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    auto *page = preview->findChild<QTextEdit *>(QStringLiteral("PreviewPage"));
+    QCOMPARE(page->toPlainText(), QStringLiteral("Hi"));
+
+    // Typing, an option and a palette edit each reach the page.
+    QTest::keyClicks(m_form->findChild<QWidget *>(QStringLiteral("Text1")), QStringLiteral("!"));
+    QTRY_COMPARE(page->toPlainText(), QStringLiteral("Hi!"));
+    tick("Check2");
+    QTRY_COMPARE(page->toPlainText(), QStringLiteral("HI!"));
+    tick("Check1");
+    auto colorOfFirst = [page] {
+        QTextCursor cursor(page->document());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        return cursor.charFormat().foreground().color();
+    };
+    QTRY_COMPARE(colorOfFirst(), QColor(0, 0, 0));
+    auto *red = m_form->findChild<QScrollBar *>(QStringLiteral("Redscroll"));
+    red->setValue(200); // box 0 is selected
+    QTRY_COMPARE(colorOfFirst(), QColor(200, 0, 0));
+
+    // Asked again: the same window, raised.
+    trigger("Previewmenu");
+    QCOMPARE(m_form->findChildren<PreviewWindow *>().size(), 1);
+
+    // The preview leaves the saving alone.
+    QVERIFY(m_form->Saving().LastResult().isEmpty());
+}
+
+void TestForm1Menus::paletteFileRoundTrip()
+{
+    auto click = [this](const QString &name) {
+        QTest::mouseClick(m_form->findChild<QWidget *>(name), Qt::LeftButton);
+    };
+    auto *red = m_form->findChild<QScrollBar *>(QStringLiteral("Redscroll"));
+    auto *green = m_form->findChild<QScrollBar *>(QStringLiteral("Greenscroll"));
+    click(QStringLiteral("Palette(5)"));
+    red->setValue(200);
+    green->setValue(77);
+    click(QStringLiteral("Command4"));
+    click(QStringLiteral("Palette(20)"));
+    const QString path = m_dir->filePath(QStringLiteral("mine.gpl"));
+    m_dialog.AnswerPath(path);
+    trigger("Savepalette");
+    QVERIFY(QFile::exists(path));
+
+    // Spoil it, select another box and arm COPY; then open the file again.
+    click(QStringLiteral("Palette(5)"));
+    red->setValue(0);
+    click(QStringLiteral("Palette(9)"));
+    click(QStringLiteral("Command3"));
+    m_openDialog.AnswerPath(path);
+    trigger("Openpalette");
+
+    QVERIFY(m_messages.shown.isEmpty());
+    QCOMPARE(m_form->Palette().ColorOf(5), (Rgb{200, 77, 0}));
+    QCOMPARE(m_form->Palette().EndBox(), 20);
+    QCOMPARE(m_form->findChild<QLabel *>(QStringLiteral("Palette(20)"))->text(), QStringLiteral("E"));
+    QCOMPARE(m_form->findChild<QWidget *>(QStringLiteral("Palette(5)"))->palette().color(QPalette::Window),
+             QColor(200, 77, 0));
+    // The selection and the armed mode are as they were; the scroll bars
+    // show the selected box.
+    QCOMPARE(m_form->Editor().CurrentBox(), 9);
+    QVERIFY(m_form->Editor().CopyArmed());
+    QCOMPARE(red->value(), 72);
+}
+
+void TestForm1Menus::badPaletteFileLeavesPaletteAlone()
+{
+    const QString path = m_dir->filePath(QStringLiteral("bad.gpl"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("GIMP Palette\nName: bad\n0 0 0\tfine\n300 0 0\ttoo red\n");
+    file.close();
+    m_openDialog.AnswerPath(path);
+    trigger("Openpalette");
+
+    QCOMPARE(m_messages.Warnings().size(), 1);
+    QVERIFY2(m_messages.Warnings()[0].text.contains(QLatin1String("line 4")), qPrintable(m_messages.Warnings()[0].text));
+    QCOMPARE(m_form->Palette().ColorOf(0), (Rgb{0, 0, 0}));
+    QCOMPARE(m_form->Palette().ColorOf(1), (Rgb{8, 0, 0}));
+    QCOMPARE(m_form->Palette().EndBox(), 63);
 }
 
 QTEST_MAIN(TestForm1Menus)

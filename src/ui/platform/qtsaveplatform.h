@@ -5,8 +5,8 @@
 class QFileDialog;
 class QWidget;
 
-// The Qt side of the save commands' platform: the save dialog, the two
-// message boxes and the clipboard. The file writing needs no widgets and is
+// The Qt side of the save commands' platform: the save and open dialogs, the
+// two message boxes and the clipboard. The file writing needs no widgets and is
 // DiskFileSystem (output/diskfilesystem.h).
 
 // QFileDialog in save mode, Qt's own (not the desktop's) so that the list
@@ -25,6 +25,23 @@ public:
     static void Configure(QFileDialog &dialog, const QList<FileType> &types, int preselected);
     // The name filter that Configure gives the dialog for a type.
     static QString NameFilter(const FileType &type);
+
+private:
+    QWidget *m_parent;
+};
+
+// QFileDialog in open mode, Qt's own like the save dialog, in which only an
+// existing file can be chosen. The types read as in the save dialog
+// (QtSaveDialog::NameFilter). No title, folder or file name is set.
+class QtOpenDialog : public OpenDialog
+{
+public:
+    explicit QtOpenDialog(QWidget *parent);
+
+    std::optional<QString> AskOpenPath(const QList<FileType> &types, int preselected) override;
+
+    // Sets the dialog up for the types, without showing it (for tests).
+    static void Configure(QFileDialog &dialog, const QList<FileType> &types, int preselected);
 
 private:
     QWidget *m_parent;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "output/saveplatform.h"
+
+#include <QList>
+#include <QString>
+
+class PaletteEditor;
+class PaletteModel;
+
+// "Open Palette..." and "Save Palette..." of the File menu: the 64 boxes and
+// the end box to and from a GIMP palette file (palette/palettefile.h).
+class PaletteFileCommands
+{
+public:
+    // Needs the save dialog, the open dialog, the message boxes and the
+    // file system of the platform; they must outlive the commands.
+    explicit PaletteFileCommands(const SavePlatform &platform);
+
+    // Asks for a file, reads it and, when it is a good palette file, puts
+    // its colours and end box into the palette through the editor. A cancel
+    // ends silently; a file that cannot be read or is no good palette gives
+    // one warning that says why (and on which line), and the palette and
+    // the display stay exactly as they were.
+    void OpenPalette(PaletteEditor &editor);
+
+    // Asks for a path and writes the palette there. A name typed without an
+    // extension gets ".gpl" unless a file of exactly that name exists. An
+    // existing file is replaced only after the answer Yes to the overwrite
+    // question; a failed write gives the usual write warning.
+    void SavePalette(const PaletteModel &palette);
+
+    // The fixed words and choices, for the windows' tests.
+    static QList<FileType> FileTypes(); // GIMP Palette (*.gpl), All Files (*)
+    static constexpr int PreselectedFileType = 0;
+    // "Could not open the palette file: " and the reason.
+    static QString OpenFailedMessage(const QString &reason);
+    static QString UnreadableReason(); // "the file could not be read."
+
+private:
+    QString withDefaultSuffix(const QString &path) const;
+
+    SavePlatform m_platform;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "html/buildhtml.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class PaletteModel;
+class QLabel;
+class QTextEdit;
+
+// What the preview converts: the present text, options and palette, read
+// afresh for every update.
+struct PreviewSource
+{
+    QString text;
+    ConvertOptions options;
+    const PaletteModel &palette;
+};
+
+// A window beside the main window that shows the fragment of the present
+// text, options and palette as a web browser shows it, on a white page,
+// with the fragment's length in a status line below. It only reads its
+// source and writes nothing but itself; the fragment it renders is made
+// for it alone.
+class PreviewWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Source = std::function<PreviewSource()>;
+
+    // Updates come at most this often, however fast the changes arrive;
+    // less often while each update takes more than half of it.
+    static constexpr int UpdateInterval = 100; // ms
+
+    explicit PreviewWindow(Source source, QWidget *parent = nullptr);
+
+    // What the Preview command runs: makes the window (a separate window
+    // that `owner` owns and that is destroyed when closed), renders it and
+    // shows it; if `window` already holds one, raises that one instead.
+    // `window` turns null again once the window has been closed.
+    static PreviewWindow *ShowPreview(QPointer<PreviewWindow> &window, Source source, QWidget *owner);
+
+    // To be called after every change of the text, the options or the
+    // palette: the first call starts a short wait, and the latest state is
+    // rendered when it ends, so a burst of changes costs one update.
+    void ScheduleUpdate();
+    // Renders the latest state at once (when first shown).
+    void UpdateNow();
+    bool UpdatePending() const { return m_timer.isActive(); }
+
+    // "Fragment: 1,234 characters." and, for a long text, what is shown.
+    static QString StatusText(qsizetype fragmentLength, bool cut);
+
+signals:
+    // After every update, whether or not the page changed.
+    void Updated();
+
+private:
+    void createPage();
+    void render();
+    void setPage(const QString &html);
+    void placeBeside(QWidget *owner);
+
+    Source m_source;
+    QTimer m_timer;
+    QTextEdit *m_page = nullptr;
+    QLabel *m_status = nullptr;
+    QString m_shownHtml;
+};

@@ -1,0 +1,309 @@
+// The preview's side of the converter: the fragment's length counted without
+// building it, the cut of a long text, and the flat copy of the fragment
+// that Qt's rich-text engine renders.
+
+#include "html/buildhtml.h"
+#include "html/fragmentpreview.h"
+#include "palette/palettemodel.h"
+
+#include <QTest>
+
+namespace {
+
+enum Option { None = 0, Color = 1, Caps = 2, Larger = 4, All = Color | Caps | Larger };
+
+ConvertOptions options(int flags)
+{
+    return ConvertOptions{bool(flags & Color), bool(flags & Caps), bool(flags & Larger)};
+}
+
+QString codePoint(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+
+QString unit(char16_t u)
+{
+    return QString(QChar(u));
+}
+
+// The page's content between <body ...> and </body>.
+QString body(const QString &html)
+{
+    const qsizetype open = html.indexOf(QLatin1String("<body"));
+    const qsizetype start = html.indexOf(u'>', open) + 1;
+    return html.mid(start, html.lastIndexOf(QLatin1String("</body>")) - start);
+}
+
+// The deepest nesting of <font> elements in the copy.
+int fontDepth(const QString &html)
+{
+    int depth = 0;
+    int deepest = 0;
+    for (qsizetype i = 0; (i = html.indexOf(u'<', i)) >= 0; ++i) {
+        if (QStringView(html).mid(i).startsWith(u"<font"))
+            deepest = std::max(deepest, ++depth);
+        else if (QStringView(html).mid(i).startsWith(u"</font>"))
+            --depth;
+    }
+    return deepest;
+}
+
+// Every code point once: each surrogate value as a lone unit, kept apart
+// by a letter so that no two of them make a pair.
+QString everyCodePoint()
+{
+    QString text;
+    text.reserve(0x110000 * 2 + 0x800);
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (QChar::isSurrogate(c)) {
+            text += QChar(char16_t(c));
+            text += u'x';
+        } else {
+            text += codePoint(c);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+class TestFragmentPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lengthAgreesWithConversion_data();
+    void lengthAgreesWithConversion();
+    void lengthAgreesForEveryCodePoint_data();
+    void lengthAgreesForEveryCodePoint();
+
+    void cut_data();
+    void cut();
+    void longTextIsCutAndMeasuredWhole();
+    void shortTextIsShownWhole();
+
+    void copy_data();
+    void copy();
+    void copyOfLongFragmentIsFlat();
+    void fragmentIsNotChanged();
+};
+
+void TestFragmentPreview::lengthAgreesWithConversion_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << QString();
+    QTest::newRow("two letters") << QStringLiteral("Hi");
+    QTest::newRow("words and CR LF") << QStringLiteral("ab cd\r\nef  g");
+    QTest::newRow("lone CR and LF") << QStringLiteral("a\rb\nc\r");
+    QTest::newRow("line breaks only") << QStringLiteral("\r\n\r\n\n");
+    QTest::newRow("leading spaces") << QStringLiteral("  a");
+    QTest::newRow("tabs do not start words") << QStringLiteral("a\tb\tc d");
+    QTest::newRow("sharp s stays one unit") << QStringLiteral("ß straße");
+    QTest::newRow("caseless and special letters")
+            << QStringLiteral("ı ſ µ ŉ ǅ \u0345 \uFB00 \u1E9E");
+    QTest::newRow("surrogate pairs") << codePoint(0x1F600) + QStringLiteral(" x") + codePoint(0x1F600);
+    QTest::newRow("non-BMP lower-case letters")
+            << codePoint(0x10428) + codePoint(0x1044F) + u' ' + codePoint(0x104D8) + codePoint(0x1E922);
+    QTest::newRow("lone high surrogate") << QStringLiteral("a") + unit(0xD800) + QStringLiteral(" b");
+    QTest::newRow("lone low surrogate") << unit(0xDC00) + QStringLiteral("a");
+    QTest::newRow("high surrogate at the end") << QStringLiteral("a ") + unit(0xD83D);
+    QTest::newRow("low before high") << unit(0xDE00) + unit(0xD83D);
+    QTest::newRow("high, then a pair") << unit(0xD83D) + unit(0xD83D) + unit(0xDE00);
+}
+
+void TestFragmentPreview::lengthAgreesWithConversion()
+{
+    QFETCH(QString, text);
+
+    PaletteModel shortSequence;
+    shortSequence.SetEndBox(1);
+    for (const PaletteModel &palette : {PaletteModel(), shortSequence}) {
+        for (int flags = None; flags <= All; ++flags) {
+            const ConvertOptions o = options(flags);
+            QCOMPARE(FragmentLength(text, o), BuildHtml(text, o, palette).size());
+        }
+    }
+}
+
+void TestFragmentPreview::lengthAgreesForEveryCodePoint_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::newRow("none") << int(None);
+    QTest::newRow("caps") << int(Caps);
+    QTest::newRow("caps and larger") << int(Caps | Larger);
+}
+
+// Whatever the upper-case mapping does to any character, the count follows.
+void TestFragmentPreview::lengthAgreesForEveryCodePoint()
+{
+    QFETCH(int, flags);
+    static const QString text = everyCodePoint();
+    const ConvertOptions o = options(flags);
+    QCOMPARE(FragmentLength(text, o), BuildHtml(text, o, PaletteModel()).size());
+}
+
+void TestFragmentPreview::cut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("shorter than the limit") << QStringLiteral("abc") << 5 << 3;
+    QTest::newRow("as long as the limit") << QStringLiteral("abc") << 3 << 3;
+    QTest::newRow("longer") << QStringLiteral("abcdef") << 4 << 4;
+    QTest::newRow("empty text") << QString() << 4 << 0;
+    QTest::newRow("no room") << QStringLiteral("abc") << 0 << 0;
+    QTest::newRow("a pair is one character")
+            << QStringLiteral("a") + codePoint(0x1F600) + QStringLiteral("bc") << 3 << 4;
+    QTest::newRow("a pair at the limit stays whole")
+            << QStringLiteral("a") + codePoint(0x1F600) + QStringLiteral("bc") << 2 << 3;
+    QTest::newRow("lone halves count one each")
+            << unit(0xDC00) + unit(0xD800) + QStringLiteral("ab") << 2 << 2;
+    QTest::newRow("CR LF across the limit is left out") << QStringLiteral("ab\r\ncd") << 3 << 2;
+    QTest::newRow("CR LF inside the limit") << QStringLiteral("ab\r\ncd") << 4 << 4;
+    QTest::newRow("CR without LF at the limit") << QStringLiteral("ab\rcd") << 3 << 3;
+    QTest::newRow("LF at the limit") << QStringLiteral("ab\n\ncd") << 3 << 3;
+}
+
+void TestFragmentPreview::cut()
+{
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QFETCH(int, expected);
+    QCOMPARE(PreviewCut(text, limit), qsizetype(expected));
+}
+
+void TestFragmentPreview::longTextIsCutAndMeasuredWhole()
+{
+    QString text;
+    while (text.size() < 50000)
+        text += QStringLiteral("Some words\r\n") + codePoint(0x1F600);
+    const ConvertOptions all = options(All);
+    PaletteModel palette;
+
+    const FragmentPreview preview = MakeFragmentPreview(text, all, palette);
+
+    QVERIFY(preview.cut);
+    QCOMPARE(preview.fragmentLength, BuildHtml(text, all, palette).size());
+    const qsizetype kept = PreviewCut(text, PreviewTextLimit);
+    QVERIFY(kept >= PreviewTextLimit && kept < text.size());
+    QCOMPARE(preview.html, PreviewHtml(BuildHtml(text.left(kept), all, palette)));
+}
+
+void TestFragmentPreview::shortTextIsShownWhole()
+{
+    const QString text = QStringLiteral("Hi there");
+    const FragmentPreview preview = MakeFragmentPreview(text, options(Color), PaletteModel(), 8);
+    QVERIFY(!preview.cut);
+    QCOMPARE(preview.fragmentLength, qsizetype(8 * 22));
+    QCOMPARE(preview.html, PreviewHtml(BuildHtml(text, options(Color), PaletteModel())));
+}
+
+void TestFragmentPreview::copy_data()
+{
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QString>("expected");
+
+    // The program's own tags
+    QTest::newRow("colour gets its '#'")
+            << "<font color=\"F80000\">A" << "<font color=\"#F80000\">A</font>";
+    QTest::newRow("each character its own closed element")
+            << "<font color=\"000000\">H<font color=\"080000\">i"
+            << "<font color=\"#000000\">H</font><font color=\"#080000\">i</font>";
+    QTest::newRow("sizes count from 3, not from the enclosing size")
+            << "<font size=+1>A<font size=+1>B<font size=-1>C"
+            << "<font style=\"font-size:13.5pt\">A</font><font style=\"font-size:13.5pt\">B</font>"
+               "<font style=\"font-size:9.75pt\">C</font>";
+    QTest::newRow("the innermost element decides each property")
+            << "<font color=\"F80000\"><font size=+1>A<font color=\"00FF00\">B"
+            << "<font color=\"#F80000\" style=\"font-size:13.5pt\">A</font>"
+               "<font color=\"#00FF00\" style=\"font-size:13.5pt\">B</font>";
+
+    // Colours and sizes the user typed
+    QTest::newRow("short hex") << "<font color=#abc>A" << "<font color=\"#AABBCC\">A</font>";
+    QTest::newRow("colour name") << "<font color=Red>A" << "<font color=\"red\">A</font>";
+    QTest::newRow("word of hex letters reads as digits")
+            << "<font color=fade>A" << "<font color=\"#FADE00\">A</font>";
+    QTest::newRow("no colour") << "<font color=\"\">A" << "A";
+    QTest::newRow("sizes held to 1-7")
+            << "<font size=+9>A<font size=0>B<font size=x>C"
+            << "<font style=\"font-size:36pt\">A</font><font style=\"font-size:7.5pt\">B</font>"
+               "<font style=\"font-size:7.5pt\">C</font>";
+    QTest::newRow("face") << "<font face='Courier New'>A" << "<font face=\"Courier New\">A</font>";
+    QTest::newRow("end tag closes the innermost font")
+            << "<font color=F80000><font color=00FF00>A</font>B</font>C</font>D"
+            << "<font color=\"#00FF00\">A</font><font color=\"#F80000\">B</font>CD";
+
+    // Other markup the user typed
+    QTest::newRow("user's bold passes") << "<B>bold</B> x" << "<b>bold</b> x";
+    QTest::newRow("font state outlives an end tag, as in a browser")
+            << "<b>x<font color=F80000>y</b>z"
+            << "<b>x<font color=\"#F80000\">y</font></b><font color=\"#F80000\">z</font>";
+    QTest::newRow("attributes re-quoted") << "<a href='x\"y' title=t>l</a>"
+                                          << "<a href=\"x&quot;y\" title=\"t\">l</a>";
+    QTest::newRow("first of repeated attributes") << "<a href=1 HREF=2>l" << "<a href=\"1\">l";
+    QTest::newRow("odd names dropped") << "x<b <font size=+1>y" << "x<b size=\"+1\">y";
+
+    // Text
+    QTest::newRow("tag broken by a colour tag is text")
+            << "<font color=\"000000\"><<font color=\"F80000\">B"
+            << "<font color=\"#000000\">&lt;</font><font color=\"#F80000\">B</font>";
+    QTest::newRow("lone angle brackets") << "a < b > c <3 <" << "a &lt; b &gt; c &lt;3 &lt;";
+    QTest::newRow("character references left to Qt") << "&amp; &lt;" << "&amp; &lt;";
+    QTest::newRow("NUL dropped") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab";
+    QTest::newRow("tag cut off at the end is dropped") << "a<b c=\"d" << "a";
+
+    // What shows nothing, and what is not markup
+    QTest::newRow("comments, doctypes, processing instructions")
+            << "a<!-- x -->b<!DOCTYPE html>c<?x?>d<!-->e</>f</ x>g" << "abcdefg";
+    QTest::newRow("script hidden, up to its own end tag")
+            << "a<script>if (a<b) x('</b>');</script >b" << "ab";
+    QTest::newRow("textarea content is text")
+            << "<textarea><b>&amp;</b></textarea>x" << "&lt;b&gt;&amp;&lt;/b&gt;x";
+    QTest::newRow("xmp content is literal") << "<xmp>&amp;</xmp>" << "&amp;amp;";
+    QTest::newRow("plaintext to the end") << "<plaintext>a</plaintext>" << "a&lt;/plaintext&gt;";
+    QTest::newRow("style left to Qt")
+            << "<style>b{color:red}</style>x" << "<style>b{color:red}</style>x";
+}
+
+void TestFragmentPreview::copy()
+{
+    QFETCH(QString, fragment);
+    QFETCH(QString, expected);
+    QCOMPARE(body(PreviewHtml(fragment)), expected);
+}
+
+// 20,000 characters with every option open over 30,000 <font> elements that
+// are never closed; Qt needs seconds for such a depth, so the copy is flat.
+void TestFragmentPreview::copyOfLongFragmentIsFlat()
+{
+    QString text;
+    while (text.size() < PreviewTextLimit)
+        text += QStringLiteral("ab cd ");
+    const QString fragment = BuildHtml(text, options(All), PaletteModel());
+    QVERIFY(fragment.count(QLatin1String("<font")) > 3 * PreviewTextLimit / 2);
+
+    const QString html = PreviewHtml(fragment);
+    QCOMPARE(fontDepth(html), 1);
+    QCOMPARE(html.count(QLatin1String("<font")), html.count(QLatin1String("</font>")));
+    QVERIFY(!html.contains(QLatin1String("color=\"0")));
+}
+
+void TestFragmentPreview::fragmentIsNotChanged()
+{
+    PaletteModel palette;
+    palette.SetColor(1, Rgb{248, 0, 0});
+    const QString fragment = BuildHtml(QStringLiteral("Hi <b>x</b>"), options(All), palette);
+    const QString before(fragment.constData(), fragment.size()); // a deep copy
+
+    const QString html = PreviewHtml(fragment);
+
+    QCOMPARE(fragment, before);
+    QVERIFY(fragment.contains(QLatin1String("<font color=\"F80000\">")));
+    QVERIFY(html.contains(QLatin1String("<font color=\"#F80000\"")));
+}
+
+QTEST_GUILESS_MAIN(TestFragmentPreview)
+#include "tst_fragmentpreview.moc"

@@ -1,0 +1,378 @@
+// The preview window: what its page shows (colours, sizes and markup per
+// character, as a browser shows the fragment), its status line, the cut of
+// a long text, and how updates are coalesced.
+
+#include "html/fragmentpreview.h"
+#include "palette/palettemodel.h"
+#include "previewwindow.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+// A stand-in for the main window: the text, options and palette the
+// preview reads, and how often it read them.
+struct Source
+{
+    QString text;
+    ConvertOptions options;
+    PaletteModel palette;
+    int reads = 0;
+
+    PreviewWindow::Source callback()
+    {
+        return [this] {
+            ++reads;
+            return PreviewSource{text, options, palette};
+        };
+    }
+};
+
+struct Run
+{
+    QString text;
+    QTextCharFormat format;
+};
+
+QTextEdit *page(QWidget *window)
+{
+    return window->findChild<QTextEdit *>(QStringLiteral("PreviewPage"));
+}
+
+QString statusLine(QWidget *window)
+{
+    return window->findChild<QLabel *>(QStringLiteral("PreviewStatus"))->text();
+}
+
+// The page's text, one entry per run of like formatting.
+QList<Run> runs(QWidget *window)
+{
+    QList<Run> result;
+    const QTextDocument *document = page(window)->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            result.append(Run{it.fragment().text(), it.fragment().charFormat()});
+    }
+    return result;
+}
+
+// The format of every character of the page, in order.
+QList<QTextCharFormat> characterFormats(QWidget *window)
+{
+    QList<QTextCharFormat> formats;
+    for (const Run &run : runs(window)) {
+        for (qsizetype i = 0; i < run.text.size(); ++i)
+            formats.append(run.format);
+    }
+    return formats;
+}
+
+QString pageText(QWidget *window)
+{
+    return page(window)->document()->toPlainText();
+}
+
+} // namespace
+
+class TestPreviewWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowAndPage();
+    void coloursPerCharacter();
+    void firstLetterLarger();
+    void userMarkup_data();
+    void userMarkup();
+    void linesBreakBetweenWordsOnly();
+    void pageLoadsNothingFromOutside();
+    void status_data();
+    void status();
+    void longTextIsCut();
+
+    void burstOfChangesGivesOneUpdate();
+    void updateFollowsTheLatestState();
+    void sourceIsOnlyRead();
+    void showPreviewOpensOneWindow();
+};
+
+void TestPreviewWindow::windowAndPage()
+{
+    Source source;
+    PreviewWindow window(source.callback());
+
+    QCOMPARE(window.objectName(), QStringLiteral("PreviewWindow"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Huewhirler Preview"));
+    QVERIFY(window.isWindow());
+    QCOMPARE(window.windowModality(), Qt::NonModal);
+    QTextEdit *edit = page(&window);
+    QVERIFY(edit);
+    QVERIFY(edit->isReadOnly());
+    QVERIFY(!(edit->textInteractionFlags() & Qt::LinksAccessibleByMouse));
+    QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+void TestPreviewWindow::coloursPerCharacter()
+{
+    Source source;
+    source.text = QStringLiteral("Hi!");
+    source.options.Colorize = true;
+    source.palette.SetColor(1, Rgb{248, 0, 0});
+    source.palette.SetEndBox(1);
+    PreviewWindow window(source.callback());
+    window.UpdateNow();
+
+    QCOMPARE(pageText(&window), QStringLiteral("Hi!"));
+    const QList<QTextCharFormat> formats = characterFormats(&window);
+    QCOMPARE(formats.size(), 3);
+    QCOMPARE(formats[0].foreground().color(), QColor(0, 0, 0));
+    QCOMPARE(formats[1].foreground().color(), QColor(248, 0, 0));
+    QCOMPARE(formats[2].foreground().color(), QColor(0, 0, 0)); // box 0 again after the end box
+}
+
+void TestPreviewWindow::firstLetterLarger()
+{
+    Source source;
+    source.text = QStringLiteral("Hi yo");
+    source.options.FirstLetterLarger = true;
+    PreviewWindow window(source.callback());
+    window.UpdateNow();
+
+    QCOMPARE(pageText(&window), source.text);
+    const QList<QTextCharFormat> formats = characterFormats(&window);
+    QCOMPARE(formats.size(), 5);
+    const qreal large = formats[0].font().pointSizeF();
+    const qreal small = formats[1].font().pointSizeF();
+    // +1 and -1 are sizes 4 and 2 of a 12-point base, not steps from the
+    // size before.
+    QCOMPARE(large, 13.5);
+    QCOMPARE(small, 9.75);
+    QCOMPARE(formats[2].font().pointSizeF(), small); // the space
+    QCOMPARE(formats[3].font().pointSizeF(), large);
+    QCOMPARE(formats[4].font().pointSizeF(), small);
+}
+
+void TestPreviewWindow::userMarkup_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("colorize");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("bold");
+
+    QTest::newRow("interpreted without colour tags")
+            << "<B>bold</B> x" << false << "bold x" << "bold";
+    // Each character's colour tag breaks the user's tags apart, so a
+    // browser shows them as typed.
+    QTest::newRow("shown as typed between colour tags")
+            << "<B>bold</B> x" << true << "<B>bold</B> x" << "";
+    QTest::newRow("comment hidden, entity read")
+            << "a<!-- note -->&amp;b" << false << "a&b" << "";
+}
+
+void TestPreviewWindow::userMarkup()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, colorize);
+    QFETCH(QString, shown);
+    QFETCH(QString, bold);
+
+    Source source;
+    source.text = text;
+    source.options.Colorize = colorize;
+    PreviewWindow window(source.callback());
+    window.UpdateNow();
+
+    QCOMPARE(pageText(&window), shown);
+    QString boldText;
+    for (const Run &run : runs(&window)) {
+        if (run.format.fontWeight() >= QFont::Bold)
+            boldText += run.text;
+    }
+    QCOMPARE(boldText, bold);
+}
+
+// As in a browser, a word longer than the page is wide runs on past the
+// edge instead of being broken.
+void TestPreviewWindow::linesBreakBetweenWordsOnly()
+{
+    Source source;
+    source.text = QString(400, u'w');
+    PreviewWindow window(source.callback());
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const auto lineCount = [&] {
+        window.UpdateNow();
+        QTextDocument *document = page(&window)->document();
+        document->documentLayout()->documentSize(); // lays the page out
+        return document->begin().layout()->lineCount();
+    };
+    QCOMPARE(lineCount(), 1);
+    source.text = QStringLiteral("ww ").repeated(133);
+    QVERIFY(lineCount() > 1);
+}
+
+// An <img> the user typed must not make the page read a file every time
+// the text changes.
+void TestPreviewWindow::pageLoadsNothingFromOutside()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.png"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(path));
+    const QUrl url = QUrl::fromLocalFile(path);
+
+    Source source;
+    source.text = QStringLiteral("<img src=\"%1\">").arg(url.toString());
+    PreviewWindow window(source.callback());
+    window.UpdateNow();
+
+    QTextDocument *document = page(&window)->document();
+    QVERIFY(document->resource(QTextDocument::ImageResource, url).isNull());
+    QTextDocument plain;
+    QVERIFY(!plain.resource(QTextDocument::ImageResource, url).isNull()); // what is avoided
+}
+
+void TestPreviewWindow::status_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("colorize");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty") << QString() << true << "Fragment: 0 characters.";
+    QTest::newRow("one") << QStringLiteral("a") << false << "Fragment: 1 character.";
+    QTest::newRow("line break counts as one space")
+            << QStringLiteral("ab\r\n") << false << "Fragment: 3 characters.";
+    QTest::newRow("thousands grouped")
+            << QString(100, u'x') << true << "Fragment: 2,200 characters.";
+}
+
+void TestPreviewWindow::status()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, colorize);
+    QFETCH(QString, expected);
+
+    Source source;
+    source.text = text;
+    source.options.Colorize = colorize;
+    PreviewWindow window(source.callback());
+    window.UpdateNow();
+    QCOMPARE(statusLine(&window), expected);
+}
+
+void TestPreviewWindow::longTextIsCut()
+{
+    Source source;
+    while (source.text.size() < 50000)
+        source.text += QStringLiteral("abcdefghij");
+    source.options.Colorize = true;
+    PreviewWindow window(source.callback());
+    window.UpdateNow();
+
+    QCOMPARE(statusLine(&window),
+             QStringLiteral("Fragment: 1,100,000 characters. "
+                            "Showing the first 20,000 characters of the text."));
+    QCOMPARE(pageText(&window), source.text.left(20000));
+}
+
+void TestPreviewWindow::burstOfChangesGivesOneUpdate()
+{
+    Source source;
+    PreviewWindow window(source.callback());
+    QSignalSpy updates(&window, &PreviewWindow::Updated);
+
+    for (int i = 0; i < 50; ++i) {
+        source.text += u'x';
+        window.ScheduleUpdate();
+    }
+    QCOMPARE(updates.count(), 0);
+    QVERIFY(window.UpdatePending());
+
+    QTRY_COMPARE(updates.count(), 1);
+    QVERIFY(!window.UpdatePending());
+    QCOMPARE(source.reads, 1);
+    QCOMPARE(pageText(&window), QString(50, u'x'));
+}
+
+void TestPreviewWindow::updateFollowsTheLatestState()
+{
+    Source source;
+    source.text = QStringLiteral("ab");
+    PreviewWindow window(source.callback());
+    window.UpdateNow();
+    QCOMPARE(statusLine(&window), QStringLiteral("Fragment: 2 characters."));
+
+    source.options.Colorize = true;
+    window.ScheduleUpdate();
+    QCOMPARE(statusLine(&window), QStringLiteral("Fragment: 2 characters."));
+    QTRY_COMPARE(statusLine(&window), QStringLiteral("Fragment: 44 characters."));
+
+    // A palette edit alone changes the page too.
+    source.palette.SetColor(0, Rgb{0, 0, 255});
+    window.ScheduleUpdate();
+    QTRY_COMPARE(characterFormats(&window).value(0).foreground().color(), QColor(0, 0, 255));
+}
+
+void TestPreviewWindow::sourceIsOnlyRead()
+{
+    Source source;
+    source.text = QStringLiteral("Hi <b>x</b>\r\n");
+    source.options = ConvertOptions{true, true, true};
+    source.palette.SetColor(5, Rgb{1, 2, 3});
+    source.palette.SetEndBox(9);
+    const QString text = source.text;
+    const PaletteModel palette = source.palette;
+
+    PreviewWindow window(source.callback());
+    window.UpdateNow();
+    window.ScheduleUpdate();
+    QTRY_VERIFY(!window.UpdatePending());
+
+    QCOMPARE(source.text, text);
+    QVERIFY(source.options.Colorize && source.options.CapsLockOn && source.options.FirstLetterLarger);
+    QCOMPARE(source.palette.EndBox(), 9);
+    for (int box = 0; box < PaletteModel::BoxCount; ++box)
+        QCOMPARE(source.palette.ColorOf(box), palette.ColorOf(box));
+}
+
+void TestPreviewWindow::showPreviewOpensOneWindow()
+{
+    Source source;
+    source.text = QStringLiteral("Hi");
+    QWidget owner;
+    owner.show();
+    QPointer<PreviewWindow> preview;
+
+    PreviewWindow *first = PreviewWindow::ShowPreview(preview, source.callback(), &owner);
+    QVERIFY(first);
+    QCOMPARE(preview.data(), first);
+    QVERIFY(first->isVisible());
+    QVERIFY(first->isWindow());
+    QCOMPARE(first->parentWidget(), &owner);
+    QCOMPARE(pageText(first), QStringLiteral("Hi")); // rendered before it shows
+    QVERIFY(owner.isEnabled());
+
+    QCOMPARE(PreviewWindow::ShowPreview(preview, source.callback(), &owner), first);
+    QCOMPARE(owner.findChildren<PreviewWindow *>().size(), 1);
+
+    first->close();
+    QTRY_VERIFY(preview.isNull());
+    PreviewWindow *second = PreviewWindow::ShowPreview(preview, source.callback(), &owner);
+    QVERIFY(second);
+    QCOMPARE(preview.data(), second);
+}
+
+QTEST_MAIN(TestPreviewWindow)
+#include "tst_previewwindow.moc"
