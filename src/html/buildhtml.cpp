@@ -6,12 +6,17 @@
 #include <array>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 constexpr char16_t HexDigits[] = u"0123456789ABCDEF";
 
-constexpr char16_t LargerTag[] = u"<font size=+1>";
-constexpr char16_t SmallerTag[] = u"<font size=-1>";
+// Both size tags, 16 units apart, so that SizeTags + 16 * wordStart is the
+// one to use: "+1" at a word's first character, "-1" at the next.
+constexpr char16_t SizeTags[] = u"<font size=-1>\0\0<font size=+1>";
 constexpr qsizetype SizeTagLength = 14;
 constexpr qsizetype ColorTagLength = 21;
 
@@ -33,13 +38,30 @@ ColorTag makeColorTag(const Rgb &color)
     return tag;
 }
 
-// Simple (one-to-one) upper-case mapping; 'ß' stays 'ß'.
-char32_t upperCased(char32_t c)
+// What an ASCII character becomes: CR a space and, with Caps Lock on, a-z
+// A-Z. A table rather than comparisons, which the compiler turns into
+// branches that ordinary text (mixed case, spaces, line breaks) mispredicts.
+struct AsciiTable
 {
-    if (c < 0x80)
-        return (c >= U'a' && c <= U'z') ? c - 0x20 : c;
-    return QChar::toUpper(c);
+    char16_t unit[128];
+};
+
+constexpr AsciiTable makeAsciiTable(bool capsLockOn)
+{
+    AsciiTable table{};
+    for (int c = 0; c < 128; ++c) {
+        int mapped = c;
+        if (capsLockOn && c >= 'a' && c <= 'z')
+            mapped = c - 0x20;
+        if (c == '\r')
+            mapped = ' ';
+        table.unit[c] = char16_t(mapped);
+    }
+    return table;
 }
+
+constexpr AsciiTable AsIsAscii = makeAsciiTable(false);
+constexpr AsciiTable UpperAscii = makeAsciiTable(true);
 
 // Appends the code point as one or two UTF-16 units.
 char16_t *writeCodePoint(char16_t *out, char32_t c)
@@ -53,10 +75,91 @@ char16_t *writeCodePoint(char16_t *out, char32_t c)
     return out;
 }
 
-char16_t *writeTag(char16_t *out, const char16_t *tag, qsizetype length)
+// A large result is written once, start to end, into memory that is new to
+// the process, and with 4 KiB pages every page costs a fault (very costly
+// under virtualisation). Ask for transparent huge pages, which systems with
+// THP in "madvise" mode (a common default) give only when asked.
+void adviseHugePages(void *data, qsizetype bytes)
 {
-    std::memcpy(out, tag, size_t(length) * sizeof(char16_t));
-    return out + length;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr quintptr HugePage = 2 * 1024 * 1024;
+    if (quintptr(bytes) < 4 * HugePage)
+        return;
+    const quintptr begin = (quintptr(data) + HugePage - 1) & ~(HugePage - 1);
+    const quintptr end = (quintptr(data) + quintptr(bytes)) & ~(HugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
+// The conversion with the options fixed at compile time. ASCII characters
+// take a branch-free path; others and surrogate pairs the general one.
+// Writes from out and returns the end of what it wrote.
+template <bool Colorize, bool CapsLockOn, bool FirstLetterLarger>
+char16_t *convert(const char16_t *in, const char16_t *const inEnd, char16_t *out,
+                  const ColorTag *colorTags, int endBox)
+{
+    int palettePos = 0;
+    unsigned wordStart = 1;
+    unsigned wasLarge = 1;
+
+    while (in != inEnd) {
+        char32_t c = *in++;
+
+        if constexpr (Colorize) {
+            std::memcpy(out, colorTags[palettePos].data(), ColorTagLength * sizeof(char16_t));
+            out += ColorTagLength;
+            palettePos = palettePos == endBox ? 0 : palettePos + 1;
+        }
+        if constexpr (FirstLetterLarger) {
+            // One of the two tags is always copied; the end moves past it
+            // only at a word's start or just after a larger first letter.
+            // This stays within the result's size, which has room for a
+            // size tag after every character's colour tag.
+            const unsigned smaller = wasLarge & (wordStart ^ 1u);
+            std::memcpy(out, SizeTags + 16 * wordStart, SizeTagLength * sizeof(char16_t));
+            out += SizeTagLength * (wordStart | smaller);
+            wasLarge = wordStart;
+        }
+        if (c < 0x80) {
+            c = (CapsLockOn ? UpperAscii : AsIsAscii).unit[c];
+            *out = char16_t(c); // a line feed is written, then overwritten
+            out += unsigned(c != U'\n');
+            wordStart = unsigned(c == U' ') | unsigned(c == U'\n');
+        } else {
+            // A valid surrogate pair is one character; a lone half stands alone.
+            if (QChar::isHighSurrogate(c) && in != inEnd && QChar::isLowSurrogate(*in))
+                c = QChar::surrogateToUcs4(char16_t(c), *in++);
+            if constexpr (CapsLockOn)
+                c = QChar::toUpper(c); // simple (one-to-one) mapping; 'ß' stays 'ß'
+            out = writeCodePoint(out, c);
+            wordStart = 0;
+        }
+    }
+    return out;
+}
+
+using Converter = char16_t *(*)(const char16_t *, const char16_t *, char16_t *,
+                                const ColorTag *, int);
+
+template <bool Colorize, bool CapsLockOn>
+Converter pickConverter(bool firstLetterLarger)
+{
+    return firstLetterLarger ? convert<Colorize, CapsLockOn, true>
+                             : convert<Colorize, CapsLockOn, false>;
+}
+
+Converter pickConverter(const ConvertOptions &options)
+{
+    if (options.Colorize) {
+        return options.CapsLockOn ? pickConverter<true, true>(options.FirstLetterLarger)
+                                  : pickConverter<true, false>(options.FirstLetterLarger);
+    }
+    return options.CapsLockOn ? pickConverter<false, true>(options.FirstLetterLarger)
+                              : pickConverter<false, false>(options.FirstLetterLarger);
 }
 
 } // namespace
@@ -73,6 +176,7 @@ QString BuildHtml(const QString &text, const ConvertOptions &options, const Pale
                               + (options.FirstLetterLarger ? SizeTagLength : 0);
     QString result;
     result.resize(inputLength * perUnit);
+    adviseHugePages(result.data(), result.size() * qsizetype(sizeof(char16_t)));
 
     const int endBox = palette.EndBox();
     std::array<ColorTag, PaletteModel::BoxCount> colorTags;
@@ -82,46 +186,10 @@ QString BuildHtml(const QString &text, const ConvertOptions &options, const Pale
     }
 
     const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *const inEnd = in + inputLength;
     char16_t *const outBegin = reinterpret_cast<char16_t *>(result.data());
-    char16_t *out = outBegin;
+    char16_t *const outEnd =
+            pickConverter(options)(in, in + inputLength, outBegin, colorTags.data(), endBox);
 
-    int palettePos = 0;
-    bool wordStart = true;
-    bool wasLarge = true;
-
-    while (in != inEnd) {
-        // A valid surrogate pair is one character; a lone half stands alone.
-        char32_t c = *in++;
-        if (QChar::isHighSurrogate(c) && in != inEnd && QChar::isLowSurrogate(*in))
-            c = QChar::surrogateToUcs4(char16_t(c), *in++);
-
-        if (options.Colorize) {
-            out = writeTag(out, colorTags[palettePos].data(), ColorTagLength);
-            if (++palettePos > endBox)
-                palettePos = 0;
-        }
-        if (options.FirstLetterLarger) {
-            if (wasLarge && !wordStart) {
-                out = writeTag(out, SmallerTag, SizeTagLength);
-                wasLarge = false;
-            }
-            if (wordStart) {
-                out = writeTag(out, LargerTag, SizeTagLength);
-                wordStart = false;
-                wasLarge = true;
-            }
-        }
-        if (options.CapsLockOn)
-            c = upperCased(c);
-        if (c == U'\r')
-            c = U' ';
-        if (c != U'\n')
-            out = writeCodePoint(out, c);
-        if (c == U' ' || c == U'\n')
-            wordStart = true;
-    }
-
-    result.resize(out - outBegin);
+    result.resize(outEnd - outBegin);
     return result;
 }
