@@ -1,6 +1,7 @@
 // The real open dialog for palettes: its two file types, what each lists,
 // and the path it hands back (or the cancel).
 
+#include "filedialogprobe.h"
 #include "modaldriver.h"
 #include "output/palettefilecommands.h"
 #include "platform/qtsaveplatform.h"
@@ -15,46 +16,6 @@
 #include <QTest>
 
 namespace {
-
-bool put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList comboItems(const QFileDialog &dialog)
-{
-    QStringList items;
-    if (const auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
-        for (int i = 0; i < combo->count(); ++i)
-            items.append(combo->itemText(i));
-    }
-    return items;
-}
-
-int comboIndex(const QFileDialog &dialog)
-{
-    const auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-    return combo ? combo->currentIndex() : -2;
-}
-
-// The files the dialog lists (and does not grey out) in its folder.
-QStringList listedFiles(const QFileDialog &dialog)
-{
-    QStringList names;
-    const auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
-    if (!view || !view->model())
-        return names;
-    const QAbstractItemModel *model = view->model();
-    const QModelIndex root = view->rootIndex();
-    for (int row = 0; row < model->rowCount(root); ++row) {
-        const QModelIndex index = model->index(row, 0, root);
-        if (model->flags(index) & Qt::ItemIsEnabled)
-            names.append(index.data().toString());
-    }
-    names.sort();
-    return names;
-}
 
 // Types the path into the file name box, as a user does, and presses Open.
 void choose(QWidget *widget, const QString &path)
