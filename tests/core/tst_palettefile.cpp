@@ -1,6 +1,7 @@
 // Palette files in the GIMP format: what we write, what we read from
 // ourselves and from other programs, and what we refuse, with the line.
 
+#include "palettefixtures.h"
 #include "palette/palettefile.h"
 #include "palette/palettemodel.h"
 
@@ -21,16 +22,6 @@ QByteArray gpl(const QByteArray &body)
     return QByteArrayLiteral("GIMP Palette\n") + body;
 }
 
-// A palette in which every box differs and 0 and 255 both occur.
-PaletteModel distinctPalette(int endBox)
-{
-    PaletteModel model;
-    for (int box = 0; box < PaletteModel::BoxCount; ++box)
-        model.SetColor(box, Rgb{ColorComponent(box * 4), ColorComponent(255 - box * 3),
-                                ColorComponent((box * 37) % 256)});
-    model.SetEndBox(endBox);
-    return model;
-}
 
 QList<Rgb> colorsOf(const PaletteModel &model)
 {

@@ -2,6 +2,7 @@
 // the message boxes and the files, the palette shown in a recording view;
 // and the real file reading underneath, in real temporary folders.
 
+#include "palettefixtures.h"
 #include "fakesaveplatform.h"
 #include "output/diskfilesystem.h"
 #include "output/palettefilecommands.h"
@@ -90,16 +91,6 @@ struct Rig
     PaletteFileCommands commands{fake.Platform()};
 };
 
-// Every box different from the defaults and from each other.
-PaletteModel distinctPalette(int endBox)
-{
-    PaletteModel model;
-    for (int box = 0; box < PaletteModel::BoxCount; ++box)
-        model.SetColor(box, Rgb{ColorComponent(box * 4), ColorComponent(255 - box * 3),
-                                ColorComponent((box * 37) % 256)});
-    model.SetEndBox(endBox);
-    return model;
-}
 
 Rgb foreignColor(int i)
 {

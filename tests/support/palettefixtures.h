@@ -1,0 +1,15 @@
+#pragma once
+
+#include "palette/palettemodel.h"
+
+// A palette in which every box differs from the defaults and from each
+// other, and 0 and 255 both occur.
+inline PaletteModel distinctPalette(int endBox)
+{
+    PaletteModel model;
+    for (int box = 0; box < PaletteModel::BoxCount; ++box)
+        model.SetColor(box, Rgb{ColorComponent(box * 4), ColorComponent(255 - box * 3),
+                                ColorComponent((box * 37) % 256)});
+    model.SetEndBox(endBox);
+    return model;
+}
