@@ -1,14 +1,11 @@
 #include "html/buildhtml.h"
 
+#include "html/hugepages.h"
 #include "palette/palettemodel.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -73,26 +70,6 @@ char16_t *writeCodePoint(char16_t *out, char32_t c)
         *out++ = char16_t(c);
     }
     return out;
-}
-
-// A large result is written once, start to end, into memory that is new to
-// the process, and with 4 KiB pages every page costs a fault (very costly
-// under virtualisation). Ask for transparent huge pages, which systems with
-// THP in "madvise" mode (a common default) give only when asked.
-void adviseHugePages(void *data, qsizetype bytes)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr quintptr HugePage = 2 * 1024 * 1024;
-    if (quintptr(bytes) < 4 * HugePage)
-        return;
-    const quintptr begin = (quintptr(data) + HugePage - 1) & ~(HugePage - 1);
-    const quintptr end = (quintptr(data) + quintptr(bytes)) & ~(HugePage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
 }
 
 // The conversion with the options fixed at compile time. ASCII characters
@@ -176,7 +153,8 @@ QString BuildHtml(const QString &text, const ConvertOptions &options, const Pale
                               + (options.FirstLetterLarger ? SizeTagLength : 0);
     QString result;
     result.resize(inputLength * perUnit);
-    adviseHugePages(result.data(), result.size() * qsizetype(sizeof(char16_t)));
+    // Written once, start to end: see AdviseHugePages.
+    AdviseHugePages(result.data(), result.size() * qsizetype(sizeof(char16_t)));
 
     const int endBox = palette.EndBox();
     std::array<ColorTag, PaletteModel::BoxCount> colorTags;

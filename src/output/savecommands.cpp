@@ -1,6 +1,9 @@
 #include "output/savecommands.h"
 
+#include "html/hugepages.h"
 #include "palette/palettemodel.h"
+
+#include <QStringEncoder>
 
 SaveCommands::SaveCommands(const SavePlatform &platform)
     : m_platform(platform)
@@ -34,9 +37,23 @@ QList<FileType> SaveCommands::FileTypes()
 
 QByteArray SaveCommands::FileContent(const QString &fragment)
 {
-    // UTF-8 is the narrow character set here; QString::toUtf8 writes no
-    // byte-order mark.
-    QByteArray bytes = fragment.toUtf8();
+    // UTF-8 without a byte-order mark. The fragment runs to tens of MiB, and
+    // QString::toUtf8 would fault in every 4 KiB page of its result one by
+    // one: the bytes go into a buffer with room for the worst case and huge
+    // pages, written once start to end (the encoder writes no byte-order
+    // mark unless told). A surrogate without its partner, which the encoder
+    // would write as U+FFFD, sends the rare fragment that has one to
+    // QString::toUtf8, so that the bytes stay the same ('?' for it).
+    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype room = toUtf8.requiredSpace(fragment.size()) + 2;
+    QByteArray bytes(room, Qt::Uninitialized);
+    AdviseHugePages(bytes.data(), room);
+    char *end = toUtf8.appendToBuffer(bytes.data(), fragment);
+    if (toUtf8.hasError()) {
+        bytes = fragment.toUtf8();
+    } else {
+        bytes.truncate(end - bytes.constData());
+    }
     bytes.append("\r\n", 2);
     return bytes;
 }

@@ -66,7 +66,10 @@ Form1::Form1(const SavePlatform &platform, QWidget *parent)
     InstallFontStandIns();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Huewhirler"));
-    setWindowIcon(QIcon(QStringLiteral(":/huewhirler.png")));
+    // The application's icon when main has set it: the same picture, which
+    // QIcon decodes as soon as it is made.
+    const QIcon appIcon = QApplication::windowIcon();
+    setWindowIcon(appIcon.isNull() ? QIcon(QStringLiteral(":/huewhirler.png")) : appIcon);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);

@@ -51,6 +51,8 @@ class TestSaveCommands : public QObject
 private slots:
     void startsEmpty();
     void fixedWords();
+    void fileContentIsUtf8AndCrLf_data();
+    void fileContentIsUtf8AndCrLf();
 
     // SaveToFile
     void dialogShowsTheThreeTypesWithTextFilesPreselected();
@@ -96,6 +98,28 @@ void TestSaveCommands::fixedWords()
     QCOMPARE(SaveCommands::WriteFailedWarning(),
              QStringLiteral("Error occurred while trying to close file, please retry."));
     QCOMPARE(SaveCommands::FileContent(QStringLiteral("ab")), QByteArray("ab\r\n"));
+}
+
+void TestSaveCommands::fileContentIsUtf8AndCrLf_data()
+{
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("empty") << QString() << QByteArray("\r\n");
+    QTest::newRow("accents") << QString::fromUtf8("\xc3\xa9\xc3\x9f") << QByteArray("\xc3\xa9\xc3\x9f\r\n");
+    QTest::newRow("emoji") << QString::fromUtf8("\xf0\x9f\x98\x80") << QByteArray("\xf0\x9f\x98\x80\r\n");
+    // A lone half of a pair cannot be encoded; it reads as '?'.
+    QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"))
+                                    << QByteArray("a?b\r\n");
+    // Large enough for the huge-page buffer.
+    const QString large = QString(9 * 1024 * 1024, QChar(0xE9)) + QStringLiteral("z");
+    QTest::newRow("large") << large << large.toUtf8() + "\r\n";
+}
+
+void TestSaveCommands::fileContentIsUtf8AndCrLf()
+{
+    QFETCH(QString, fragment);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(SaveCommands::FileContent(fragment), expected);
 }
 
 void TestSaveCommands::dialogShowsTheThreeTypesWithTextFilesPreselected()
