@@ -8,6 +8,7 @@
 // --benchmark_filter=all_options). It is never a test and always exits 0
 // unless the set-up itself fails.
 
+#include "benchtext.h"
 #include "html/buildhtml.h"
 #include "palette/palettemodel.h"
 
@@ -41,39 +42,10 @@ constexpr qsizetype PlainInputChars = 1024 * 1024;
 
 constexpr std::uint32_t TextSeed = 0x48756557; // "HueW"
 
-// Words of 1 to 10 letters (mostly 4 to 7), about one letter in seven
-// upper-case, one space between words, and CR LF when a line reaches its
-// length, drawn from 60 to 80 characters. std::mt19937's sequence is fixed by
-// the standard and only plain modulo is used on it, so the text is the same
-// on every platform and every run.
+// Made-up words with CR LF line breaks about every 70 characters.
 QString makeText(qsizetype length, std::uint32_t seed)
 {
-    std::mt19937 rng(seed);
-    std::string text;
-    text.reserve(size_t(length) + 128);
-
-    qsizetype lineLength = 0;
-    qsizetype lineTarget = 60 + qsizetype(rng() % 21);
-    while (qsizetype(text.size()) < length) {
-        const qsizetype wordLength = 1 + qsizetype(rng() % 4 + rng() % 4 + rng() % 4);
-        if (lineLength > 0) {
-            if (lineLength + 1 + wordLength > lineTarget) {
-                text += "\r\n";
-                lineLength = 0;
-                lineTarget = 60 + qsizetype(rng() % 21);
-            } else {
-                text += ' ';
-                ++lineLength;
-            }
-        }
-        for (qsizetype i = 0; i < wordLength; ++i) {
-            const char letter = char('a' + rng() % 26);
-            text += (rng() % 7 == 0) ? char(letter - 'a' + 'A') : letter;
-        }
-        lineLength += wordLength;
-    }
-    text.resize(size_t(length));
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    return BenchText::Make(length, seed, "\r\n");
 }
 
 // One conversion case and its memcpy reference: the output of one call is
