@@ -273,6 +273,8 @@ void Form1::createTextBox(QWidget *area)
     m_text->setTabChangesFocus(true);
     m_text->setPlainText(kInitialText);
     m_text->setAccessibleName(QStringLiteral("Text to colour"));
+    m_text->horizontalScrollBar()->setAccessibleName(QStringLiteral("Text horizontal scroll"));
+    m_text->verticalScrollBar()->setAccessibleName(QStringLiteral("Text vertical scroll"));
     connect(m_text, &QPlainTextEdit::textChanged, this, &Form1::contentChanged);
 }
 

@@ -493,6 +493,9 @@ void TestForm1::everyControlHasAccessibleName()
             continue; // the inner parts of composite widgets
         QVERIFY2(!accessibleName(w).isEmpty(), qPrintable(w->objectName()));
     }
+    // The text box's own scroll bars are controls a screen reader reaches too.
+    for (QScrollBar *bar : child("Text1")->findChildren<QScrollBar *>())
+        QVERIFY(!accessibleName(bar).isEmpty());
 }
 
 QTEST_MAIN(TestForm1)
