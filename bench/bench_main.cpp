@@ -8,6 +8,7 @@
 // --benchmark_filter=all_options). It is never a test and always exits 0
 // unless the set-up itself fails.
 
+#include "benchreport.h"
 #include "benchtext.h"
 #include "html/buildhtml.h"
 #include "palette/palettemodel.h"
@@ -20,15 +21,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -97,69 +92,6 @@ void runMemcpy(benchmark::State &state, const Case *c)
     state.SetBytesProcessed(state.iterations() * int64_t(c->outputBytes));
 }
 
-// Colours only on a terminal, so that logs stay plain text.
-benchmark::ConsoleReporter::OutputOptions consoleOptions()
-{
-#if defined(__unix__) || defined(__APPLE__)
-    if (isatty(STDOUT_FILENO))
-        return benchmark::ConsoleReporter::OO_Defaults;
-#endif
-    return benchmark::ConsoleReporter::OO_Tabular;
-}
-
-// Prints as usual and keeps each run's real time per iteration, in seconds.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    RecordingReporter() : ConsoleReporter(consoleOptions()) {}
-
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
-                continue;
-            m_seconds[run.run_name.function_name].push_back(run.real_accumulated_time
-                                                            / double(run.iterations));
-        }
-    }
-
-    // The median over the repetitions, or a negative value if it never ran.
-    double medianSeconds(const std::string &name) const
-    {
-        std::vector<double> times = sortedSeconds(name);
-        const size_t n = times.size();
-        if (n == 0)
-            return -1.0;
-        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
-    }
-
-    // The fastest repetition, or a negative value if it never ran.
-    double bestSeconds(const std::string &name) const
-    {
-        const std::vector<double> times = sortedSeconds(name);
-        return times.empty() ? -1.0 : times.front();
-    }
-
-    size_t runCount(const std::string &name) const
-    {
-        const auto found = m_seconds.find(name);
-        return found == m_seconds.end() ? 0 : found->second.size();
-    }
-
-private:
-    std::vector<double> sortedSeconds(const std::string &name) const
-    {
-        const auto found = m_seconds.find(name);
-        std::vector<double> times;
-        if (found != m_seconds.end())
-            times = found->second;
-        std::sort(times.begin(), times.end());
-        return times;
-    }
-
-    std::map<std::string, std::vector<double>> m_seconds;
-};
 
 void registerCase(const Case &c, double minTime, int repetitions)
 {
@@ -178,10 +110,10 @@ void registerCase(const Case &c, double minTime, int repetitions)
 }
 
 // Returns the ratio, or a negative value if either side did not run.
-double printSummary(const Case &c, const RecordingReporter &reporter, bool prominent)
+double printSummary(const Case &c, const BenchReport::RecordingReporter &reporter, bool prominent)
 {
-    const double convert = reporter.medianSeconds(c.convertName());
-    const double copy = reporter.medianSeconds(c.copyName());
+    const double convert = reporter.Median(c.convertName());
+    const double copy = reporter.Median(c.copyName());
     const double inputMiB = double(c.text.size()) / MiB;
     const double outputMiB = double(c.outputBytes) / MiB;
     const char *indent = prominent ? "" : "  ";
@@ -201,11 +133,11 @@ double printSummary(const Case &c, const RecordingReporter &reporter, bool promi
     std::printf("%sBuildHtml: %.1f MiB/s of input\n", indent, inputMiB / convert);
     std::printf("%smemcpy of output: %.2f ms; BuildHtml: %.2f ms; speed relative to memcpy: %.3f\n",
                 indent, copy * 1e3, convert * 1e3, ratio);
-    const double bestConvert = reporter.bestSeconds(c.convertName());
-    const double bestCopy = reporter.bestSeconds(c.copyName());
+    const double bestConvert = reporter.Best(c.convertName());
+    const double bestCopy = reporter.Best(c.copyName());
     std::printf("%s  (medians of %zu and %zu repetitions; fastest repetitions: memcpy %.2f ms, "
                 "BuildHtml %.2f ms, ratio %.3f)\n\n",
-                indent, reporter.runCount(c.copyName()), reporter.runCount(c.convertName()),
+                indent, reporter.Count(c.copyName()), reporter.Count(c.convertName()),
                 bestCopy * 1e3, bestConvert * 1e3, bestCopy / bestConvert);
     return ratio;
 }
@@ -231,7 +163,7 @@ int main(int argc, char **argv)
     registerCase(mainCase, 1.0, 5);
     registerCase(plainCase, 0.5, 5);
 
-    RecordingReporter reporter;
+    BenchReport::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

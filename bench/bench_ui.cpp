@@ -38,6 +38,7 @@
 // disk costs. It is never a test and always exits 0 unless the set-up
 // itself fails.
 
+#include "benchreport.h"
 #include "benchtext.h"
 #include "fakesaveplatform.h"
 #include "form1.h"
@@ -67,7 +68,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -492,57 +492,6 @@ void runPaste(benchmark::State &state)
 
 // ---- reporting ----
 
-benchmark::ConsoleReporter::OutputOptions consoleOptions()
-{
-#if defined(__unix__) || defined(__APPLE__)
-    if (isatty(STDOUT_FILENO))
-        return benchmark::ConsoleReporter::OO_Defaults;
-#endif
-    return benchmark::ConsoleReporter::OO_Tabular;
-}
-
-// Prints as usual and keeps each repetition's time per iteration, in
-// seconds, and its counters.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    RecordingReporter() : ConsoleReporter(consoleOptions()) {}
-
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
-                continue;
-            const std::string &name = run.run_name.function_name;
-            m_values[name].push_back(run.real_accumulated_time / double(run.iterations));
-            for (const auto &counter : run.counters)
-                m_values[name + "#" + counter.first].push_back(counter.second.value);
-        }
-    }
-
-    // The median over the repetitions, or a negative value if it never ran.
-    double Median(const std::string &name) const
-    {
-        const auto found = m_values.find(name);
-        if (found == m_values.end() || found->second.empty())
-            return -1.0;
-        std::vector<double> values = found->second;
-        std::sort(values.begin(), values.end());
-        const size_t n = values.size();
-        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    }
-
-    size_t Count(const std::string &name) const
-    {
-        const auto found = m_values.find(name);
-        return found == m_values.end() ? 0 : found->second.size();
-    }
-
-private:
-    std::map<std::string, std::vector<double>> m_values;
-};
-
 const char *const ConverterName = "BuildHtml/converter_alone";
 const char *const ClipboardName = "Form1/Save_To_Clipboard";
 const char *const FileName = "Form1/Save_To_File";
@@ -569,7 +518,7 @@ void registerAll()
     timed(benchmark::RegisterBenchmark(PasteName, runPaste)->UseManualTime(), 0.3);
 }
 
-void printLine(const RecordingReporter &r, const char *label, const char *name, double reference)
+void printLine(const BenchReport::RecordingReporter &r, const char *label, const char *name, double reference)
 {
     const double t = r.Median(name);
     if (t <= 0.0) {
@@ -582,7 +531,7 @@ void printLine(const RecordingReporter &r, const char *label, const char *name, 
         std::printf("  %-44s %9.2f ms\n", label, t * 1e3);
 }
 
-void printSummary(const RecordingReporter &r, bool steadyMalloc)
+void printSummary(const BenchReport::RecordingReporter &r, bool steadyMalloc)
 {
     const Fixture &f = *fixture;
     const double converter = r.Median(ConverterName);
@@ -678,7 +627,7 @@ int main(int argc, char **argv)
         return 1;
 
     registerAll();
-    RecordingReporter reporter;
+    BenchReport::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printSummary(reporter, steadyMalloc);
