@@ -164,9 +164,6 @@ void Form1::createPaletteGrid(QWidget *area)
         connect(box, &PaletteBox::clicked, this, [this, i] { m_editor.ClickBox(i); });
         m_boxes[i] = box;
     }
-    // Boxes later in the grid overlap earlier ones; the selected box (drawn
-    // without a border) is never covered by a neighbour's border as a result
-    // of this order alone, which is acceptable for a one-pixel overlap.
 }
 
 void Form1::createChannelControls(QWidget *area)
@@ -202,10 +199,10 @@ void Form1::createChannelControls(QWidget *area)
 
 void Form1::createOptions(QWidget *area)
 {
-    m_frame = new QGroupBox(QStringLiteral("Options"), area);
-    m_frame->setObjectName(QStringLiteral("Frame1"));
+    auto *frame = new QGroupBox(QStringLiteral("Options"), area);
+    frame->setObjectName(QStringLiteral("Frame1"));
     const QRect frameRect = TwipsRect(4800, 2160, 1935, 1815);
-    m_frame->setGeometry(frameRect);
+    frame->setGeometry(frameRect);
 
     struct CheckDesign
     {
@@ -220,7 +217,7 @@ void Form1::createOptions(QWidget *area)
         {"Check3", "First Letter Larger", 3480, 1575},
     };
     for (int c = 0; c < 3; ++c) {
-        auto *check = new QCheckBox(QString::fromLatin1(designs[c].caption), m_frame);
+        auto *check = new QCheckBox(QString::fromLatin1(designs[c].caption), frame);
         check->setObjectName(QString::fromLatin1(designs[c].name));
         check->setGeometry(TwipsRect(5040, designs[c].top, designs[c].width, 255).translated(-frameRect.topLeft()));
         connect(check, &QCheckBox::toggled, this, &Form1::contentChanged);

@@ -17,7 +17,6 @@ class BannerView;
 class PaletteBox;
 class PreviewWindow;
 class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -98,7 +97,6 @@ private:
     std::array<PaletteBox *, PaletteModel::BoxCount> m_boxes{};
     std::array<QLabel *, 3> m_channelLabels{};
     std::array<QScrollBar *, 3> m_scrollBars{};
-    QGroupBox *m_frame = nullptr;
     std::array<QCheckBox *, 3> m_checks{};
     QPushButton *m_quit = nullptr;
     QPushButton *m_spread = nullptr;
