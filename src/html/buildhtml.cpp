@@ -171,3 +171,38 @@ QString BuildHtml(const QString &text, const ConvertOptions &options, const Pale
     result.resize(outEnd - outBegin);
     return result;
 }
+
+qsizetype FragmentLength(const QString &text, const ConvertOptions &options)
+{
+    // The conversion's rules, adding up lengths instead of writing.
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = in + text.size();
+    qsizetype length = 0;
+    bool wordStart = true;
+    bool wasLarge = true;
+    while (in != end) {
+        char32_t c = *in++;
+        if (QChar::isHighSurrogate(c) && in != end && QChar::isLowSurrogate(*in))
+            c = QChar::surrogateToUcs4(char16_t(c), *in++);
+
+        if (options.Colorize)
+            length += ColorTagLength;
+        if (options.FirstLetterLarger) {
+            if (wordStart || wasLarge)
+                length += SizeTagLength;
+            wasLarge = wordStart;
+        }
+        if (c < 0x80) {
+            // ASCII keeps its length when upper-cased; a CR counts as a space.
+            c = AsIsAscii.unit[c];
+            length += c != U'\n';
+            wordStart = c == U' ' || c == U'\n';
+        } else {
+            if (options.CapsLockOn)
+                c = QChar::toUpper(c);
+            length += QChar::requiresSurrogates(c) ? 2 : 1;
+            wordStart = false;
+        }
+    }
+    return length;
+}

@@ -17,3 +17,8 @@ struct ConvertOptions
 // upper-cased, and the first character of each word may be set one size
 // larger. Reads its inputs and changes none of them.
 QString BuildHtml(const QString &text, const ConvertOptions &options, const PaletteModel &palette);
+
+// The length in UTF-16 units of BuildHtml(text, options, palette), counted
+// in one pass without building the fragment. The palette plays no part:
+// every colour tag has the same length.
+qsizetype FragmentLength(const QString &text, const ConvertOptions &options);

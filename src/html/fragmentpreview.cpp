@@ -8,17 +8,6 @@
 
 namespace {
 
-constexpr qsizetype ColorTagLength = 21;
-constexpr qsizetype SizeTagLength = 14;
-
-// The same simple (one-to-one) upper-case mapping as the conversion's.
-char32_t upperCased(char32_t c)
-{
-    if (c < 0x80)
-        return (c >= U'a' && c <= U'z') ? c - 0x20 : c;
-    return QChar::toUpper(c);
-}
-
 bool isHtmlSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
@@ -508,47 +497,6 @@ private:
 };
 
 } // namespace
-
-qsizetype FragmentLength(const QString &text, const ConvertOptions &options)
-{
-    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *const end = in + text.size();
-    qsizetype length = 0;
-    bool wordStart = true;
-    bool wasLarge = true;
-
-    // The conversion's loop, adding up lengths instead of writing.
-    while (in != end) {
-        char32_t c = *in++;
-        if (QChar::isHighSurrogate(c) && in != end && QChar::isLowSurrogate(*in))
-            c = QChar::surrogateToUcs4(char16_t(c), *in++);
-
-        if (options.Colorize)
-            length += ColorTagLength;
-        if (options.FirstLetterLarger) {
-            if (wasLarge && !wordStart) {
-                length += SizeTagLength;
-                wasLarge = false;
-            }
-            if (wordStart) {
-                length += SizeTagLength;
-                wordStart = false;
-                wasLarge = true;
-            }
-        }
-        // Upper-casing could in principle move a character to or from the
-        // supplementary planes; count the units of the mapped character.
-        if (options.CapsLockOn)
-            c = upperCased(c);
-        if (c == U'\r')
-            c = U' ';
-        if (c != U'\n')
-            length += QChar::requiresSurrogates(c) ? 2 : 1;
-        if (c == U' ' || c == U'\n')
-            wordStart = true;
-    }
-    return length;
-}
 
 qsizetype PreviewCut(const QString &text, qsizetype limit)
 {

@@ -10,11 +10,6 @@ class PaletteModel;
 // texts are shown cut, with the length of the whole fragment beside them.
 constexpr qsizetype PreviewTextLimit = 20000;
 
-// The length in UTF-16 units of BuildHtml(text, options, palette), counted
-// in one pass without building the fragment. The palette plays no part:
-// every colour tag has the same length.
-qsizetype FragmentLength(const QString &text, const ConvertOptions &options);
-
 // How many UTF-16 units of the text hold its first `limit` characters,
 // counted as BuildHtml counts them (a valid surrogate pair is one
 // character). The cut never splits a surrogate pair, nor a CR LF pair: a CR
