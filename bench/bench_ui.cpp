@@ -366,7 +366,7 @@ void runClipboard(benchmark::State &state)
     const Fixture &f = *fixture;
     QtClipboard clipboard;
     for (auto _ : state) {
-        clipboard.SetPlainText(f.fragment);
+        clipboard.SetFragment(FragmentRecipe{f.fragment, ConvertOptions(), PaletteModel()});
         QCoreApplication::processEvents();
     }
 }

@@ -2,8 +2,13 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
+    // A write to a pipe whose reader has gone is a failed write, reported
+    // as such, not the end of the program and of the user's text.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Huewhirler"));
     // Lets the desktop match the window to its menu entry and icon.

@@ -1,16 +1,10 @@
 #pragma once
 
+#include "html/conversion.h"
+
 #include <QString>
 
 class PaletteModel;
-
-// The three options of the main window's check boxes.
-struct ConvertOptions
-{
-    bool Colorize = false;
-    bool CapsLockOn = false;
-    bool FirstLetterLarger = false;
-};
 
 // Turns the text into a one-line HTML fragment: every character may get its
 // own colour tag (stepping from box 0 to the end box and round again), be
@@ -18,7 +12,6 @@ struct ConvertOptions
 // larger. Reads its inputs and changes none of them.
 QString BuildHtml(const QString &text, const ConvertOptions &options, const PaletteModel &palette);
 
-// The length in UTF-16 units of BuildHtml(text, options, palette), counted
-// in one pass without building the fragment. The palette plays no part:
-// every colour tag has the same length.
-qsizetype FragmentLength(const QString &text, const ConvertOptions &options);
+// The length in UTF-16 units of BuildHtml(text, options, palette). The
+// palette plays no part: every colour tag has the same length.
+qsizetype FragmentLength(QStringView text, const ConvertOptions &options);

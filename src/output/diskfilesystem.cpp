@@ -1,5 +1,7 @@
 #include "output/diskfilesystem.h"
 
+#include "output/writecontrol.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -8,7 +10,11 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -85,11 +91,75 @@ void syncFolderOf(const QString &target)
 }
 #endif
 
+// While it lives, a write to a pipe whose reader has gone fails with EPIPE
+// instead of raising SIGPIPE, whose default action ends the process: the
+// signal is blocked for this thread, and one raised meanwhile is taken off
+// before it is unblocked. The rest of the process is left as it was.
+class BrokenPipeGuard
+{
+public:
+    BrokenPipeGuard()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        m_wasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
+        m_blocked = pthread_sigmask(SIG_BLOCK, &m_pipe, &m_old) == 0;
+    }
+    ~BrokenPipeGuard()
+    {
+        if (!m_blocked)
+            return;
+        if (!m_wasPending) {
+            const timespec now{0, 0};
+            while (sigtimedwait(&m_pipe, nullptr, &now) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+    }
+    BrokenPipeGuard(const BrokenPipeGuard &) = delete;
+    BrokenPipeGuard &operator=(const BrokenPipeGuard &) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_old;
+    bool m_wasPending = false;
+    bool m_blocked = false;
+};
+
+// Hands the content's pieces to the file, counting them in the control.
+class FileSink : public ByteSink
+{
+public:
+    using Writer = std::function<bool(QByteArrayView)>;
+    explicit FileSink(Writer writer)
+        : m_writer(std::move(writer))
+    {
+    }
+    bool TakeBytes(QByteArrayView bytes) override { return m_writer(bytes); }
+
+private:
+    Writer m_writer;
+};
+
 } // namespace
 
-bool DiskFileSystem::IsOrdinaryFile(const QString &path) const
+bool DiskFileSystem::WouldOverwrite(const QString &path) const
 {
-    return kindOf(path) == NodeKind::Ordinary;
+    if (path.isEmpty())
+        return false;
+#ifdef Q_OS_UNIX
+    // Whatever is there, a link that leads nowhere too, unless it is a
+    // folder (or leads to one).
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return kindOf(path) != NodeKind::Folder;
+#else
+    const QFileInfo info(path);
+    return (info.exists() || info.isSymLink()) && !info.isDir();
+#endif
 }
 
 QString DiskFileSystem::ResolveLinks(const QString &path)
@@ -106,10 +176,13 @@ QString DiskFileSystem::ResolveLinks(const QString &path)
     return QString();
 }
 
-bool DiskFileSystem::WriteFile(const QString &path, const QByteArray &bytes)
+bool DiskFileSystem::WriteFile(const QString &path, const FileContent &content, WriteControl &control)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || control.IsCancelled())
         return false;
+#ifdef Q_OS_UNIX
+    const BrokenPipeGuard noSigpipe;
+#endif
     // QSaveFile follows links itself, but without end on a loop; and the
     // kind of node must be that of the final target.
     const QString target = ResolveLinks(path);
@@ -118,15 +191,15 @@ bool DiskFileSystem::WriteFile(const QString &path, const QByteArray &bytes)
 
     switch (kindOf(target)) {
     case NodeKind::Missing:
-        return replaceAtomically(target, bytes);
+        return replaceAtomically(target, content, control);
     case NodeKind::Ordinary:
         // A file the user may not write is not replaced either, although
         // the folder might allow it.
         if (!mayWrite(target))
             return false;
-        return replaceAtomically(target, bytes);
+        return replaceAtomically(target, content, control);
     case NodeKind::Other:
-        return writeInPlace(target, bytes);
+        return writeInPlace(target, content, control);
     case NodeKind::Folder:
     case NodeKind::Unusable:
         break;
@@ -134,7 +207,19 @@ bool DiskFileSystem::WriteFile(const QString &path, const QByteArray &bytes)
     return false;
 }
 
-bool DiskFileSystem::replaceAtomically(const QString &target, const QByteArray &bytes)
+bool DiskFileSystem::writeContent(QFileDevice &file, const FileContent &content, WriteControl &control)
+{
+    FileSink sink([&](QByteArrayView bytes) {
+        if (control.IsCancelled() || !WriteAll(file, bytes, control))
+            return false;
+        control.AddWritten(bytes.size());
+        return true;
+    });
+    return content.WriteTo(sink) && !control.IsCancelled();
+}
+
+bool DiskFileSystem::replaceAtomically(const QString &target, const FileContent &content,
+                                       WriteControl &control)
 {
     QSaveFile file(target);
     // Where no temporary file can be made beside the target, fail rather
@@ -149,9 +234,9 @@ bool DiskFileSystem::replaceAtomically(const QString &target, const QByteArray &
 #ifdef Q_OS_UNIX
     keepOwner(file.handle(), target);
 #endif
-    // On a failure the QSaveFile goes out of scope uncommitted, which removes
-    // the temporary file; the target is never touched.
-    if (!WriteAll(file, bytes) || !SyncToDisk(file))
+    // On a failure or a cancel the QSaveFile goes out of scope uncommitted,
+    // which removes the temporary file; the target is never touched.
+    if (!writeContent(file, content, control) || !SyncToDisk(file) || control.IsCancelled())
         return false;
     if (!file.commit())
         return false;
@@ -161,20 +246,20 @@ bool DiskFileSystem::replaceAtomically(const QString &target, const QByteArray &
     return true;
 }
 
-bool DiskFileSystem::writeInPlace(const QString &target, const QByteArray &bytes)
+bool DiskFileSystem::writeInPlace(const QString &target, const FileContent &content,
+                                  WriteControl &control)
 {
 #ifdef Q_OS_UNIX
     // Neither created nor truncated: the node is only written to. Opened
     // without blocking, so that a pipe with no reader fails at once (ENXIO)
-    // rather than freezing the window; the writes themselves block as usual.
+    // rather than freezing; it stays so, and WriteAll waits for a slow
+    // reader in a way that a cancel can end.
     const int fd = ::open(QFile::encodeName(target).constData(),
                           O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) || flags == -1
-        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
         // Changed under us since it was looked at: the user may retry.
         ::close(fd);
         return false;
@@ -189,23 +274,52 @@ bool DiskFileSystem::writeInPlace(const QString &target, const QByteArray &bytes
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
 #endif
-    const bool written = WriteAll(file, bytes) && SyncToDisk(file);
+    const bool written = writeContent(file, content, control) && SyncToDisk(file);
     // close() clears an earlier error when the close itself succeeds, so
     // the outcome of the writes was taken before.
     file.close();
     return written && file.error() == QFileDevice::NoError;
 }
 
-bool DiskFileSystem::WriteAll(QFileDevice &file, const QByteArray &bytes)
+bool DiskFileSystem::WriteAll(QFileDevice &file, QByteArrayView bytes, WriteControl &control)
 {
+#ifdef Q_OS_UNIX
+    // Straight to the descriptor: a slow pipe or device answers EAGAIN, and
+    // then both it and the control's wake-up handle are waited on.
+    const int fd = file.handle();
+    if (fd < 0)
+        return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        if (control.IsCancelled())
+            return false;
+        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            return false;
+        pollfd waits[2] = {{fd, POLLOUT, 0}, {control.WakeHandle(), POLLIN, 0}};
+        const int rc = ::poll(waits, waits[1].fd >= 0 ? 2 : 1, waits[1].fd >= 0 ? -1 : 100);
+        if (rc < 0 && errno != EINTR)
+            return false;
+    }
+    return true;
+#else
     qint64 done = 0;
     while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (control.IsCancelled())
+            return false;
+        const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
         if (n <= 0)
             return false;
         done += n;
     }
     return true;
+#endif
 }
 
 bool DiskFileSystem::SyncToDisk(QFileDevice &file)

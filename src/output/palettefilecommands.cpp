@@ -10,7 +10,8 @@
 PaletteFileCommands::PaletteFileCommands(const SavePlatform &platform)
     : m_platform(platform)
 {
-    Q_ASSERT(m_platform.dialog && m_platform.openDialog && m_platform.messages && m_platform.files);
+    Q_ASSERT(m_platform.dialog && m_platform.openDialog && m_platform.messages && m_platform.files
+             && m_platform.runner);
 }
 
 QList<FileType> PaletteFileCommands::FileTypes()
@@ -55,18 +56,24 @@ void PaletteFileCommands::OpenPalette(PaletteEditor &editor)
 
 void PaletteFileCommands::SavePalette(const PaletteModel &palette)
 {
+    if (m_platform.runner->IsRunning())
+        return;
     const std::optional<QString> chosen =
         m_platform.dialog->AskSavePath(FileTypes(), PreselectedFileType);
     if (!chosen || chosen->isEmpty())
         return;
 
     const QString path = withDefaultSuffix(*chosen);
-    if (m_platform.files->IsOrdinaryFile(path)
+    if (m_platform.files->WouldOverwrite(path)
         && !m_platform.messages->AskYesNo(SaveCommands::Caption(), SaveCommands::OverwriteQuestion())) {
         return;
     }
-    const QByteArray bytes = FormatPaletteFile(palette, QFileInfo(path).completeBaseName());
-    if (!m_platform.files->WriteFile(path, bytes))
+    const BytesContent content(FormatPaletteFile(palette, QFileInfo(path).completeBaseName()));
+    FileSystem *files = m_platform.files;
+    const WriteOutcome outcome = m_platform.runner->Run([&content, files, &path](WriteControl &control) {
+        return files->WriteFile(path, content, control);
+    });
+    if (outcome == WriteOutcome::Failed)
         m_platform.messages->Warn(SaveCommands::Caption(), SaveCommands::WriteFailedWarning());
 }
 
@@ -74,7 +81,7 @@ QString PaletteFileCommands::withDefaultSuffix(const QString &path) const
 {
     // Other programs know a palette by its extension, and the open dialog
     // lists *.gpl first. A file picked in the dialog is taken as it is.
-    if (!QFileInfo(path).suffix().isEmpty() || m_platform.files->IsOrdinaryFile(path))
+    if (!QFileInfo(path).suffix().isEmpty() || m_platform.files->WouldOverwrite(path))
         return path;
     return path + QLatin1String(".gpl");
 }

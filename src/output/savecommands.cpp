@@ -1,14 +1,12 @@
 #include "output/savecommands.h"
 
-#include "html/hugepages.h"
 #include "palette/palettemodel.h"
-
-#include <QStringEncoder>
 
 SaveCommands::SaveCommands(const SavePlatform &platform)
     : m_platform(platform)
 {
-    Q_ASSERT(m_platform.dialog && m_platform.messages && m_platform.files && m_platform.clipboard);
+    Q_ASSERT(m_platform.dialog && m_platform.messages && m_platform.files && m_platform.clipboard
+             && m_platform.runner);
 }
 
 QString SaveCommands::Caption()
@@ -35,33 +33,27 @@ QList<FileType> SaveCommands::FileTypes()
     };
 }
 
+bool FragmentFileContent::WriteTo(ByteSink &sink) const
+{
+    return m_recipe.WriteUtf8(sink) && sink.TakeBytes("\r\n");
+}
+
 QByteArray SaveCommands::FileContent(const QString &fragment)
 {
-    // UTF-8 without a byte-order mark. The fragment runs to tens of MiB, and
-    // QString::toUtf8 would fault in every 4 KiB page of its result one by
-    // one: the bytes go into a buffer with room for the worst case and huge
-    // pages, written once start to end (the encoder writes no byte-order
-    // mark unless told). A surrogate without its partner, which the encoder
-    // would write as U+FFFD, sends the rare fragment that has one to
-    // QString::toUtf8, so that the bytes stay the same ('?' for it).
-    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    const qsizetype room = toUtf8.requiredSpace(fragment.size()) + 2;
-    QByteArray bytes(room, Qt::Uninitialized);
-    AdviseHugePages(bytes.data(), room);
-    char *end = toUtf8.appendToBuffer(bytes.data(), fragment);
-    if (toUtf8.hasError()) {
-        bytes = fragment.toUtf8();
-    } else {
-        bytes.truncate(end - bytes.constData());
-    }
-    bytes.append("\r\n", 2);
+    QByteArray bytes(3 * fragment.size() + 2, Qt::Uninitialized);
+    char *end = Utf8Sink::Encode(fragment, bytes.data());
+    *end++ = '\r';
+    *end++ = '\n';
+    bytes.truncate(end - bytes.constData());
     return bytes;
 }
 
 void SaveCommands::SaveToFile(const QString &text, const ConvertOptions &options,
-                              const PaletteModel &palette)
+                              const PaletteModel &palette, OutputFormat format)
 {
-    m_lastResult = BuildHtml(text, options, palette);
+    if (m_platform.runner->IsRunning())
+        return;
+    m_lastResult = FragmentRecipe{text, options, palette, format};
 
     const std::optional<QString> path =
         m_platform.dialog->AskSavePath(FileTypes(), PreselectedFileType);
@@ -75,19 +67,28 @@ void SaveCommands::SaveToFile(const QString &text, const ConvertOptions &options
 }
 
 void SaveCommands::SaveToClipboard(const QString &text, const ConvertOptions &options,
-                                   const PaletteModel &palette)
+                                   const PaletteModel &palette, OutputFormat format)
 {
-    m_lastResult = BuildHtml(text, options, palette);
-    m_platform.clipboard->SetPlainText(m_lastResult);
+    m_lastResult = FragmentRecipe{text, options, palette, format};
+    m_platform.clipboard->SetFragment(m_lastResult);
 }
 
 void SaveCommands::WriteResultFile(const QString &path)
 {
-    if (m_platform.files->IsOrdinaryFile(path)
+    if (m_platform.runner->IsRunning())
+        return;
+    if (m_platform.files->WouldOverwrite(path)
         && !m_platform.messages->AskYesNo(Caption(), OverwriteQuestion())) {
-        return; // No: the file stays as it was, and that is no failure.
+        return; // No: what is there stays as it was, and that is no failure.
     }
 
-    if (!m_platform.files->WriteFile(path, FileContent(m_lastResult)))
+    // The write works on its own copy of the recipe: the window goes on
+    // while it runs.
+    const FragmentRecipe recipe = m_lastResult;
+    FileSystem *files = m_platform.files;
+    const WriteOutcome outcome = m_platform.runner->Run([&recipe, files, &path](WriteControl &control) {
+        return files->WriteFile(path, FragmentFileContent(recipe), control);
+    });
+    if (outcome == WriteOutcome::Failed)
         m_platform.messages->Warn(Caption(), WriteFailedWarning());
 }

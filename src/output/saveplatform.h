@@ -1,16 +1,23 @@
 #pragma once
 
+#include "html/fragmentsink.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class WriteControl;
+struct FragmentRecipe;
+
 // What the save commands and the palette file commands need of the
-// platform. The widgets layer supplies the real dialogs, message boxes and
-// clipboard (src/ui/platform/), the real file reading and writing is
-// DiskFileSystem (output/diskfilesystem.h); tests supply stand-ins answered
-// in advance (tests/support/fakesaveplatform.h).
+// platform. The widgets layer supplies the real dialogs, message boxes,
+// clipboard and the runner that keeps the window going during a write
+// (src/ui/platform/), the real file reading and writing is DiskFileSystem
+// (output/diskfilesystem.h); tests supply stand-ins answered in advance
+// (tests/support/fakesaveplatform.h).
 
 struct FileType
 {
@@ -47,21 +54,50 @@ public:
     // A question with Yes and No, the question icon, No being the default
     // (and the answer to Escape); true for Yes.
     virtual bool AskYesNo(const QString &caption, const QString &question) = 0;
-    // A warning with an OK button and the warning (exclamation) icon.
+    // A warning with an OK button and the warning (exclamation) icon. The
+    // message is shown as plain text, whatever characters it holds.
     virtual void Warn(const QString &caption, const QString &message) = 0;
+};
+
+// A file's content, made in pieces when it is written, as often as asked.
+class FileContent
+{
+public:
+    virtual ~FileContent() = default;
+    // Hands the content to the sink piece by piece; false as soon as the
+    // sink refuses a piece.
+    virtual bool WriteTo(ByteSink &sink) const = 0;
+};
+
+// Content that is already whole in memory (a palette file).
+class BytesContent : public FileContent
+{
+public:
+    explicit BytesContent(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+    }
+    bool WriteTo(ByteSink &sink) const override { return sink.TakeBytes(m_bytes); }
+
+private:
+    QByteArray m_bytes;
 };
 
 class FileSystem
 {
 public:
     virtual ~FileSystem() = default;
-    // True only for an existing ordinary file, or a symbolic link that leads
-    // to one. A folder, a device or a pipe is not one, nor is a missing path.
-    virtual bool IsOrdinaryFile(const QString &path) const = 0;
-    // Writes the bytes as the whole new content of the path; false on any
-    // failure, in which case an existing file keeps its old content and no
-    // partial file is left at the path.
-    virtual bool WriteFile(const QString &path, const QByteArray &bytes) = 0;
+    // True when writing to the path would write over something that is
+    // there: anything but a folder, an ordinary file as well as a device, a
+    // pipe, or a link to any of them. False for a missing path or a folder.
+    virtual bool WouldOverwrite(const QString &path) const = 0;
+    // Writes the content as the whole new content of the path; false on any
+    // failure or a cancel, in which case an existing ordinary file keeps its
+    // old content and no partial file is left at the path. Progress and
+    // cancel go through the control; the call may run on any thread.
+    virtual bool WriteFile(const QString &path, const FileContent &content, WriteControl &control) = 0;
+    // The same for bytes in memory, without progress or cancel.
+    bool WriteFile(const QString &path, const QByteArray &bytes);
     // The content of an ordinary file (or of the one a link leads to), but
     // never more than maxBytes + 1 bytes of it: a longer file comes back cut
     // there, so the caller sees it is too long without it being read whole.
@@ -73,13 +109,43 @@ class Clipboard
 {
 public:
     virtual ~Clipboard() = default;
-    // Replaces whatever the clipboard holds, in any format, by plain text
-    // (an empty text too).
-    virtual void SetPlainText(const QString &text) = 0;
+    // Replaces whatever the clipboard holds, in any format, by the fragment
+    // of the recipe as plain text (an empty text too). The fragment is made
+    // when another program asks for it, from the recipe as it was here.
+    virtual void SetFragment(const FragmentRecipe &recipe) = 0;
 };
 
-// The parts, owned elsewhere. The save commands need the first four; the
-// palette file commands need both dialogs, the message boxes and the files.
+enum class WriteOutcome { Written, Failed, Cancelled };
+
+// Runs a write so that the window goes on meanwhile: the write runs on
+// another thread while the window's events are served, and the user may
+// cancel it.
+class WriteRunner
+{
+public:
+    virtual ~WriteRunner() = default;
+    // Runs the write to its end and says how it ended: Cancelled when the
+    // user cancelled it (whatever the write then returned).
+    virtual WriteOutcome Run(const std::function<bool(WriteControl &)> &write) = 0;
+    // Whether a write is running now (a second one is not started).
+    virtual bool IsRunning() const = 0;
+};
+
+// Runs the write on the calling thread, with nobody to cancel it: for a
+// program without a window.
+class DirectWriteRunner : public WriteRunner
+{
+public:
+    WriteOutcome Run(const std::function<bool(WriteControl &)> &write) override;
+    bool IsRunning() const override { return m_running; }
+
+private:
+    bool m_running = false;
+};
+
+// The parts, owned elsewhere. The save commands need the dialog, the
+// message boxes, the files, the clipboard and the runner; the palette file
+// commands need both dialogs, the message boxes, the files and the runner.
 struct SavePlatform
 {
     SaveDialog *dialog = nullptr;
@@ -87,4 +153,5 @@ struct SavePlatform
     FileSystem *files = nullptr;
     Clipboard *clipboard = nullptr;
     OpenDialog *openDialog = nullptr;
+    WriteRunner *runner = nullptr;
 };

@@ -120,6 +120,20 @@ void Form1::createRealPlatform(SavePlatform &parts)
         parts.clipboard = (m_ownClipboard = std::make_unique<QtClipboard>()).get();
     if (!parts.openDialog)
         parts.openDialog = (m_ownOpenDialog = std::make_unique<QtOpenDialog>(this)).get();
+    if (!parts.runner) {
+        m_ownRunner = std::make_unique<QtWriteRunner>(this);
+        connect(m_ownRunner.get(), &QtWriteRunner::RunningChanged, this,
+                [this](bool running) { setWritingCommandsEnabled(!running); });
+        parts.runner = m_ownRunner.get();
+    }
+}
+
+void Form1::setWritingCommandsEnabled(bool enabled)
+{
+    for (const char *name : {"Savefile", "Savepalette"}) {
+        if (QAction *action = findChild<QAction *>(QLatin1String(name)))
+            action->setEnabled(enabled);
+    }
 }
 
 void Form1::createMenus()
@@ -425,7 +439,10 @@ void Form1::Quit()
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    // Ends the program at once, asking nothing, whatever else is open.
+    // Ends the program at once, asking nothing, whatever else is open. A
+    // write that is running ends as its Cancel would end it.
+    if (m_ownRunner)
+        m_ownRunner->CancelRunning();
     event->accept();
     QApplication::closeAllWindows();
     QCoreApplication::quit();

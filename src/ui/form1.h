@@ -15,12 +15,14 @@
 
 class BannerView;
 class PaletteBox;
+class PreviewText;
 class PreviewWindow;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QtWriteRunner;
 
 // The main window: banner, palette grid, scroll bars, options, buttons, the
 // text box and the menu bar. It owns the palette, its editor and the save
@@ -77,6 +79,8 @@ private:
     void setTabOrder();
     void load();
     void createRealPlatform(SavePlatform &platform);
+    // The commands that write a file wait while one write runs.
+    void setWritingCommandsEnabled(bool enabled);
 
     QScrollBar *scrollBar(Channel channel) const;
     void contentChanged();
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<FileSystem> m_ownFiles;
     std::unique_ptr<Clipboard> m_ownClipboard;
     std::unique_ptr<OpenDialog> m_ownOpenDialog;
+    std::unique_ptr<QtWriteRunner> m_ownRunner;
     std::unique_ptr<SaveCommands> m_saving;
     std::unique_ptr<PaletteFileCommands> m_paletteFiles;
 
@@ -104,4 +109,6 @@ private:
     QPushButton *m_end = nullptr;
     QPlainTextEdit *m_text = nullptr;
     QPointer<PreviewWindow> m_preview;
+    // Made when the preview is first opened, then kept current with the text.
+    std::unique_ptr<PreviewText> m_previewText;
 };

@@ -6,6 +6,7 @@
 #include "html/buildhtml.h"
 #include "output/diskfilesystem.h"
 #include "output/savecommands.h"
+#include "output/writecontrol.h"
 #include "palette/palettemodel.h"
 
 #include <QDir>
@@ -98,11 +99,14 @@ public:
     int syncs = 0;
 
 protected:
-    bool WriteAll(QFileDevice &file, const QByteArray &bytes) override
+    bool WriteAll(QFileDevice &file, QByteArrayView bytes, WriteControl &control) override
     {
-        if (failAfter < 0)
-            return DiskFileSystem::WriteAll(file, bytes);
-        DiskFileSystem::WriteAll(file, bytes.left(failAfter));
+        if (failAfter < 0 || m_written + bytes.size() <= failAfter) {
+            m_written += bytes.size();
+            return DiskFileSystem::WriteAll(file, bytes, control);
+        }
+        DiskFileSystem::WriteAll(file, bytes.first(failAfter - m_written), control);
+        m_written = failAfter;
         return false;
     }
     bool SyncToDisk(QFileDevice &file) override
@@ -110,6 +114,9 @@ protected:
         ++syncs;
         return !failSync && DiskFileSystem::SyncToDisk(file);
     }
+
+private:
+    qint64 m_written = 0;
 };
 
 // Drops root's privileges for a while, so that permissions count (root
@@ -156,7 +163,7 @@ private slots:
     void init();
     void cleanup();
 
-    void isOrdinaryFile();
+    void wouldOverwrite();
     void newFileIsCreatedWithExactBytes();
     void largeContentIsWrittenWhole();
     void existingFileIsReplacedAtomically();
@@ -231,7 +238,7 @@ void TestDiskFileSystem::cleanup()
     m_dir.reset();
 }
 
-void TestDiskFileSystem::isOrdinaryFile()
+void TestDiskFileSystem::wouldOverwrite()
 {
     DiskFileSystem files;
     QVERIFY(put(path("file.txt"), "x"));
@@ -242,16 +249,22 @@ void TestDiskFileSystem::isOrdinaryFile()
     QVERIFY(symlinkTo(path("loopA"), path("loopB")));
     QCOMPARE(::mkfifo(native(path("pipe")).constData(), 0600), 0);
 
-    QVERIFY(files.IsOrdinaryFile(path("file.txt")));
-    QVERIFY(files.IsOrdinaryFile(path("link")));
-    QVERIFY(!files.IsOrdinaryFile(path("folder")));
-    QVERIFY(!files.IsOrdinaryFile(path("missing.txt")));
-    QVERIFY(!files.IsOrdinaryFile(path("dangling")));
-    QVERIFY(!files.IsOrdinaryFile(path("loopA")));
-    QVERIFY(!files.IsOrdinaryFile(path("pipe")));
-    QVERIFY(!files.IsOrdinaryFile(QString()));
+    QVERIFY(symlinkTo(path("pipe"), path("pipelink")));
+    QVERIFY(symlinkTo(path("folder"), path("folderlink")));
+
+    // Anything that a write would land on, but a folder.
+    QVERIFY(files.WouldOverwrite(path("file.txt")));
+    QVERIFY(files.WouldOverwrite(path("link")));
+    QVERIFY(files.WouldOverwrite(path("pipe")));
+    QVERIFY(files.WouldOverwrite(path("pipelink")));
+    QVERIFY(files.WouldOverwrite(path("dangling")));
+    QVERIFY(files.WouldOverwrite(path("loopA")));
+    QVERIFY(!files.WouldOverwrite(path("folder")));
+    QVERIFY(!files.WouldOverwrite(path("folderlink")));
+    QVERIFY(!files.WouldOverwrite(path("missing.txt")));
+    QVERIFY(!files.WouldOverwrite(QString()));
     if (makeCharDevice(path("device"), 1, 3))
-        QVERIFY(!files.IsOrdinaryFile(path("device")));
+        QVERIFY(files.WouldOverwrite(path("device")));
 }
 
 void TestDiskFileSystem::newFileIsCreatedWithExactBytes()
@@ -689,7 +702,10 @@ void TestDiskFileSystem::eachFailureWarnsExactlyOnce()
     SaveCommands commands(platform);
     commands.SaveToFile(QStringLiteral("Hi"), allOptions(), PaletteModel());
 
-    QCOMPARE(fake.messages.Questions().size(), 0);
+    // Something that is there, if no folder, is asked about first (and
+    // answered Yes here).
+    const bool somethingThere = kind == "link loop" || kind == "full device";
+    QCOMPARE(fake.messages.Questions().size(), somethingThere ? 1 : 0);
     QCOMPARE(fake.messages.Warnings().size(), 1);
     QCOMPARE(fake.messages.Warnings().first().caption, QStringLiteral("Huewhirler"));
     QCOMPARE(fake.messages.Warnings().first().text,

@@ -10,7 +10,9 @@
 //   fake.messages.answerYes = true;            // the answer to any question
 //   SaveCommands commands(fake.Platform());
 
+#include "html/conversion.h"
 #include "output/saveplatform.h"
+#include "output/writecontrol.h"
 
 #include <QByteArray>
 #include <QList>
@@ -109,23 +111,33 @@ private:
     }
 };
 
-// A file system in memory: `files` are the ordinary files. A write to a path
-// in `failingPaths` (a folder, a missing folder, a full disk...), or any
-// write while `failAll` is set, fails and changes nothing; every write
-// attempt is recorded. A read gives the file cut after maxBytes + 1 bytes,
+// A file system in memory: `files` are the ordinary files, `others` paths
+// that hold something else (a device, a pipe). A write to a path in
+// `failingPaths` (a folder, a missing folder, a full disk...), or any write
+// while `failAll` is set, fails and changes nothing; every write attempt is
+// recorded. A read gives the file cut after maxBytes + 1 bytes,
 // as the real one does, and fails for a missing file or one in
 // `unreadablePaths`; every read is recorded.
 class FakeFileSystem : public FileSystem
 {
 public:
-    bool IsOrdinaryFile(const QString &path) const override { return files.contains(path); }
+    using FileSystem::WriteFile;
 
-    bool WriteFile(const QString &path, const QByteArray &bytes) override
+    bool WouldOverwrite(const QString &path) const override
+    {
+        return files.contains(path) || others.contains(path);
+    }
+
+    bool WriteFile(const QString &path, const FileContent &content, WriteControl &control) override
     {
         attempts.append(path);
         if (failAll || failingPaths.contains(path) || path.isEmpty())
             return false;
-        files.insert(path, bytes);
+        ByteArraySink sink;
+        if (!content.WriteTo(sink) || control.IsCancelled())
+            return false;
+        control.AddWritten(sink.Bytes().size());
+        files.insert(path, sink.Bytes());
         return true;
     }
 
@@ -138,6 +150,7 @@ public:
     }
 
     QMap<QString, QByteArray> files;
+    QSet<QString> others;
     QSet<QString> failingPaths;
     bool failAll = false;
     QStringList attempts;
@@ -145,18 +158,47 @@ public:
     QStringList reads;
 };
 
-// The clipboard: holds the last plain text put on it.
+// The clipboard: holds the last recipe put on it, and its text as a paste
+// would get it at that moment.
 class FakeClipboard : public Clipboard
 {
 public:
-    void SetPlainText(const QString &text) override
+    void SetFragment(const FragmentRecipe &recipe) override
     {
-        this->text = text;
+        this->recipe = recipe;
+        text = recipe.Build();
         ++timesSet;
     }
 
+    std::optional<FragmentRecipe> recipe;
     std::optional<QString> text; // nothing until something is put there
     int timesSet = 0;
+};
+
+// The runner: runs the write at once on the calling thread. With
+// `cancelAfterBytes` set, the user cancels as soon as that many bytes are
+// written (0: before the first byte).
+class FakeWriteRunner : public WriteRunner
+{
+public:
+    WriteOutcome Run(const std::function<bool(WriteControl &)> &write) override
+    {
+        ++runs;
+        WriteControl control;
+        if (cancelAfterBytes == 0)
+            control.Cancel();
+        running = true;
+        const bool written = write(control);
+        running = false;
+        if (control.IsCancelled() || (cancelAfterBytes >= 0 && control.Written() >= cancelAfterBytes))
+            return WriteOutcome::Cancelled;
+        return written ? WriteOutcome::Written : WriteOutcome::Failed;
+    }
+    bool IsRunning() const override { return running; }
+
+    qint64 cancelAfterBytes = -1; // never
+    bool running = false;
+    int runs = 0;
 };
 
 // All of them together.
@@ -167,6 +209,7 @@ struct FakeSavePlatform
     FakeFileSystem files;
     FakeClipboard clipboard;
     FakeOpenDialog openDialog;
+    FakeWriteRunner runner;
 
-    SavePlatform Platform() { return {&dialog, &messages, &files, &clipboard, &openDialog}; }
+    SavePlatform Platform() { return {&dialog, &messages, &files, &clipboard, &openDialog, &runner}; }
 };

@@ -39,6 +39,12 @@ const QMimeData *content()
     return clipboard()->mimeData(QClipboard::Clipboard);
 }
 
+// A recipe whose fragment is the text itself (no options, no line breaks).
+FragmentRecipe plain(const QString &text)
+{
+    return FragmentRecipe{text, ConvertOptions(), PaletteModel(), OutputFormat::Font};
+}
+
 } // namespace
 
 class TestQtClipboard : public QObject
@@ -54,6 +60,7 @@ private slots:
     void nonAsciiAndEmojiArriveUnchanged();
     void secondTextReplacesTheFirst();
     void saveToClipboardPutsTheFragment();
+    void pasteGetsTheFragmentOfTheMomentOfSaving();
 };
 
 void TestQtClipboard::init()
@@ -73,7 +80,7 @@ void TestQtClipboard::richContentIsReplacedByPlainTextOnly()
     QVERIFY(content()->hasImage());
 
     QtClipboard qtClipboard;
-    qtClipboard.SetPlainText(QStringLiteral("<font color=\"000000\">H"));
+    qtClipboard.SetFragment(plain(QStringLiteral("<font color=\"000000\">H")));
 
     QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
     QCOMPARE(content()->text(), QStringLiteral("<font color=\"000000\">H"));
@@ -87,7 +94,7 @@ void TestQtClipboard::emptyTextGivesAnEmptyText()
 {
     putRichContent();
     QtClipboard qtClipboard;
-    qtClipboard.SetPlainText(QString());
+    qtClipboard.SetFragment(plain(QString()));
 
     QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
     QVERIFY(content()->hasText());
@@ -101,7 +108,7 @@ void TestQtClipboard::nonAsciiAndEmojiArriveUnchanged()
     const QString text = QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C ")
                          + QString::fromUcs4(U"\U0001F3A8\U0001F44D\U0001F3FD");
     QtClipboard qtClipboard;
-    qtClipboard.SetPlainText(text);
+    qtClipboard.SetFragment(plain(text));
     QCOMPARE(clipboard()->text(), text);
     QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
 }
@@ -109,8 +116,8 @@ void TestQtClipboard::nonAsciiAndEmojiArriveUnchanged()
 void TestQtClipboard::secondTextReplacesTheFirst()
 {
     QtClipboard qtClipboard;
-    qtClipboard.SetPlainText(QStringLiteral("first"));
-    qtClipboard.SetPlainText(QStringLiteral("second"));
+    qtClipboard.SetFragment(plain(QStringLiteral("first")));
+    qtClipboard.SetFragment(plain(QStringLiteral("second")));
     QCOMPARE(clipboard()->text(), QStringLiteral("second"));
     QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
 }
@@ -132,6 +139,33 @@ void TestQtClipboard::saveToClipboardPutsTheFragment()
     QCOMPARE(commands.LastResult(), clipboard()->text());
     QVERIFY(fake.messages.shown.isEmpty());
     QCOMPARE(fake.dialog.TimesShown(), 0);
+}
+
+void TestQtClipboard::pasteGetsTheFragmentOfTheMomentOfSaving()
+{
+    // The clipboard makes the fragment when asked, from its own copy of the
+    // text, options and palette: later changes must not reach a paste.
+    FakeSavePlatform fake;
+    QtClipboard qtClipboard;
+    SavePlatform platform = fake.Platform();
+    platform.clipboard = &qtClipboard;
+    SaveCommands commands(platform);
+    QString text = QStringLiteral("Hi");
+    ConvertOptions options;
+    options.Colorize = true;
+    PaletteModel palette;
+    commands.SaveToClipboard(text, options, palette);
+
+    text[0] = u'X';
+    text.append(QStringLiteral(" more"));
+    options.CapsLockOn = true;
+    palette.SetColor(0, Rgb{255, 255, 255});
+    palette.SetEndBox(1);
+
+    const QString expected = QStringLiteral("<font color=\"000000\">H<font color=\"080000\">i");
+    QCOMPARE(clipboard()->text(), expected);
+    // Asked again (another paste), the same bytes.
+    QCOMPARE(content()->data(QStringLiteral("text/plain")), expected.toUtf8());
 }
 
 QTEST_MAIN(TestQtClipboard)

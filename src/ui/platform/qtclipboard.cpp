@@ -1,16 +1,47 @@
 #include "platform/qtsaveplatform.h"
 
+#include "html/conversion.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-void QtClipboard::SetPlainText(const QString &text)
+namespace {
+
+const QString PlainText = QStringLiteral("text/plain");
+
+// The fragment as plain text, made when it is asked for: holding the recipe
+// costs about the text's size, the fragment dozens of times that.
+class FragmentMimeData : public QMimeData
+{
+public:
+    explicit FragmentMimeData(FragmentRecipe recipe)
+        : m_recipe(std::move(recipe))
+    {
+    }
+
+    QStringList formats() const override { return {PlainText}; }
+    bool hasFormat(const QString &mimeType) const override { return mimeType == PlainText; }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override
+    {
+        Q_UNUSED(type);
+        if (mimeType != PlainText)
+            return QVariant();
+        return m_recipe.Build();
+    }
+
+private:
+    const FragmentRecipe m_recipe;
+};
+
+} // namespace
+
+void QtClipboard::SetFragment(const FragmentRecipe &recipe)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear(QClipboard::Clipboard);
-    // A QMimeData of our own rather than setText(), so that nothing but
-    // text/plain is offered; the clipboard takes ownership of it.
-    auto *data = new QMimeData;
-    data->setText(text);
-    clipboard->setMimeData(data, QClipboard::Clipboard);
+    // The clipboard takes ownership of the data.
+    clipboard->setMimeData(new FragmentMimeData(recipe), QClipboard::Clipboard);
 }

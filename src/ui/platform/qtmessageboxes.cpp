@@ -11,6 +11,7 @@ bool QtMessageBoxes::AskYesNo(const QString &caption, const QString &question)
 {
     QMessageBox box(QMessageBox::Question, caption, question,
                     QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -19,6 +20,8 @@ bool QtMessageBoxes::AskYesNo(const QString &caption, const QString &question)
 void QtMessageBoxes::Warn(const QString &caption, const QString &message)
 {
     QMessageBox box(QMessageBox::Warning, caption, message, QMessageBox::Ok, m_parent);
+    // A message may quote a file ("<h1>..."): its characters, not markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

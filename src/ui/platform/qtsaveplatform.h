@@ -2,8 +2,13 @@
 
 #include "output/saveplatform.h"
 
+#include <QObject>
+#include <QPointer>
+
 class QFileDialog;
+class QProgressDialog;
 class QWidget;
+class WriteControl;
 
 // The Qt side of the save commands' platform: the save and open dialogs, the
 // two message boxes and the clipboard. The file writing needs no widgets and is
@@ -49,6 +54,7 @@ private:
 
 // QMessageBox: the question (Yes/No, No the default and the Escape answer,
 // question icon) and the warning (OK, warning icon), modal to the parent.
+// Both show their words as plain text: a message may quote a file.
 class QtMessageBoxes : public MessageBoxes
 {
 public:
@@ -62,9 +68,45 @@ private:
 };
 
 // QClipboard (the clipboard proper, not the X11 selection): cleared, then
-// given a QMimeData that holds text/plain only.
+// given a QMimeData that offers text/plain only and makes the fragment from
+// its own copy of the recipe each time another program asks for it.
 class QtClipboard : public Clipboard
 {
 public:
-    void SetPlainText(const QString &text) override;
+    void SetFragment(const FragmentRecipe &recipe) override;
+};
+
+// Runs a write on a thread of its own while the window's events go on being
+// served (an event loop waits for it). When the write takes longer than
+// ProgressDelay, a progress window (not modal: the main window can still be
+// used and closed) shows how much is written and offers Cancel.
+class QtWriteRunner : public QObject, public WriteRunner
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ProgressDelay = 500; // ms
+
+    explicit QtWriteRunner(QWidget *parent);
+    ~QtWriteRunner() override;
+
+    WriteOutcome Run(const std::function<bool(WriteControl &)> &write) override;
+    bool IsRunning() const override { return m_control != nullptr; }
+    // Asks a running write to stop, as its Cancel button does; Run then
+    // returns Cancelled as soon as the write has let go.
+    void CancelRunning();
+
+    // "Saving: 1.5 MiB written."
+    static QString ProgressText(qint64 written);
+
+signals:
+    void RunningChanged(bool running);
+
+private:
+    void showProgress();
+    void updateProgress();
+
+    QWidget *m_parent;
+    WriteControl *m_control = nullptr;
+    QPointer<QProgressDialog> m_progress;
 };

@@ -1,0 +1,80 @@
+#include "html/fragmentsink.h"
+
+#include "common/hugepages.h"
+
+#include <cstring>
+
+StringSink::StringSink(qsizetype expectedLength)
+{
+    if (expectedLength > 0) {
+        // Exactly the length: QString::resize and append round a large
+        // reservation up to the next power of two.
+        m_text = QString(expectedLength, Qt::Uninitialized);
+        AdviseHugePages(m_text.data(), expectedLength * qsizetype(sizeof(char16_t)));
+    }
+}
+
+bool StringSink::Take(QStringView piece)
+{
+    if (m_used + piece.size() > m_text.size()) {
+        // Longer than announced (or nothing announced): grow as usual.
+        m_text.resize(m_used);
+        m_text.append(piece);
+        m_used = m_text.size();
+        return true;
+    }
+    std::memcpy(m_text.data() + m_used, piece.data(), size_t(piece.size()) * sizeof(char16_t));
+    m_used += piece.size();
+    return true;
+}
+
+QString StringSink::TakeString()
+{
+    if (m_used < m_text.size())
+        m_text.truncate(m_used);
+    m_used = 0;
+    return std::exchange(m_text, QString());
+}
+
+Utf8Sink::Utf8Sink(ByteSink &out)
+    : m_out(out)
+{
+}
+
+bool Utf8Sink::Take(QStringView piece)
+{
+    const qsizetype room = 3 * piece.size();
+    if (m_buffer.size() < room)
+        m_buffer.resize(room);
+    char *const begin = m_buffer.data();
+    char *const end = Encode(piece, begin);
+    return m_out.TakeBytes(QByteArrayView(begin, end - begin));
+}
+
+char *Utf8Sink::Encode(QStringView units, char *out)
+{
+    const char16_t *in = units.utf16();
+    const char16_t *const end = in + units.size();
+    while (in != end) {
+        const char32_t u = *in++;
+        if (u < 0x80) {
+            *out++ = char(u);
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && in != end && QChar::isLowSurrogate(*in)) {
+            const char32_t c = QChar::surrogateToUcs4(char16_t(u), *in++);
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(u)) {
+            *out++ = '?';
+        } else {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}

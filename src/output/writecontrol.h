@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <atomic>
+
+// Shared between a write running on one thread and the window on another:
+// how far the write has got, and the user's wish to stop it. Cancel wakes a
+// write that waits for a slow reader (a pipe), through a handle that the
+// writer watches beside its file.
+class WriteControl
+{
+public:
+    WriteControl();
+    ~WriteControl();
+    WriteControl(const WriteControl &) = delete;
+    WriteControl &operator=(const WriteControl &) = delete;
+
+    // From any thread; the write stops at its next step and leaves an
+    // existing ordinary file as it was.
+    void Cancel();
+    bool IsCancelled() const { return m_cancelled.load(std::memory_order_acquire); }
+
+    void AddWritten(qint64 bytes) { m_written.fetch_add(bytes, std::memory_order_relaxed); }
+    qint64 Written() const { return m_written.load(std::memory_order_relaxed); }
+
+    // A file descriptor that becomes readable once Cancel has been called,
+    // to wait on beside the file (poll); -1 where there is none.
+    int WakeHandle() const { return m_wake[0]; }
+
+private:
+    std::atomic<bool> m_cancelled{false};
+    std::atomic<qint64> m_written{0};
+    int m_wake[2] = {-1, -1};
+};

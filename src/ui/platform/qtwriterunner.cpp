@@ -1,0 +1,97 @@
+#include "platform/qtsaveplatform.h"
+
+#include "output/writecontrol.h"
+
+#include <QEventLoop>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+QtWriteRunner::QtWriteRunner(QWidget *parent)
+    : m_parent(parent)
+{
+}
+
+QtWriteRunner::~QtWriteRunner()
+{
+    // Run cannot still be on the stack when its runner goes: the window
+    // that owns it cancels a running write when it closes.
+    Q_ASSERT(!m_control);
+}
+
+QString QtWriteRunner::ProgressText(qint64 written)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return QObject::tr("Saving: %1 written.")
+            .arg(english.formattedDataSize(written, 1, QLocale::DataSizeTraditionalFormat));
+}
+
+WriteOutcome QtWriteRunner::Run(const std::function<bool(WriteControl &)> &write)
+{
+    if (m_control)
+        return WriteOutcome::Failed; // never two at once; callers check IsRunning
+    WriteControl control;
+    m_control = &control;
+    emit RunningChanged(true);
+
+    QEventLoop loop;
+    std::atomic<bool> written{false};
+    std::thread worker([&] {
+        written = write(control);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+
+    QTimer delay;
+    delay.setSingleShot(true);
+    connect(&delay, &QTimer::timeout, this, &QtWriteRunner::showProgress);
+    delay.start(ProgressDelay);
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, this, &QtWriteRunner::updateProgress);
+    ticks.start(100);
+
+    // The window goes on: repaints, clipboard requests, typing, closing.
+    loop.exec();
+    // Returns at once after the quit above; sooner only when the whole
+    // program quits, and then the write has been cancelled.
+    worker.join();
+
+    delete m_progress;
+    m_control = nullptr;
+    emit RunningChanged(false);
+    if (control.IsCancelled())
+        return WriteOutcome::Cancelled;
+    return written ? WriteOutcome::Written : WriteOutcome::Failed;
+}
+
+void QtWriteRunner::CancelRunning()
+{
+    if (m_control)
+        m_control->Cancel();
+}
+
+void QtWriteRunner::showProgress()
+{
+    if (!m_control || m_progress)
+        return;
+    m_progress = new QProgressDialog(m_parent);
+    m_progress->setObjectName(QStringLiteral("SaveProgress"));
+    m_progress->setWindowTitle(QStringLiteral("Huewhirler"));
+    m_progress->setWindowModality(Qt::NonModal);
+    m_progress->setRange(0, 0); // the end is not known beforehand: a busy bar
+    m_progress->setMinimumDuration(0);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    m_progress->setCancelButtonText(tr("Cancel"));
+    m_progress->setLabelText(ProgressText(m_control->Written()));
+    connect(m_progress, &QProgressDialog::canceled, this, &QtWriteRunner::CancelRunning);
+    m_progress->show();
+}
+
+void QtWriteRunner::updateProgress()
+{
+    if (m_progress && m_control && !m_control->IsCancelled())
+        m_progress->setLabelText(ProgressText(m_control->Written()));
+}
