@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -131,16 +132,26 @@ private:
     std::array<ColorTag, PaletteModel::BoxCount> m_colorTags{};
 };
 
-// The character rules, with the options fixed at compile time so that the
-// loop carries no test for an option that is off.
-template <class Format, bool Colorize, bool CapsLockOn, bool FirstLetterLarger>
-bool convert(const char16_t *in, const char16_t *const inEnd, Format &format, int endBox,
-             OutputBuffer &buffer)
+// Where a conversion stands between two pieces of text.
+struct ConversionState
 {
-    static_assert(Format::MaxPerCharacter < OutputBuffer::Size / 4);
     int box = 0;
     unsigned wordStart = 1;
     unsigned wasLarge = 1;
+};
+
+// The character rules, with the options fixed at compile time so that the
+// loop carries no test for an option that is off. A high surrogate at the
+// very end of the input is taken as a lone one: the caller keeps it back
+// when more text may follow.
+template <class Format, bool Colorize, bool CapsLockOn, bool FirstLetterLarger>
+bool convert(const char16_t *in, const char16_t *const inEnd, Format &format, int endBox,
+             ConversionState &state, OutputBuffer &buffer)
+{
+    static_assert(Format::MaxPerCharacter < OutputBuffer::Size / 4);
+    int box = state.box;
+    unsigned wordStart = state.wordStart;
+    unsigned wasLarge = state.wasLarge;
     char16_t *out = buffer.Begin();
     char16_t *const full = buffer.End() - Format::MaxPerCharacter;
 
@@ -177,44 +188,141 @@ bool convert(const char16_t *in, const char16_t *const inEnd, Format &format, in
         // Only a space, CR or LF starts a word.
         wordStart = unsigned(c == u' ') | unsigned(c == u'\r') | unsigned(c == u'\n');
     }
-    if (out + Format::MaxAtEnd > buffer.End()) {
-        if (!buffer.Flush(out))
-            return false;
-        out = buffer.Begin();
-    }
-    out = format.Finish(out);
+    state = ConversionState{box, wordStart, wasLarge};
     return buffer.Flush(out);
 }
 
 template <class Format>
-bool convertAs(QStringView text, const ConvertOptions &options, Format &format, int endBox,
-               FragmentSink &sink)
+using Converter = bool (*)(const char16_t *, const char16_t *, Format &, int, ConversionState &,
+                           OutputBuffer &);
+
+template <class Format>
+Converter<Format> pickConverter(const ConvertOptions &options)
 {
-    using Converter = bool (*)(const char16_t *, const char16_t *, Format &, int, OutputBuffer &);
-    static constexpr Converter converters[8] = {
+    static constexpr Converter<Format> converters[8] = {
         convert<Format, false, false, false>, convert<Format, true, false, false>,
         convert<Format, false, true, false>,  convert<Format, true, true, false>,
         convert<Format, false, false, true>,  convert<Format, true, false, true>,
         convert<Format, false, true, true>,   convert<Format, true, true, true>,
     };
-    const int which = int(options.Colorize) | int(options.CapsLockOn) << 1
-                      | int(options.FirstLetterLarger) << 2;
-    OutputBuffer buffer(sink);
-    const char16_t *in = text.utf16();
-    return converters[which](in, in + text.size(), format, endBox, buffer);
+    return converters[int(options.Colorize) | int(options.CapsLockOn) << 1
+                      | int(options.FirstLetterLarger) << 2];
 }
 
 } // namespace
 
-bool ConvertText(QStringView text, const ConvertOptions &options, const PaletteModel &palette,
-                 FragmentSink &sink, OutputFormat format)
+// The conversion in one format, behind the streaming interface.
+class StreamingConverter::Engine
+{
+public:
+    virtual ~Engine() = default;
+    virtual bool Feed(QStringView text) = 0;
+    virtual bool Finish() = 0;
+};
+
+namespace {
+
+template <class Format>
+class FormatEngine : public StreamingConverter::Engine
+{
+public:
+    FormatEngine(const ConvertOptions &options, const PaletteModel &palette, FragmentSink &sink)
+        : m_format(palette, options.Colorize)
+        , m_convert(pickConverter<Format>(options))
+        , m_endBox(palette.EndBox())
+        , m_buffer(sink)
+    {
+    }
+
+    bool Feed(QStringView text) override
+    {
+        const char16_t *in = text.utf16();
+        return m_convert(in, in + text.size(), m_format, m_endBox, m_state, m_buffer);
+    }
+
+    bool Finish() override { return m_buffer.Flush(m_format.Finish(m_buffer.Begin())); }
+
+private:
+    Format m_format;
+    Converter<Format> m_convert;
+    int m_endBox;
+    ConversionState m_state;
+    OutputBuffer m_buffer;
+};
+
+std::unique_ptr<StreamingConverter::Engine> makeEngine(const ConvertOptions &options,
+                                                       const PaletteModel &palette,
+                                                       FragmentSink &sink, OutputFormat format)
 {
     switch (format) {
     case OutputFormat::Font:
         break;
     }
-    FontTagFormat font(palette, options.Colorize);
-    return convertAs(text, options, font, palette.EndBox(), sink);
+    return std::make_unique<FormatEngine<FontTagFormat>>(options, palette, sink);
+}
+
+} // namespace
+
+StreamingConverter::StreamingConverter(const ConvertOptions &options, const PaletteModel &palette,
+                                       FragmentSink &sink, OutputFormat format)
+    : m_engine(makeEngine(options, palette, sink, format))
+{
+}
+
+StreamingConverter::~StreamingConverter() = default;
+
+bool StreamingConverter::Feed(QStringView text)
+{
+    if (m_failed || m_finished)
+        return false;
+    if (text.isEmpty())
+        return true;
+    // A high surrogate kept back from the last piece meets its partner.
+    if (m_heldHigh) {
+        const char16_t pair[2] = {m_heldHigh, text.front().unicode()};
+        const bool paired = QChar::isLowSurrogate(pair[1]);
+        m_heldHigh = 0;
+        if (!feedUnits(QStringView(pair, paired ? 2 : 1)))
+            return false;
+        text = text.mid(paired ? 1 : 0);
+        if (text.isEmpty())
+            return true;
+    }
+    if (text.back().isHighSurrogate()) {
+        m_heldHigh = text.back().unicode();
+        text.chop(1);
+    }
+    return text.isEmpty() || feedUnits(text);
+}
+
+bool StreamingConverter::Finish()
+{
+    if (m_failed || m_finished)
+        return false;
+    m_finished = true;
+    if (m_heldHigh) {
+        const char16_t lone = m_heldHigh;
+        m_heldHigh = 0;
+        if (!feedUnits(QStringView(&lone, 1)))
+            return false;
+    }
+    if (!m_engine->Finish())
+        m_failed = true;
+    return !m_failed;
+}
+
+bool StreamingConverter::feedUnits(QStringView units)
+{
+    if (!m_engine->Feed(units))
+        m_failed = true;
+    return !m_failed;
+}
+
+bool ConvertText(QStringView text, const ConvertOptions &options, const PaletteModel &palette,
+                 FragmentSink &sink, OutputFormat format)
+{
+    StreamingConverter converter(options, palette, sink, format);
+    return converter.Feed(text) && converter.Finish();
 }
 
 QString FragmentRecipe::Build() const

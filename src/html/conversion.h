@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+
 // The three options of the main window's check boxes.
 struct ConvertOptions
 {
@@ -27,6 +29,36 @@ enum class OutputFormat {
 // pieces. Returns false when the sink stopped it.
 bool ConvertText(QStringView text, const ConvertOptions &options, const PaletteModel &palette,
                  FragmentSink &sink, OutputFormat format = OutputFormat::Font);
+
+// The same conversion fed with the text in pieces, for a text that is
+// never whole in memory (a file, a pipe). Any cut is allowed, even between
+// the two halves of a surrogate pair.
+class StreamingConverter
+{
+public:
+    StreamingConverter(const ConvertOptions &options, const PaletteModel &palette, FragmentSink &sink,
+                       OutputFormat format = OutputFormat::Font);
+    ~StreamingConverter();
+    StreamingConverter(const StreamingConverter &) = delete;
+    StreamingConverter &operator=(const StreamingConverter &) = delete;
+
+    // The next piece of the text; false once the sink has stopped it.
+    bool Feed(QStringView text);
+    // After the last piece: writes what the format writes at the end (and a
+    // high surrogate still held back, as the lone half it is). False when
+    // the sink stopped it.
+    bool Finish();
+
+    class Engine;
+
+private:
+    bool feedUnits(QStringView units);
+
+    std::unique_ptr<Engine> m_engine;
+    char16_t m_heldHigh = 0;
+    bool m_failed = false;
+    bool m_finished = false;
+};
 
 // What makes a fragment: the text, options, palette and format at one
 // moment. Kept instead of the fragment itself, which can be many times the

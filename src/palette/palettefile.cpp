@@ -85,14 +85,17 @@ QString parseColorLine(const QByteArray &line, Rgb &color)
     std::array<ColorComponent, 3> values{};
     qsizetype pos = 0;
     for (size_t c = 0; c < values.size(); ++c) {
+        bool afterTab = false;
         while (pos < line.size() && isBlank(line.at(pos)))
-            ++pos;
+            afterTab |= line.at(pos++) == '\t';
         const qsizetype start = pos;
         while (pos < line.size() && !isBlank(line.at(pos)))
             ++pos;
         const QByteArray token = line.mid(start, pos - start);
         const QString channel = QLatin1String(ChannelNames[c]);
-        if (token.isEmpty())
+        // A tab starts the colour's name: a word after one, where a value
+        // is still due, is the name of a colour whose value is missing.
+        if (token.isEmpty() || (afterTab && c > 0 && !isWholeNumber(token)))
             return QStringLiteral("the %1 value is missing.").arg(channel);
         if (!isWholeNumber(token))
             return QStringLiteral("the %1 value %2 is not a whole number.").arg(channel, quoted(token));

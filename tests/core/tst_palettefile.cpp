@@ -252,7 +252,11 @@ void TestPaletteFile::malformed_data()
     QTest::newRow("green and blue missing") << gpl("1 2 3\n10\n") << 3
         << QStringLiteral("line 3: the green value is missing.");
     QTest::newRow("blue missing before a name") << gpl("10 20\tDark red\n") << 2
-        << QStringLiteral("line 2: the blue value \"Dark\" is not a whole number.");
+        << QStringLiteral("line 2: the blue value is missing.");
+    QTest::newRow("blue missing before a one-word name") << gpl("1 2\tRed\n") << 2
+        << QStringLiteral("line 2: the blue value is missing.");
+    QTest::newRow("markup in a value is quoted as it stands") << gpl("0 <h1>Big</h1> 0\n") << 2
+        << QStringLiteral("line 2: the green value \"<h1>Big</h1>\" is not a whole number.");
     QTest::newRow("256") << gpl("1 2 3\n4 5 6\n256 0 0\n") << 4
         << QStringLiteral("line 4: the red value 256 is outside 0-255.");
     QTest::newRow("blue 300 on line 7") << gpl("Name: x\nColumns: 8\n#\n0 0 0\n0 0 0\n0 0 300\tname\n") << 7

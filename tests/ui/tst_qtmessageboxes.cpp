@@ -4,6 +4,7 @@
 #include "platform/qtsaveplatform.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +22,8 @@ struct Seen
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
     bool modal = false;
+    Qt::TextFormat textFormat = Qt::AutoText;
+    QString shownText; // what the box's label shows
 };
 
 // Records the box, then answers it with `answer`: a button, or a key.
@@ -38,6 +41,9 @@ ModalDriver::Action recordAndAnswer(Seen &seen, std::function<void(QMessageBox *
         seen.defaultButton = box->standardButton(box->defaultButton());
         seen.escapeButton = box->standardButton(box->escapeButton());
         seen.modal = box->isModal();
+        seen.textFormat = box->textFormat();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            seen.shownText = label->textFormat() == Qt::PlainText ? label->text() : QString();
         answer(box);
     };
 }
@@ -64,6 +70,8 @@ private slots:
     void questionAnswers();
     void warningLooksRight();
     void boxesBelongToTheParent();
+    void messagesShowTheirCharacters_data();
+    void messagesShowTheirCharacters();
 };
 
 void TestQtMessageBoxes::questionLooksRight()
@@ -153,6 +161,36 @@ void TestQtMessageBoxes::boxesBelongToTheParent()
     QVERIFY2(driver.unexpected.isEmpty(), qPrintable(driver.unexpected.join(", ")));
     QCOMPARE(driver.handled, 2);
     QCOMPARE(parent, &window);
+}
+
+void TestQtMessageBoxes::messagesShowTheirCharacters_data()
+{
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<QString>("message");
+    // A palette file's bad value is quoted in the message as it stands.
+    QTest::newRow("heading in a warning") << false
+        << QStringLiteral("Could not open the palette file: line 2: the green value \"<h1>Big</h1>\" is not a whole number.");
+    QTest::newRow("markup alone in a warning") << false << QStringLiteral("<b>x</b>");
+    QTest::newRow("entity in a question") << true << QStringLiteral("&lt;b&gt; & <i>");
+}
+
+void TestQtMessageBoxes::messagesShowTheirCharacters()
+{
+    QFETCH(bool, question);
+    QFETCH(QString, message);
+    Seen seen;
+    ModalDriver driver({recordAndAnswer(seen, press(Qt::Key_Escape))});
+    driver.start();
+    QtMessageBoxes boxes(nullptr);
+    if (question)
+        boxes.AskYesNo(QStringLiteral("Huewhirler"), message);
+    else
+        boxes.Warn(QStringLiteral("Huewhirler"), message);
+
+    QVERIFY2(driver.unexpected.isEmpty(), qPrintable(driver.unexpected.join(", ")));
+    QVERIFY(seen.isMessageBox);
+    QCOMPARE(seen.textFormat, Qt::PlainText);
+    QCOMPARE(seen.shownText, message);
 }
 
 QTEST_MAIN(TestQtMessageBoxes)
