@@ -3,6 +3,7 @@
 // disk, and a writer that fails half-way or at the flush.
 
 #include "fakesaveplatform.h"
+#include "fiforeader.h"
 #include "html/buildhtml.h"
 #include "output/diskfilesystem.h"
 #include "output/savecommands.h"
@@ -17,7 +18,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QProcess>
+
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <future>
+#include <thread>
+#include <poll.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -143,6 +151,57 @@ private:
     bool m_dropped = false;
 };
 
+// A writer whose user cancels once the first piece is on the disk.
+class CancellingDiskFileSystem : public DiskFileSystem
+{
+protected:
+    bool WriteAll(QFileDevice &file, QByteArrayView bytes, WriteControl &control) override
+    {
+        const bool written = DiskFileSystem::WriteAll(file, bytes, control);
+        control.Cancel();
+        return written;
+    }
+};
+
+// A colourised text of about 20,000 characters: its fragment (some 700 KB)
+// is far more than a pipe holds.
+QString longText()
+{
+    QString text;
+    while (text.size() < 20000)
+        text += QStringLiteral("Colours for every letter of a long line. ");
+    return text;
+}
+
+// A loop device over an image file of ours, and a block node for it in our
+// own folder (root only; nothing else is touched).
+class LoopDevice
+{
+public:
+    LoopDevice(const QString &image, const QString &node)
+    {
+        QProcess losetup;
+        losetup.start(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image});
+        if (!losetup.waitForFinished(20000) || losetup.exitCode() != 0)
+            return;
+        m_device = QString::fromLocal8Bit(losetup.readAllStandardOutput()).trimmed();
+        struct stat st {};
+        if (::stat(native(m_device).constData(), &st) == 0 && S_ISBLK(st.st_mode)
+            && ::mknod(native(node).constData(), S_IFBLK | 0600, st.st_rdev) == 0)
+            m_node = node;
+    }
+    ~LoopDevice()
+    {
+        if (!m_device.isEmpty())
+            QProcess::execute(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device});
+    }
+    bool IsReady() const { return !m_node.isEmpty(); }
+
+private:
+    QString m_device;
+    QString m_node;
+};
+
 ConvertOptions allOptions()
 {
     ConvertOptions options;
@@ -197,6 +256,16 @@ private slots:
     void eachFailureWarnsExactlyOnce();
     void answerNoLeavesTheFileByteForByte();
     void answerYesThroughALink();
+
+    // Targets that fight back.
+    void pipeReaderThatStopsEarly_data();
+    void pipeReaderThatStopsEarly();
+    void pipeReaderThatNeverReadsIsLeftOnCancel();
+    void cancelHalfWayKeepsTheTarget_data();
+    void cancelHalfWayKeepsTheTarget();
+    void cancelledSaveShowsNothing();
+    void blockDeviceIsAskedAboutFirst_data();
+    void blockDeviceIsAskedAboutFirst();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -758,6 +827,154 @@ void TestDiskFileSystem::answerYesThroughALink()
     QVERIFY(fake.messages.Warnings().isEmpty());
     QVERIFY(isSymLink(path("link.txt")));
     QCOMPARE(readAll(path("target.txt")), QByteArray("Hi\r\n"));
+}
+
+void TestDiskFileSystem::pipeReaderThatStopsEarly_data()
+{
+    QTest::addColumn<qint64>("readerTakes");
+    QTest::newRow("reader stops after 100 bytes") << qint64(100);
+    QTest::newRow("reader goes without reading") << qint64(0);
+}
+
+void TestDiskFileSystem::pipeReaderThatStopsEarly()
+{
+    // Before, SIGPIPE ended the process here, and the typed text with it.
+    QFETCH(qint64, readerTakes);
+    QCOMPARE(::mkfifo(native(path("pipe")).constData(), 0600), 0);
+    FifoReader reader(path("pipe"), readerTakes);
+    QVERIFY(reader.IsOpen());
+
+    FakeSavePlatform fake;
+    DiskFileSystem files;
+    SavePlatform platform = fake.Platform();
+    platform.files = &files;
+    fake.dialog.AnswerPath(path("pipe"));
+    fake.messages.answerYes = true;
+    SaveCommands commands(platform);
+    commands.SaveToFile(longText(), allOptions(), PaletteModel());
+
+    QCOMPARE(reader.BytesRead(), readerTakes);
+    QCOMPARE(fake.messages.Questions().size(), 1); // a pipe is something that is there
+    QCOMPARE(fake.messages.Warnings().size(), 1);
+    QCOMPARE(fake.messages.Warnings().first().text, SaveCommands::WriteFailedWarning());
+    QVERIFY(isFifo(path("pipe")));
+    // The process goes on, and no SIGPIPE is left pending for later.
+    sigset_t pending;
+    sigemptyset(&pending);
+    QCOMPARE(sigpending(&pending), 0);
+    QVERIFY(!sigismember(&pending, SIGPIPE));
+}
+
+void TestDiskFileSystem::pipeReaderThatNeverReadsIsLeftOnCancel()
+{
+    QCOMPARE(::mkfifo(native(path("pipe")).constData(), 0600), 0);
+    FifoReader reader(path("pipe"), -1);
+    QVERIFY(reader.IsOpen());
+    const QString text = longText();
+    const FragmentRecipe recipe{text, allOptions(), PaletteModel()};
+    DiskFileSystem files;
+    WriteControl control;
+
+    auto write = std::async(std::launch::async, [&] {
+        return files.WriteFile(path("pipe"), FragmentFileContent(recipe), control);
+    });
+    // The pipe is full and nobody reads: the write waits...
+    QVERIFY(write.wait_for(std::chrono::milliseconds(300)) == std::future_status::timeout);
+    QVERIFY(control.Written() > 0);
+    // ...until the user cancels. A bound that only a hang reaches.
+    control.Cancel();
+    QVERIFY(write.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
+    QVERIFY(!write.get());
+    QVERIFY(isFifo(path("pipe")));
+}
+
+void TestDiskFileSystem::cancelHalfWayKeepsTheTarget_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("existing file") << true;
+    QTest::newRow("new file") << false;
+}
+
+void TestDiskFileSystem::cancelHalfWayKeepsTheTarget()
+{
+    QFETCH(bool, existing);
+    const QByteArray old("old content\r\n");
+    if (existing)
+        QVERIFY(put(path("out.txt"), old));
+    const QStringList before = entries(m_dir->path());
+    const FragmentRecipe recipe{longText(), allOptions(), PaletteModel()};
+    CancellingDiskFileSystem files;
+    WriteControl control;
+
+    QVERIFY(!files.WriteFile(path("out.txt"), FragmentFileContent(recipe), control));
+
+    QVERIFY(control.IsCancelled());
+    QCOMPARE(entries(m_dir->path()), before); // no temporary file is left
+    if (existing)
+        QCOMPARE(readAll(path("out.txt")), old);
+}
+
+void TestDiskFileSystem::cancelledSaveShowsNothing()
+{
+    QVERIFY(put(path("out.txt"), "old"));
+    FakeSavePlatform fake;
+    DiskFileSystem files;
+    SavePlatform platform = fake.Platform();
+    platform.files = &files;
+    fake.dialog.AnswerPath(path("out.txt"));
+    fake.messages.answerYes = true;
+    fake.runner.cancel = true;
+    SaveCommands commands(platform);
+    commands.SaveToFile(QStringLiteral("Hi"), allOptions(), PaletteModel());
+
+    QCOMPARE(fake.runner.runs, 1);
+    QCOMPARE(fake.messages.Warnings().size(), 0);
+    QCOMPARE(readAll(path("out.txt")), QByteArray("old"));
+    QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
+}
+
+void TestDiskFileSystem::blockDeviceIsAskedAboutFirst_data()
+{
+    QTest::addColumn<bool>("answerYes");
+    QTest::newRow("No writes nothing") << false;
+    QTest::newRow("Yes writes in place") << true;
+}
+
+void TestDiskFileSystem::blockDeviceIsAskedAboutFirst()
+{
+    // Before, a block device was written from its first byte without a
+    // question, because it is no ordinary file.
+    QFETCH(bool, answerYes);
+    if (::geteuid() != 0)
+        QSKIP("loop devices need root");
+    const QByteArray image(64 * 1024, 'd');
+    QVERIFY(put(path("disk.img"), image));
+    LoopDevice loop(path("disk.img"), path("disk"));
+    if (!loop.IsReady())
+        QSKIP("no loop device to be had here (losetup failed)");
+
+    FakeSavePlatform fake;
+    DiskFileSystem files;
+    SavePlatform platform = fake.Platform();
+    platform.files = &files;
+    fake.dialog.AnswerPath(path("disk"));
+    fake.messages.answerYes = answerYes;
+    SaveCommands commands(platform);
+    commands.SaveToFile(QStringLiteral("Hi"), ConvertOptions(), PaletteModel());
+
+    QCOMPARE(fake.messages.Questions().size(), 1);
+    QCOMPARE(fake.messages.Questions().first().text, QStringLiteral("Overwrite existing file?"));
+    QCOMPARE(fake.messages.Warnings().size(), 0);
+    QVERIFY(S_ISBLK(lstatOf(path("disk")).st_mode));
+    ::sync();
+    const QByteArray now = readAll(path("disk.img"));
+    QCOMPARE(now.size(), image.size());
+    if (answerYes) {
+        QCOMPARE(now.left(4), QByteArray("Hi\r\n"));
+        QCOMPARE(now.mid(4), image.mid(4));
+    } else {
+        QCOMPARE(now, image);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDiskFileSystem)

@@ -176,8 +176,7 @@ public:
 };
 
 // The runner: runs the write at once on the calling thread. With
-// `cancelAfterBytes` set, the user cancels as soon as that many bytes are
-// written (0: before the first byte).
+// `cancel` set, the user has cancelled before the write begins.
 class FakeWriteRunner : public WriteRunner
 {
 public:
@@ -185,18 +184,18 @@ public:
     {
         ++runs;
         WriteControl control;
-        if (cancelAfterBytes == 0)
+        if (cancel)
             control.Cancel();
         running = true;
         const bool written = write(control);
         running = false;
-        if (control.IsCancelled() || (cancelAfterBytes >= 0 && control.Written() >= cancelAfterBytes))
+        if (control.IsCancelled())
             return WriteOutcome::Cancelled;
         return written ? WriteOutcome::Written : WriteOutcome::Failed;
     }
     bool IsRunning() const override { return running; }
 
-    qint64 cancelAfterBytes = -1; // never
+    bool cancel = false;
     bool running = false;
     int runs = 0;
 };
