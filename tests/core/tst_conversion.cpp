@@ -1,0 +1,209 @@
+// The conversion engine and its sinks: the count, the string and the UTF-8
+// bytes are one fragment, however the text is cut and however the output
+// is cut into pieces.
+#include "html/buildhtml.h"
+#include "html/conversion.h"
+#include "html/fragmentsink.h"
+#include "output/savecommands.h"
+#include "palette/palettemodel.h"
+
+#include <QList>
+#include <QTest>
+
+namespace {
+
+ConvertOptions optionsFrom(int bits)
+{
+    return ConvertOptions{bool(bits & 1), bool(bits & 2), bool(bits & 4)};
+}
+
+QString fromUcs4(std::u32string_view text)
+{
+    return QString::fromUcs4(text.data(), qsizetype(text.size()));
+}
+
+// Every BMP code point, lone surrogates included, then a sample of the
+// other planes and a pair split by a CR LF.
+QString everyCodePoint()
+{
+    QString text;
+    for (char32_t c = 1; c < 0x10000; ++c)
+        text += QChar(char16_t(c));
+    for (char32_t c = 0x10000; c <= 0x10FFFF; c += 0x0FFF) {
+        text += QChar(QChar::highSurrogate(c));
+        text += QChar(QChar::lowSurrogate(c));
+    }
+    text += QChar(QChar::highSurrogate(0x1F600));
+    text += QStringLiteral("\r\n");
+    text += QChar(QChar::lowSurrogate(0x1F600));
+    return text;
+}
+
+// A palette whose boxes differ, with the end box short of the last.
+PaletteModel unevenPalette()
+{
+    PaletteModel palette;
+    for (int box = 0; box < PaletteModel::BoxCount; ++box)
+        palette.SetColor(box, Rgb{ColorComponent(box * 4), ColorComponent(255 - box), ColorComponent(box * 3 % 256)});
+    palette.SetEndBox(37);
+    return palette;
+}
+
+// Takes the bytes in the pieces they come in.
+class PieceSink : public ByteSink
+{
+public:
+    explicit PieceSink(int refuseAfter = -1)
+        : m_refuseAfter(refuseAfter)
+    {
+    }
+    bool TakeBytes(QByteArrayView bytes) override
+    {
+        if (m_refuseAfter >= 0 && pieces.size() >= m_refuseAfter)
+            return false;
+        pieces.append(bytes.toByteArray());
+        return true;
+    }
+    QByteArray Joined() const { return pieces.join(); }
+
+    QList<QByteArray> pieces;
+
+private:
+    int m_refuseAfter;
+};
+
+} // namespace
+
+class TestConversion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sinksAgree_data();
+    void sinksAgree();
+    void utf8OfLoneSurrogatesIsAsQtWritesIt();
+    void anyCutOfTheTextGivesTheSameFragment_data();
+    void anyCutOfTheTextGivesTheSameFragment();
+    void fileBytesAcrossPieceBoundaries_data();
+    void fileBytesAcrossPieceBoundaries();
+    void refusedPieceStopsTheConversion();
+    void wholeStringIsAllocatedExactly();
+};
+
+void TestConversion::sinksAgree_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("options");
+    const QList<QPair<const char *, QString>> texts = {
+        {"empty", QString()},
+        {"Hi", QStringLiteral("Hi")},
+        {"words and line breaks", QStringLiteral("a b\r\nc  d\r\n\r\ne\tf")},
+        {"emoji and accents", fromUcs4(U"Gr\u00FC\u00DFe \U0001F3A8\U0001F44D\U0001F3FD \u00DF\u0131")},
+        {"every code point", everyCodePoint()},
+    };
+    for (const auto &[name, text] : texts) {
+        for (int bits = 0; bits < 8; ++bits)
+            QTest::addRow("%s, options %d", name, bits) << text << bits;
+    }
+}
+
+void TestConversion::sinksAgree()
+{
+    QFETCH(QString, text);
+    QFETCH(int, options);
+    const FragmentRecipe recipe{text, optionsFrom(options), unevenPalette()};
+
+    const QString built = recipe.Build();
+    QCOMPARE(built, BuildHtml(text, recipe.options, recipe.palette));
+    QCOMPARE(recipe.Length(), built.size());
+    QCOMPARE(FragmentLength(text, recipe.options), built.size());
+    PieceSink bytes;
+    QVERIFY(recipe.WriteUtf8(bytes));
+    QCOMPARE(bytes.Joined(), built.toUtf8());
+}
+
+void TestConversion::utf8OfLoneSurrogatesIsAsQtWritesIt()
+{
+    const QString text = QString(QChar(0xD800)) + u'a' + QChar(0xDC00) + QChar(0xDBFF);
+    char buffer[64];
+    char *end = Utf8Sink::Encode(text, buffer);
+    QCOMPARE(QByteArray(buffer, end - buffer), text.toUtf8());
+    QCOMPARE(QByteArray(buffer, end - buffer), QByteArray("?a??"));
+}
+
+void TestConversion::anyCutOfTheTextGivesTheSameFragment_data()
+{
+    QTest::addColumn<int>("options");
+    for (int bits = 0; bits < 8; ++bits)
+        QTest::addRow("options %d", bits) << bits;
+}
+
+void TestConversion::anyCutOfTheTextGivesTheSameFragment()
+{
+    QFETCH(int, options);
+    const QString text = fromUcs4(U"a\U0001F600 b\r\n\u00DFc\r\n \U0001F44D") + QChar(0xD83D) + u'x'
+                         + QChar(0xD83D);
+    const ConvertOptions o = optionsFrom(options);
+    const PaletteModel palette = unevenPalette();
+    const QString whole = BuildHtml(text, o, palette);
+    for (qsizetype first = 0; first <= text.size(); ++first) {
+        for (qsizetype second = first; second <= text.size(); ++second) {
+            StringSink sink;
+            StreamingConverter converter(o, palette, sink);
+            QVERIFY(converter.Feed(QStringView(text).first(first)));
+            QVERIFY(converter.Feed(QStringView(text).sliced(first, second - first)));
+            QVERIFY(converter.Feed(QStringView(text).sliced(second)));
+            QVERIFY(converter.Finish());
+            QVERIFY2(sink.TakeString() == whole, qPrintable(QStringLiteral("cut at %1 and %2").arg(first).arg(second)));
+        }
+    }
+}
+
+void TestConversion::fileBytesAcrossPieceBoundaries_data()
+{
+    QTest::addColumn<int>("shift");
+    // Shifting the text by one unit at a time puts every unit of a tag and
+    // of a multi-unit character at the end of an output piece once.
+    for (int shift = 0; shift < 40; ++shift)
+        QTest::addRow("shift %d", shift) << shift;
+}
+
+void TestConversion::fileBytesAcrossPieceBoundaries()
+{
+    QFETCH(int, shift);
+    QString text(shift, u'a');
+    while (text.size() < 3000)
+        text += fromUcs4(U"\u00E9\U0001F600a b\r\n\u65E5") + QChar(0xDC00);
+    ConvertOptions all{true, true, true};
+    const FragmentRecipe recipe{text, all, unevenPalette()};
+
+    PieceSink sink;
+    QVERIFY(FragmentFileContent(recipe).WriteTo(sink));
+
+    QVERIFY(sink.pieces.size() > 3);
+    // Byte for byte what writing the whole fragment at once gives.
+    QCOMPARE(sink.Joined(), SaveCommands::FileContent(BuildHtml(text, all, recipe.palette)));
+    // Every piece is whole UTF-8 on its own.
+    for (const QByteArray &piece : std::as_const(sink.pieces))
+        QCOMPARE(QString::fromUtf8(piece).toUtf8(), piece);
+}
+
+void TestConversion::refusedPieceStopsTheConversion()
+{
+    const FragmentRecipe recipe{QString(20000, u'x'), ConvertOptions{true, false, true}, PaletteModel()};
+    PieceSink sink(2);
+    QVERIFY(!FragmentFileContent(recipe).WriteTo(sink));
+    QCOMPARE(sink.pieces.size(), 2);
+}
+
+void TestConversion::wholeStringIsAllocatedExactly()
+{
+    // No room rounded up to a power of two: a fragment of hundreds of MiB
+    // would otherwise reserve up to twice that.
+    const QString text(300000, u'y');
+    const QString fragment = BuildHtml(text, ConvertOptions{true, false, true}, PaletteModel());
+    QCOMPARE(fragment.capacity(), fragment.size());
+}
+
+QTEST_GUILESS_MAIN(TestConversion)
+#include "tst_conversion.moc"
