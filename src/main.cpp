@@ -11,6 +11,8 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Huewhirler"));
+    // Where the settings live: ~/.config/Huewhirler/Huewhirler.conf.
+    QApplication::setOrganizationName(QStringLiteral("Huewhirler"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Huewhirler"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/huewhirler.png")));

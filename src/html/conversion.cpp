@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -132,6 +133,239 @@ private:
     std::array<ColorTag, PaletteModel::BoxCount> m_colorTags{};
 };
 
+
+// The formats that mark runs: a colour is written where it changes, not
+// before every character, and every mark is ended (where the medium ends
+// marks) before the next one or at the end. The colour is the outer mark,
+// the larger letter the inner one. Line breaks are kept as the medium's own
+// and write no mark: a CR LF is one line break, a lone CR or LF too.
+//
+// A Notation says how marks and characters are written:
+//   MaxMarks                  units of the most marks written before one character
+//   MaxAtEnd                  units written at the end at most
+//   EndingLargerEndsColor     whether ending the larger mark ends the colour too
+//   OpenColor(out, rgb), CloseColor(out), OpenLarger(out), CloseLarger(out)
+//   LineBreak(out), Character(out, c), End(out, anythingOpen)
+template <class Notation>
+class RunFormat
+{
+public:
+    static constexpr qsizetype MaxPerCharacter = Notation::MaxMarks + Notation::MaxCharacter;
+    static constexpr qsizetype MaxAtEnd = Notation::MaxAtEnd;
+
+    RunFormat(const PaletteModel &palette, bool colorize)
+    {
+        if (!colorize)
+            return;
+        for (int box = 0; box <= palette.EndBox(); ++box)
+            m_colors[box] = palette.ColorOf(box);
+    }
+
+    char16_t *Color(char16_t *out, int box)
+    {
+        m_nextColor = m_colors[box];
+        m_colorize = true;
+        return out;
+    }
+
+    char16_t *Size(char16_t *out, unsigned step)
+    {
+        m_nextLarger = step == Larger;
+        return out;
+    }
+
+    char16_t *Character(char16_t *out, char32_t c)
+    {
+        if (c == u'\n' || c == u'\r') {
+            const bool secondHalf = c == u'\n' && m_afterCr;
+            m_afterCr = c == u'\r';
+            return secondHalf ? out : Notation::LineBreak(out);
+        }
+        m_afterCr = false;
+        const bool colorChanges = m_colorize && (!m_colorOpen || m_nextColor != m_openColor);
+        if (colorChanges || m_nextLarger != m_largerOpen) {
+            if (m_largerOpen) {
+                out = Notation::CloseLarger(out);
+                m_largerOpen = false;
+                if (Notation::EndingLargerEndsColor)
+                    m_colorOpen = false;
+            }
+            if (m_colorize && (colorChanges || !m_colorOpen)) {
+                if (m_colorOpen)
+                    out = Notation::CloseColor(out);
+                out = Notation::OpenColor(out, m_nextColor);
+                m_colorOpen = true;
+                m_openColor = m_nextColor;
+            }
+            if (m_nextLarger) {
+                out = Notation::OpenLarger(out);
+                m_largerOpen = true;
+            }
+        }
+        return Notation::Character(out, c);
+    }
+
+    char16_t *Finish(char16_t *out)
+    {
+        const bool anythingOpen = m_colorOpen || m_largerOpen;
+        if (m_largerOpen)
+            out = Notation::CloseLarger(out);
+        if (m_colorOpen && !(m_largerOpen && Notation::EndingLargerEndsColor))
+            out = Notation::CloseColor(out);
+        m_colorOpen = m_largerOpen = false;
+        return Notation::End(out, anythingOpen);
+    }
+
+private:
+    std::array<Rgb, PaletteModel::BoxCount> m_colors{};
+    Rgb m_nextColor;
+    Rgb m_openColor;
+    bool m_colorize = false;
+    bool m_nextLarger = false;
+    bool m_colorOpen = false;
+    bool m_largerOpen = false;
+    bool m_afterCr = false;
+};
+
+char16_t *put(char16_t *out, std::u16string_view text)
+{
+    std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
+    return out + text.size();
+}
+
+char16_t *putHex(char16_t *out, const Rgb &color)
+{
+    for (const int v : {int(color.red), int(color.green), int(color.blue)}) {
+        *out++ = HexDigits[v / 16];
+        *out++ = HexDigits[v % 16];
+    }
+    return out;
+}
+
+char16_t *putDecimal(char16_t *out, int v)
+{
+    if (v >= 100)
+        *out++ = char16_t(u'0' + v / 100);
+    if (v >= 10)
+        *out++ = char16_t(u'0' + v / 10 % 10);
+    *out++ = char16_t(u'0' + v % 10);
+    return out;
+}
+
+// Characters that have no place in the output: controls other than the tab
+// (a terminal would obey an escape character; HTML5 forbids them), lone
+// surrogates and noncharacters. They become U+FFFD.
+bool isUnwritable(char32_t c)
+{
+    return (c < 0x20 && c != u'\t') || (c >= 0x7F && c < 0xA0) || QChar::isSurrogate(c)
+           || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+struct CssNotation
+{
+    static constexpr qsizetype MaxMarks = 7 + 7 + 28 + 31; // two ends, two starts
+    static constexpr qsizetype MaxCharacter = 5;           // "&amp;"
+    static constexpr qsizetype MaxAtEnd = 14;
+    static constexpr bool EndingLargerEndsColor = false;
+
+    static char16_t *OpenColor(char16_t *out, const Rgb &color)
+    {
+        out = put(out, u"<span style=\"color:#");
+        out = putHex(out, color);
+        return put(out, u"\">");
+    }
+    static char16_t *CloseColor(char16_t *out) { return put(out, u"</span>"); }
+    static char16_t *OpenLarger(char16_t *out) { return put(out, u"<span style=\"font-size:larger\">"); }
+    static char16_t *CloseLarger(char16_t *out) { return put(out, u"</span>"); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, u"<br>"); }
+    static char16_t *Character(char16_t *out, char32_t c)
+    {
+        switch (c) {
+        case u'&': return put(out, u"&amp;");
+        case u'<': return put(out, u"&lt;");
+        case u'>': return put(out, u"&gt;");
+        default: return writeCodePoint(out, isUnwritable(c) ? U'\uFFFD' : c);
+        }
+    }
+    static char16_t *End(char16_t *out, bool) { return out; }
+};
+
+struct BBCodeNotation
+{
+    static constexpr qsizetype MaxMarks = 7 + 8 + 15 + 8;
+    static constexpr qsizetype MaxCharacter = 2;
+    static constexpr qsizetype MaxAtEnd = 15;
+    static constexpr bool EndingLargerEndsColor = false;
+
+    static char16_t *OpenColor(char16_t *out, const Rgb &color)
+    {
+        out = put(out, u"[color=#");
+        out = putHex(out, color);
+        return put(out, u"]");
+    }
+    static char16_t *CloseColor(char16_t *out) { return put(out, u"[/color]"); }
+    // The legacy scale of 1 to 7 around 3, as many forums read it: one
+    // step larger, as the classic fragment's letter.
+    static char16_t *OpenLarger(char16_t *out) { return put(out, u"[size=4]"); }
+    static char16_t *CloseLarger(char16_t *out) { return put(out, u"[/size]"); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, u"\n"); }
+    static char16_t *Character(char16_t *out, char32_t c) { return writeCodePoint(out, c); }
+    static char16_t *End(char16_t *out, bool) { return out; }
+};
+
+struct AnsiNotation
+{
+    static constexpr qsizetype MaxMarks = 5 + 19 + 4;
+    static constexpr qsizetype MaxCharacter = 2;
+    static constexpr qsizetype MaxAtEnd = 5 + 4;
+    static constexpr bool EndingLargerEndsColor = false;
+
+    static char16_t *OpenColor(char16_t *out, const Rgb &color)
+    {
+        out = put(out, u"\x1B[38;2;");
+        out = putDecimal(out, color.red);
+        *out++ = u';';
+        out = putDecimal(out, color.green);
+        *out++ = u';';
+        out = putDecimal(out, color.blue);
+        return put(out, u"m");
+    }
+    // The next colour replaces it; the reset at the end ends the last.
+    static char16_t *CloseColor(char16_t *out) { return out; }
+    static char16_t *OpenLarger(char16_t *out) { return put(out, u"\x1B[1m"); }
+    static char16_t *CloseLarger(char16_t *out) { return put(out, u"\x1B[22m"); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, u"\n"); }
+    static char16_t *Character(char16_t *out, char32_t c)
+    {
+        return writeCodePoint(out, isUnwritable(c) ? U'\uFFFD' : c);
+    }
+    static char16_t *End(char16_t *out, bool anythingOpen)
+    {
+        return anythingOpen ? put(out, u"\x1B[0m") : out;
+    }
+};
+
+struct HexNotation
+{
+    static constexpr qsizetype MaxMarks = 2 + 8 + 2;
+    static constexpr qsizetype MaxCharacter = 2;
+    static constexpr qsizetype MaxAtEnd = 2;
+    // "&r" resets everything: the colour is written again after it.
+    static constexpr bool EndingLargerEndsColor = true;
+
+    static char16_t *OpenColor(char16_t *out, const Rgb &color)
+    {
+        out = put(out, u"&#");
+        return putHex(out, color);
+    }
+    static char16_t *CloseColor(char16_t *out) { return out; }
+    static char16_t *OpenLarger(char16_t *out) { return put(out, u"&l"); }
+    static char16_t *CloseLarger(char16_t *out) { return put(out, u"&r"); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, u"\n"); }
+    static char16_t *Character(char16_t *out, char32_t c) { return writeCodePoint(out, c); }
+    static char16_t *End(char16_t *out, bool) { return out; }
+};
+
 // Where a conversion stands between two pieces of text.
 struct ConversionState
 {
@@ -255,6 +489,14 @@ std::unique_ptr<StreamingConverter::Engine> makeEngine(const ConvertOptions &opt
                                                        FragmentSink &sink, OutputFormat format)
 {
     switch (format) {
+    case OutputFormat::Css:
+        return std::make_unique<FormatEngine<RunFormat<CssNotation>>>(options, palette, sink);
+    case OutputFormat::BBCode:
+        return std::make_unique<FormatEngine<RunFormat<BBCodeNotation>>>(options, palette, sink);
+    case OutputFormat::Ansi:
+        return std::make_unique<FormatEngine<RunFormat<AnsiNotation>>>(options, palette, sink);
+    case OutputFormat::Hex:
+        return std::make_unique<FormatEngine<RunFormat<HexNotation>>>(options, palette, sink);
     case OutputFormat::Font:
         break;
     }
@@ -316,6 +558,36 @@ bool StreamingConverter::feedUnits(QStringView units)
     if (!m_engine->Feed(units))
         m_failed = true;
     return !m_failed;
+}
+
+const QList<FormatInfo> &OutputFormats()
+{
+    static const QList<FormatInfo> formats = {
+        {OutputFormat::Font, QLatin1StringView("font"), QLatin1StringView("Classic HTML (font tags)")},
+        {OutputFormat::Css, QLatin1StringView("css"), QLatin1StringView("HTML with CSS")},
+        {OutputFormat::BBCode, QLatin1StringView("bbcode"), QLatin1StringView("Forum (BBCode)")},
+        {OutputFormat::Ansi, QLatin1StringView("ansi"), QLatin1StringView("Terminal (ANSI colours)")},
+        {OutputFormat::Hex, QLatin1StringView("hex"), QLatin1StringView("Game chat (&#RRGGBB)")},
+    };
+    return formats;
+}
+
+const FormatInfo &InfoOf(OutputFormat format)
+{
+    for (const FormatInfo &info : OutputFormats()) {
+        if (info.format == format)
+            return info;
+    }
+    return OutputFormats().first();
+}
+
+std::optional<OutputFormat> FormatNamed(QStringView name)
+{
+    for (const FormatInfo &info : OutputFormats()) {
+        if (name == info.name)
+            return info.format;
+    }
+    return std::nullopt;
 }
 
 bool ConvertText(QStringView text, const ConvertOptions &options, const PaletteModel &palette,

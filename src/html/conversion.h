@@ -3,10 +3,12 @@
 #include "html/fragmentsink.h"
 #include "palette/palettemodel.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 
 // The three options of the main window's check boxes.
 struct ConvertOptions
@@ -18,8 +20,26 @@ struct ConvertOptions
 
 // How colours, size steps and characters are written.
 enum class OutputFormat {
-    Font, // <font color="RRGGBB"> before every character: the classic fragment
+    Font,   // <font color="RRGGBB"> before every character: the classic fragment
+    Css,    // HTML5: <span style="color:#RRGGBB">, every element closed
+    BBCode, // forum posts: [color=#RRGGBB]...[/color], [size=4]...[/size]
+    Ansi,   // terminals: 24-bit colour escapes, bold for the larger letter
+    Hex,    // game chat: &#RRGGBB before a colour change, &l for the larger letter
 };
+
+struct FormatInfo
+{
+    OutputFormat format;
+    QLatin1StringView name;     // "css": for the command line and the settings
+    QLatin1StringView menuText; // "HTML with CSS"
+};
+
+// Every format, the classic one first.
+const QList<FormatInfo> &OutputFormats();
+const FormatInfo &InfoOf(OutputFormat format);
+// The format of that name ("font", "css", "bbcode", "ansi", "hex"), exactly
+// as written; nothing for any other name.
+std::optional<OutputFormat> FormatNamed(QStringView name);
 
 // The conversion: one pass over the text in which every character may get
 // a colour (stepping from box 0 to the end box and round again), be

@@ -10,6 +10,7 @@
 #include "windowdesign.h"
 #include "platform/qtsaveplatform.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTextDocument>
 
 namespace {
@@ -156,6 +158,37 @@ void Form1::createMenus()
     help->setObjectName(QStringLiteral("Helpmenu"));
     QAction *preview = menuBar()->addAction(QStringLiteral("Preview"), this, &Form1::ShowPreview);
     preview->setObjectName(QStringLiteral("Previewmenu"));
+    createFormatMenu();
+}
+
+void Form1::createFormatMenu()
+{
+    QMenu *menu = menuBar()->addMenu(tr("Format"));
+    menu->setObjectName(QStringLiteral("Formatmenu"));
+    auto *group = new QActionGroup(menu);
+    group->setExclusive(true);
+
+    // The last choice, by the format's name; the classic one at first.
+    const QString saved = QSettings().value(QStringLiteral("format")).toString();
+    m_format = FormatNamed(saved).value_or(OutputFormat::Font);
+    for (const FormatInfo &info : OutputFormats()) {
+        QAction *action = menu->addAction(tr(info.menuText.data()));
+        action->setObjectName(QStringLiteral("Format_") + info.name);
+        action->setCheckable(true);
+        action->setChecked(info.format == m_format);
+        action->setActionGroup(group);
+        const OutputFormat format = info.format;
+        connect(action, &QAction::triggered, this, [this, format] { chooseFormat(format); });
+    }
+}
+
+void Form1::chooseFormat(OutputFormat format)
+{
+    if (format == m_format)
+        return;
+    m_format = format;
+    QSettings().setValue(QStringLiteral("format"), QString(InfoOf(format).name));
+    contentChanged();
 }
 
 void Form1::createBanner(QWidget *area)
@@ -390,12 +423,12 @@ void Form1::SetChannelLabel(Channel channel, const QString &text)
 
 void Form1::SaveToFile()
 {
-    m_saving->SaveToFile(Text(), Options(), m_model);
+    m_saving->SaveToFile(Text(), Options(), m_model, m_format);
 }
 
 void Form1::SaveToClipboard()
 {
-    m_saving->SaveToClipboard(Text(), Options(), m_model);
+    m_saving->SaveToClipboard(Text(), Options(), m_model, m_format);
 }
 
 void Form1::OpenPalette()

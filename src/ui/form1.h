@@ -40,6 +40,8 @@ public:
     // The text exactly as typed or pasted, each line break as CR LF.
     QString Text() const;
     ConvertOptions Options() const;
+    // The notation chosen in the Format menu, remembered between runs.
+    OutputFormat Format() const { return m_format; }
 
     const PaletteModel &Palette() const { return m_model; }
     const PaletteEditor &Editor() const { return m_editor; }
@@ -70,6 +72,8 @@ protected:
 
 private:
     void createMenus();
+    void createFormatMenu();
+    void chooseFormat(OutputFormat format);
     void createBanner(QWidget *area);
     void createPaletteGrid(QWidget *area);
     void createChannelControls(QWidget *area);
@@ -87,6 +91,7 @@ private:
 
     PaletteModel m_model;
     PaletteEditor m_editor;
+    OutputFormat m_format = OutputFormat::Font;
 
     // Real platform parts, made only when no stand-ins are given.
     std::unique_ptr<SaveDialog> m_ownDialog;

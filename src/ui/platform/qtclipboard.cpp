@@ -9,9 +9,12 @@
 namespace {
 
 const QString PlainText = QStringLiteral("text/plain");
+const QString Html = QStringLiteral("text/html");
 
 // The fragment as plain text, made when it is asked for: holding the recipe
-// costs about the text's size, the fragment dozens of times that.
+// costs about the text's size, the fragment dozens of times that. A CSS
+// fragment is offered as HTML too, so that a word processor or a mail
+// shows its colours.
 class FragmentMimeData : public QMimeData
 {
 public:
@@ -20,14 +23,19 @@ public:
     {
     }
 
-    QStringList formats() const override { return {PlainText}; }
-    bool hasFormat(const QString &mimeType) const override { return mimeType == PlainText; }
+    QStringList formats() const override
+    {
+        if (m_recipe.format == OutputFormat::Css)
+            return {PlainText, Html};
+        return {PlainText};
+    }
+    bool hasFormat(const QString &mimeType) const override { return formats().contains(mimeType); }
 
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override
     {
         Q_UNUSED(type);
-        if (mimeType != PlainText)
+        if (!hasFormat(mimeType))
             return QVariant();
         return m_recipe.Build();
     }

@@ -1,0 +1,157 @@
+// The Format menu: its radio items, the choice kept between runs, and the
+// save commands writing in the chosen notation.
+#include "fakesaveplatform.h"
+#include "form1.h"
+#include "platform/qtsaveplatform.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+class TestFormatMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void menuFollowsPreviewWithOneRadioItemPerFormat();
+    void firstRunIsClassic();
+    void choiceIsKeptBetweenRuns();
+    void savesUseTheChosenFormat_data();
+    void savesUseTheChosenFormat();
+    void cssOnTheClipboardIsAlsoHtml();
+
+private:
+    std::unique_ptr<Form1> makeForm(FakeSavePlatform &fake, bool realClipboard = false)
+    {
+        SavePlatform platform = fake.Platform();
+        if (realClipboard)
+            platform.clipboard = &m_clipboard;
+        auto form = std::make_unique<Form1>(platform);
+        form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("Hi"));
+        form->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+        return form;
+    }
+    static QAction *formatAction(Form1 &form, const char *name)
+    {
+        return form.findChild<QAction *>(QStringLiteral("Format_") + QLatin1String(name));
+    }
+
+    QtClipboard m_clipboard;
+};
+
+void TestFormatMenu::initTestCase()
+{
+    // Settings go to a folder of the test's own, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("HuewhirlerTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("FormatMenu"));
+}
+
+void TestFormatMenu::init()
+{
+    QSettings().clear();
+}
+
+void TestFormatMenu::menuFollowsPreviewWithOneRadioItemPerFormat()
+{
+    FakeSavePlatform fake;
+    auto form = makeForm(fake);
+    QStringList bar;
+    for (QAction *action : form->menuBar()->actions())
+        bar.append(action->text());
+    QCOMPARE(bar, QStringList({"File", "About", "Help", "Preview", "Format"}));
+
+    auto *menu = form->findChild<QMenu *>(QStringLiteral("Formatmenu"));
+    QVERIFY(menu);
+    QStringList items;
+    for (QAction *action : menu->actions()) {
+        items.append(action->text());
+        QVERIFY(action->isCheckable());
+        QVERIFY(action->actionGroup() && action->actionGroup()->isExclusive());
+    }
+    QCOMPARE(items, QStringList({"Classic HTML (font tags)", "HTML with CSS", "Forum (BBCode)",
+                                 "Terminal (ANSI colours)", "Game chat (&#RRGGBB)"}));
+}
+
+void TestFormatMenu::firstRunIsClassic()
+{
+    FakeSavePlatform fake;
+    auto form = makeForm(fake);
+    QCOMPARE(form->Format(), OutputFormat::Font);
+    QVERIFY(formatAction(*form, "font")->isChecked());
+}
+
+void TestFormatMenu::choiceIsKeptBetweenRuns()
+{
+    FakeSavePlatform fake;
+    {
+        auto form = makeForm(fake);
+        formatAction(*form, "bbcode")->trigger();
+        QCOMPARE(form->Format(), OutputFormat::BBCode);
+    }
+    auto again = makeForm(fake);
+    QCOMPARE(again->Format(), OutputFormat::BBCode);
+    QVERIFY(formatAction(*again, "bbcode")->isChecked());
+    QVERIFY(!formatAction(*again, "font")->isChecked());
+}
+
+void TestFormatMenu::savesUseTheChosenFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("fragment");
+    QTest::newRow("font") << "font" << "<font color=\"000000\">H<font color=\"080000\">i";
+    QTest::newRow("css") << "css" << "<span style=\"color:#000000\">H</span><span style=\"color:#080000\">i</span>";
+    QTest::newRow("bbcode") << "bbcode" << "[color=#000000]H[/color][color=#080000]i[/color]";
+    QTest::newRow("ansi") << "ansi" << "\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m";
+    QTest::newRow("hex") << "hex" << "&#000000H&#080000i";
+}
+
+void TestFormatMenu::savesUseTheChosenFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, fragment);
+    FakeSavePlatform fake;
+    fake.dialog.AnswerPath(QStringLiteral("/out.txt"));
+    auto form = makeForm(fake);
+    formatAction(*form, qPrintable(format))->trigger();
+
+    form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("Savefile"))->trigger();
+
+    QCOMPARE(fake.clipboard.text.value_or(QString()), fragment);
+    QCOMPARE(fake.files.files.value(QStringLiteral("/out.txt")), fragment.toUtf8() + "\r\n");
+}
+
+void TestFormatMenu::cssOnTheClipboardIsAlsoHtml()
+{
+    FakeSavePlatform fake;
+    auto form = makeForm(fake, true);
+    const QString css = QStringLiteral("<span style=\"color:#000000\">H</span><span style=\"color:#080000\">i</span>");
+
+    formatAction(*form, "css")->trigger();
+    form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QCOMPARE(data->formats(), QStringList({"text/plain", "text/html"}));
+    QCOMPARE(data->text(), css);
+    QCOMPARE(data->html(), css);
+
+    // Other formats: plain text only, as ever.
+    formatAction(*form, "bbcode")->trigger();
+    form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
+    QCOMPARE(QApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+}
+
+QTEST_MAIN(TestFormatMenu)
+#include "tst_formatmenu.moc"
