@@ -4,7 +4,8 @@
 # entry and the project's version, and AppStream's own check of the tree.
 #
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<folder> -DAPP_ID=<id> -DVERSION=<x.y.z>
-#         -DBINDIR=bin -DDATADIR=share [-DAPPSTREAMCLI=<path>] -P check_install.cmake
+#         -DBINDIR=bin -DDATADIR=share [-DMANDIR=share/man] [-DAPPSTREAMCLI=<path>]
+#         -P check_install.cmake
 
 cmake_minimum_required(VERSION 3.22)
 
@@ -13,6 +14,9 @@ foreach(var BUILD_DIR PREFIX APP_ID VERSION BINDIR DATADIR)
         message(FATAL_ERROR "check_install.cmake needs -D${var}=...")
     endif()
 endforeach()
+if(NOT DEFINED MANDIR)
+    set(MANDIR "${DATADIR}/man")
+endif()
 
 set(failures "")
 macro(fail text)
@@ -33,11 +37,15 @@ endif()
 
 # Exactly these files, nothing missing and nothing more.
 set(program "${BINDIR}/huewhirler")
+set(converter "${BINDIR}/huewhirl")
 set(desktop "${DATADIR}/applications/${APP_ID}.desktop")
 set(metainfo "${DATADIR}/metainfo/${APP_ID}.metainfo.xml")
 set(icons "${DATADIR}/icons/hicolor")
 set(expected
     "${program}"
+    "${converter}"
+    "${MANDIR}/man1/huewhirler.1.gz"
+    "${MANDIR}/man1/huewhirl.1.gz"
     "${desktop}"
     "${metainfo}"
     "${icons}/scalable/apps/${APP_ID}.svg"
@@ -58,15 +66,38 @@ if(failures)
     message(FATAL_ERROR "The installed tree under ${PREFIX} is wrong:\n${failures}")
 endif()
 
-# The program: an executable ELF file.
-file(READ "${PREFIX}/${program}" magic LIMIT 4 HEX)
-if(NOT magic STREQUAL "7f454c46")
-    fail("${program} is not an ELF binary")
+# The programs: executable ELF files.
+foreach(binary "${program}" "${converter}")
+    file(READ "${PREFIX}/${binary}" magic LIMIT 4 HEX)
+    if(NOT magic STREQUAL "7f454c46")
+        fail("${binary} is not an ELF binary")
+    endif()
+    execute_process(COMMAND test -x "${PREFIX}/${binary}" RESULT_VARIABLE not_executable)
+    if(NOT not_executable EQUAL 0)
+        fail("${binary} is not executable")
+    endif()
+endforeach()
+
+# The command-line converter needs no display: QtCore, and no Gui or Widgets.
+execute_process(
+    COMMAND readelf -d "${PREFIX}/${converter}"
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE dynamic)
+if(NOT result EQUAL 0)
+    fail("readelf cannot read ${converter}")
+elseif(NOT dynamic MATCHES "libQt6Core\\.so")
+    fail("${converter} does not link QtCore")
+elseif(dynamic MATCHES "libQt6(Gui|Widgets)\\.so")
+    fail("${converter} links Qt Gui or Widgets")
 endif()
-execute_process(COMMAND test -x "${PREFIX}/${program}" RESULT_VARIABLE not_executable)
-if(NOT not_executable EQUAL 0)
-    fail("${program} is not executable")
-endif()
+
+# The manual pages are gzip files (magic 1f8b).
+foreach(page huewhirler huewhirl)
+    file(READ "${PREFIX}/${MANDIR}/man1/${page}.1.gz" magic LIMIT 2 HEX)
+    if(NOT magic STREQUAL "1f8b")
+        fail("${MANDIR}/man1/${page}.1.gz is not gzip-compressed")
+    endif()
+endforeach()
 
 # The desktop entry starts the installed program and names the installed icon.
 file(STRINGS "${PREFIX}/${desktop}" exec_line REGEX "^Exec=")

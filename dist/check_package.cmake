@@ -105,6 +105,9 @@ if(NOT result EQUAL 0)
 endif()
 foreach(path
         usr/bin/huewhirler
+        usr/bin/huewhirl
+        usr/share/man/man1/huewhirler.1.gz
+        usr/share/man/man1/huewhirl.1.gz
         usr/share/applications/${APP_ID}.desktop
         usr/share/metainfo/${APP_ID}.metainfo.xml
         usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
@@ -115,9 +118,11 @@ foreach(path
         fail("the package lacks /${path}")
     endif()
 endforeach()
-if(NOT listing MATCHES "-rwxr-xr-x [^\n]* \\./usr/bin/huewhirler\n")
-    fail("/usr/bin/huewhirler is not installed as an executable (rwxr-xr-x)")
-endif()
+foreach(binary huewhirler huewhirl)
+    if(NOT listing MATCHES "-rwxr-xr-x [^\n]* \\./usr/bin/${binary}\n")
+        fail("/usr/bin/${binary} is not installed as an executable (rwxr-xr-x)")
+    endif()
+endforeach()
 
 if(failures)
     message(FATAL_ERROR "The package ${debs} is wrong:\n${failures}")

@@ -6,7 +6,9 @@
 #include "form3.h"
 #include "output/diskfilesystem.h"
 #include "palettebox.h"
+#include "previewtext.h"
 #include "previewwindow.h"
+#include "textbox.h"
 #include "windowdesign.h"
 #include "platform/qtsaveplatform.h"
 
@@ -163,7 +165,7 @@ void Form1::createMenus()
 
 void Form1::createFormatMenu()
 {
-    QMenu *menu = menuBar()->addMenu(tr("Format"));
+    QMenu *menu = menuBar()->addMenu(tr("F&ormat"));
     menu->setObjectName(QStringLiteral("Formatmenu"));
     auto *group = new QActionGroup(menu);
     group->setExclusive(true);
@@ -307,7 +309,7 @@ void Form1::createButtons(QWidget *area)
 
 void Form1::createTextBox(QWidget *area)
 {
-    m_text = new QPlainTextEdit(area);
+    m_text = new TextBox(area);
     m_text->setObjectName(QStringLiteral("Text1"));
     m_text->setGeometry(TwipsRect(480, 4800, 6375, 975));
     m_text->setFont(Serif(11.25));
@@ -453,8 +455,20 @@ void Form1::ShowHelp()
 
 void Form1::ShowPreview()
 {
+    // The preview reads the start of the text and the figures kept for it,
+    // never the whole text, so that an update costs the same at any length.
+    if (!m_previewText)
+        m_previewText = std::make_unique<PreviewText>(m_text->document());
     PreviewWindow::ShowPreview(
-        m_preview, [this] { return PreviewSource{Text(), Options(), m_model}; }, this);
+        m_preview,
+        [this] {
+            const ConvertOptions options = Options();
+            PreviewText::Start start = m_previewText->ReadStart();
+            // The kept figures count the classic fragment only.
+            const qsizetype length = m_format == OutputFormat::Font ? m_previewText->FragmentLength(options) : -1;
+            return PreviewSource{std::move(start.text), options, m_model, length, start.cut, m_format};
+        },
+        this);
 }
 
 void Form1::contentChanged()

@@ -10,10 +10,12 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,6 +39,18 @@ protected:
 // A browser's page: 8-pixel margins and a 16-pixel (12-point) serif face.
 constexpr int PageMargin = 8;
 constexpr qreal PagePointSize = 12;
+
+// The page for the HTML, read by Qt; also made in a worker thread (Qt's
+// rich-text classes are reentrant).
+QTextDocument *MakePreviewDocument(const QString &html, const QFont &font)
+{
+    auto *document = new PreviewDocument;
+    document->setDefaultFont(font);
+    document->setDocumentMargin(PageMargin);
+    document->setUndoRedoEnabled(false);
+    document->setHtml(html);
+    return document;
+}
 
 } // namespace
 
@@ -65,6 +79,15 @@ PreviewWindow::PreviewWindow(Source source, QWidget *parent)
     m_timer.setSingleShot(true);
     m_timer.setInterval(UpdateInterval);
     connect(&m_timer, &QTimer::timeout, this, &PreviewWindow::render);
+}
+
+PreviewWindow::~PreviewWindow()
+{
+    if (m_builder) {
+        m_builder->wait();
+        delete m_builder;
+        delete *m_built;
+    }
 }
 
 void PreviewWindow::createPage()
@@ -115,13 +138,19 @@ void PreviewWindow::ScheduleUpdate()
 
 void PreviewWindow::UpdateNow()
 {
+    m_pageAtOnce = true;
     render();
+    m_pageAtOnce = false;
 }
 
-QString PreviewWindow::StatusText(qsizetype fragmentLength, bool cut)
+QString PreviewWindow::StatusText(qsizetype fragmentLength, bool cut, bool shownPartOnly)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QString unit = fragmentLength == 1 ? QStringLiteral("character") : QStringLiteral("characters");
+    if (cut && shownPartOnly) {
+        return QStringLiteral("Showing the first %1 characters of the text; their fragment: %2 %3.")
+            .arg(english.toString(qlonglong(PreviewTextLimit)), english.toString(qlonglong(fragmentLength)), unit);
+    }
     QString text = QStringLiteral("Fragment: %1 %2.").arg(english.toString(qlonglong(fragmentLength)), unit);
     if (cut) {
         text += QStringLiteral(" Showing the first %1 characters of the text.")
@@ -136,9 +165,20 @@ void PreviewWindow::render()
     QElapsedTimer clock;
     clock.start();
     const PreviewSource source = m_source();
-    const FragmentPreview preview = MakeFragmentPreview(source.text, source.options, source.palette);
+    FragmentPreview preview = MakeFragmentPreview(source.text, source.options, source.palette, source.format);
+    if (source.cut) {
+        // The source gave the start of a longer text: the whole length it
+        // knows for the classic format; other formats give the shown part's.
+        preview.cut = true;
+        if (source.format == OutputFormat::Font && source.fragmentLength >= 0)
+            preview.fragmentLength = source.fragmentLength;
+        else
+            preview.lengthOfShownPart = true;
+    } else if (source.fragmentLength >= 0 && source.format == OutputFormat::Font) {
+        preview.fragmentLength = source.fragmentLength;
+    }
     setPage(preview.html);
-    m_status->setText(StatusText(preview.fragmentLength, preview.cut));
+    m_status->setText(StatusText(preview.fragmentLength, preview.cut, preview.lengthOfShownPart));
     // A long text with every option takes Qt a good part of the interval
     // to render; waiting at least twice as long as the last update took
     // keeps two thirds of the time for typing.
@@ -149,15 +189,60 @@ void PreviewWindow::render()
 void PreviewWindow::setPage(const QString &html)
 {
     // Changes that leave the fragment as it was (a click that only selects
-    // a box) leave the page alone; otherwise it keeps its scroll position.
-    if (html == m_shownHtml)
-        return;
+    // a box) leave the page alone. While a page is read, only the latest
+    // change waits; what comes of it is settled when the page is ready.
+    if (m_builder)
+        m_nextHtml = html;
+    if (m_pageAtOnce) {
+        if (html != m_shownHtml)
+            showPage(MakePreviewDocument(html, m_page->document()->defaultFont()), html);
+    } else if (!m_builder && html != m_shownHtml) {
+        buildPage(html);
+    }
+}
+
+void PreviewWindow::buildPage(const QString &html)
+{
+    m_buildingHtml = html;
+    m_built = std::make_shared<QTextDocument *>(nullptr);
+    const QFont font = m_page->document()->defaultFont();
+    QThread *const home = thread();
+    m_builder = QThread::create([html, font, home, built = m_built] {
+        QTextDocument *document = MakePreviewDocument(html, font);
+        document->moveToThread(home);
+        *built = document;
+    });
+    connect(m_builder, &QThread::finished, this, &PreviewWindow::pageBuilt);
+    m_builder->start();
+}
+
+void PreviewWindow::pageBuilt()
+{
+    m_builder->wait();
+    delete m_builder;
+    m_builder = nullptr;
+    QTextDocument *document = std::exchange(*m_built, nullptr);
+    const QString next = std::exchange(m_nextHtml, QString());
+    // A page overtaken while it was read still beats the one on show,
+    // unless the changes since went back to that.
+    if (!next.isNull() && next == m_shownHtml)
+        delete document;
+    else
+        showPage(document, m_buildingHtml);
+    if (!next.isNull() && next != m_shownHtml)
+        buildPage(next);
+}
+
+void PreviewWindow::showPage(QTextDocument *document, const QString &html)
+{
+    // The page keeps its scroll position.
     m_shownHtml = html;
     QScrollBar *vertical = m_page->verticalScrollBar();
     QScrollBar *horizontal = m_page->horizontalScrollBar();
     const int top = vertical->value();
     const int left = horizontal->value();
-    m_page->document()->setHtml(html);
+    document->setParent(m_page); // the page deletes the one it replaces
+    m_page->setDocument(document);
     vertical->setValue(top);
     horizontal->setValue(left);
 }

@@ -8,10 +8,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class PaletteModel;
 class QLabel;
+class QTextDocument;
 class QTextEdit;
+class QThread;
 
 // What the preview converts: the present text, options and palette, read
 // afresh for every update.
@@ -20,6 +23,12 @@ struct PreviewSource
     QString text;
     ConvertOptions options;
     const PaletteModel &palette;
+    // A source that keeps the whole text's figures itself gives only the
+    // start of a long text (cut by PreviewCut) and these; otherwise the
+    // text is whole and the preview counts it.
+    qsizetype fragmentLength = -1; // of the whole text, in the classic format
+    bool cut = false;              // whether the text goes on past `text`
+    OutputFormat format = OutputFormat::Font;
 };
 
 // A window beside the main window that shows the fragment of the present
@@ -39,6 +48,7 @@ public:
     static constexpr int UpdateInterval = 100; // ms
 
     explicit PreviewWindow(Source source, QWidget *parent = nullptr);
+    ~PreviewWindow() override;
 
     // What the Preview command runs: makes the window (a separate window
     // that `owner` owns and that is destroyed when closed), renders it and
@@ -50,12 +60,16 @@ public:
     // palette: the first call starts a short wait, and the latest state is
     // rendered when it ends, so a burst of changes costs one update.
     void ScheduleUpdate();
-    // Renders the latest state at once (when first shown).
+    // Renders the latest state at once (when first shown). Later updates
+    // read the page's HTML in a worker thread (Qt takes a good part of a
+    // second for a long coloured text) and show it when ready.
     void UpdateNow();
-    bool UpdatePending() const { return m_timer.isActive(); }
+    // Whether an update waits for its time or its page.
+    bool UpdatePending() const { return m_timer.isActive() || m_builder; }
 
     // "Fragment: 1,234 characters." and, for a long text, what is shown.
-    static QString StatusText(qsizetype fragmentLength, bool cut);
+    // With `shownPartOnly`, the length is that of the shown part's fragment.
+    static QString StatusText(qsizetype fragmentLength, bool cut, bool shownPartOnly = false);
 
 signals:
     // After every update, whether or not the page changed.
@@ -65,6 +79,9 @@ private:
     void createPage();
     void render();
     void setPage(const QString &html);
+    void buildPage(const QString &html);
+    void pageBuilt();
+    void showPage(QTextDocument *document, const QString &html);
     void placeBeside(QWidget *owner);
 
     Source m_source;
@@ -72,4 +89,10 @@ private:
     QTextEdit *m_page = nullptr;
     QLabel *m_status = nullptr;
     QString m_shownHtml;
+    bool m_pageAtOnce = false;
+    // The worker reading a page, what it reads, and what is to follow.
+    QThread *m_builder = nullptr;
+    std::shared_ptr<QTextDocument *> m_built;
+    QString m_buildingHtml;
+    QString m_nextHtml;
 };

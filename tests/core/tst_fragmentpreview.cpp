@@ -86,6 +86,7 @@ private slots:
     void copy_data();
     void copy();
     void copyOfLongFragmentIsFlat();
+    void fontFacesAreFew();
     void fragmentIsNotChanged();
 };
 
@@ -195,7 +196,7 @@ void TestFragmentPreview::longTextIsCutAndMeasuredWhole()
 void TestFragmentPreview::shortTextIsShownWhole()
 {
     const QString text = QStringLiteral("Hi there");
-    const FragmentPreview preview = MakeFragmentPreview(text, options(Color), PaletteModel(), 8);
+    const FragmentPreview preview = MakeFragmentPreview(text, options(Color), PaletteModel(), OutputFormat::Font, 8);
     QVERIFY(!preview.cut);
     QCOMPARE(preview.fragmentLength, qsizetype(8 * 22));
     QCOMPARE(preview.html, PreviewHtml(BuildHtml(text, options(Color), PaletteModel())));
@@ -266,6 +267,43 @@ void TestFragmentPreview::copy_data()
     QTest::newRow("plaintext to the end") << "<plaintext>a</plaintext>" << "a&lt;/plaintext&gt;";
     QTest::newRow("style left to Qt")
             << "<style>b{color:red}</style>x" << "<style>b{color:red}</style>x";
+
+    // Within the preview's limits
+    QTest::newRow("cellpadding held")
+            << "<table cellpadding=99999999><tr><td>x</td></tr></table>"
+            << "<table cellpadding=\"2000\"><tr><td>x</td></tr></table>";
+    QTest::newRow("lengths and percentages held, the rest kept")
+            << "<hr size=99999 width=150000% noshade><img height=\"3000px\" alt=9999999>"
+            << "<hr size=\"2000\" width=\"1000%\" noshade=\"\"><img height=\"2000px\" alt=\"9999999\">";
+    QTest::newRow("style lengths held, either sign; -qt- properties left out")
+            << "<span style=\"font-size:999px; margin-left:-99999px; -qt-block-indent:9; color:#999999\">x"
+            << "<span style=\"font-size:144px; margin-left:-2000px;; color:#999999\">x";
+    QTest::newRow("style units, exponents and plain numbers")
+            << "<p style=\"font-size:20em;letter-spacing:1e9px;line-height:99;width:50%\">x"
+            << "<p style=\"font-size:9em;letter-spacing:100px;line-height:10;width:50%\">x";
+    QTest::newRow("style sheet held, comments left out")
+            << "<style>td{padding:9999999px /* a; -qt-x:1 */}</style>x"
+            << "<style>td{padding:2000px  }</style>x";
+    QTest::newRow("one heading ends another") << "<h1>a<h1>b" << "<h1>a</h1><h1>b";
+    QTest::newRow("a block ends a paragraph") << "<p>a<div>b" << "<p>a</p><div>b";
+    QTest::newRow("an item ends an item") << "<ul><li>a<li>b" << "<ul><li>a</li><li>b";
+    QTest::newRow("cells and rows end their kind")
+            << "<table><tr><td>a<td>b<tr><td>c</table>"
+            << "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>";
+    QTest::newRow("cells outside a table ignored") << "a<td>b</td><tr>c" << "abc";
+    QTest::newRow("nesting past the limit shown flat, end tags paired")
+            << QString("<div>").repeated(66) + "x</div>y"
+            << QString("<div>").repeated(PreviewLimits::Depth) + "  xy";
+    QTest::newRow("tables nested past the limit shown flat")
+            << QString("<table><tr><td>").repeated(9) + "x"
+            << QString("<table><tr><td>").repeated(PreviewLimits::TableDepth) + "   x";
+    QTest::newRow("cells past the limit join the last")
+            << "<table><tr>" + QString("<td>x").repeated(PreviewLimits::TableCells + 1)
+            << "<table><tr>" + QString("<td>x</td>").repeated(PreviewLimits::TableCells - 2)
+                       + "<td>x x x";
+    QTest::newRow("a span is held to the cells left")
+            << "<table><tr><td colspan=99999>x</table>y"
+            << "<table><tr><td colspan=\"999\">x</td></tr></table>y";
 }
 
 void TestFragmentPreview::copy()
@@ -289,6 +327,23 @@ void TestFragmentPreview::copyOfLongFragmentIsFlat()
     QCOMPARE(fontDepth(html), 1);
     QCOMPARE(html.count(QLatin1String("<font")), html.count(QLatin1String("</font>")));
     QVERIFY(!html.contains(QLatin1String("color=\"0")));
+}
+
+// Past the limit, a new face name is ignored like any attribute a browser
+// cannot use; names already met stay.
+void TestFragmentPreview::fontFacesAreFew()
+{
+    QString fragment;
+    for (int i = 0; i <= PreviewLimits::Faces; ++i)
+        fragment += QStringLiteral("<font face=f%1>x</font>").arg(i);
+    fragment += QStringLiteral("<span style=\"font-family:g\">y</span><font face=F0>z");
+
+    const QString html = PreviewHtml(fragment);
+    QCOMPARE(html.count(QLatin1String("face=")), PreviewLimits::Faces + 1); // f0 twice
+    QVERIFY(html.contains(QLatin1String("face=\"f15\"")));
+    QVERIFY(!html.contains(QLatin1String("f16")));
+    QVERIFY(html.contains(QLatin1String("<span style=\"\">y")));
+    QVERIFY(html.contains(QLatin1String("face=\"F0\">z")));
 }
 
 void TestFragmentPreview::fragmentIsNotChanged()

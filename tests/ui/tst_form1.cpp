@@ -419,7 +419,7 @@ void TestForm1::menuBar()
 {
     QMenuBar *bar = m_form->menuBar();
     const QList<QAction *> top = bar->actions();
-    QCOMPARE(top.size(), 4);
+    QCOMPARE(top.size(), 5);
     QCOMPARE(top[0]->text(), QStringLiteral("File"));
     QCOMPARE(top[0]->menu()->objectName(), QStringLiteral("menufile"));
     QCOMPARE(top[1]->objectName(), QStringLiteral("Aboutmenu"));
@@ -429,6 +429,7 @@ void TestForm1::menuBar()
     QCOMPARE(top[2]->text(), QStringLiteral("Help"));
     QCOMPARE(top[3]->text(), QStringLiteral("Preview"));
     QVERIFY(!top[3]->menu());
+    QCOMPARE(top[4]->menu()->objectName(), QStringLiteral("Formatmenu"));
 
     const QList<QAction *> file = top[0]->menu()->actions();
     QCOMPARE(file.size(), 5);

@@ -3,6 +3,7 @@
 #include "fakesaveplatform.h"
 #include "form1.h"
 #include "platform/qtsaveplatform.h"
+#include "previewwindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,6 +17,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
 
 class TestFormatMenu : public QObject
 {
@@ -31,6 +34,8 @@ private slots:
     void savesUseTheChosenFormat_data();
     void savesUseTheChosenFormat();
     void cssOnTheClipboardIsAlsoHtml();
+    void previewShowsTheChosenFormat_data();
+    void previewShowsTheChosenFormat();
 
 private:
     std::unique_ptr<Form1> makeForm(FakeSavePlatform &fake, bool realClipboard = false)
@@ -70,7 +75,7 @@ void TestFormatMenu::menuFollowsPreviewWithOneRadioItemPerFormat()
     auto form = makeForm(fake);
     QStringList bar;
     for (QAction *action : form->menuBar()->actions())
-        bar.append(action->text());
+        bar.append(action->text().remove(u'&'));
     QCOMPARE(bar, QStringList({"File", "About", "Help", "Preview", "Format"}));
 
     auto *menu = form->findChild<QMenu *>(QStringLiteral("Formatmenu"));
@@ -151,6 +156,49 @@ void TestFormatMenu::cssOnTheClipboardIsAlsoHtml()
     formatAction(*form, "bbcode")->trigger();
     form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
     QCOMPARE(QApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+}
+
+void TestFormatMenu::previewShowsTheChosenFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("largerIsBold"); // a terminal and a chat show it bold
+    QTest::newRow("font") << "font" << false;
+    QTest::newRow("css") << "css" << false;
+    QTest::newRow("bbcode") << "bbcode" << false;
+    QTest::newRow("ansi") << "ansi" << true;
+    QTest::newRow("hex") << "hex" << true;
+}
+
+void TestFormatMenu::previewShowsTheChosenFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, largerIsBold);
+    FakeSavePlatform fake;
+    auto form = makeForm(fake);
+    form->findChild<QCheckBox *>(QStringLiteral("Check3"))->setChecked(true);
+    form->findChild<QAction *>(QStringLiteral("Previewmenu"))->trigger();
+    auto *preview = form->findChild<PreviewWindow *>();
+    QVERIFY(preview);
+    formatAction(*form, qPrintable(format))->trigger();
+    QTRY_VERIFY(!preview->UpdatePending());
+
+    // "Hi": H larger and box 0's black, i in box 1's red.
+    const QTextBlock block = preview->findChild<QTextEdit *>(QStringLiteral("PreviewPage"))->document()->firstBlock();
+    QList<QTextCharFormat> formats;
+    QString shown;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        for (qsizetype i = 0; i < it.fragment().text().size(); ++i)
+            formats.append(it.fragment().charFormat());
+        shown += it.fragment().text();
+    }
+    QCOMPARE(shown, QStringLiteral("Hi"));
+    QCOMPARE(formats[1].foreground().color(), QColor(8, 0, 0));
+    if (largerIsBold) {
+        QVERIFY(formats[0].fontWeight() >= QFont::Bold);
+        QVERIFY(formats[1].fontWeight() < QFont::Bold);
+    } else {
+        QVERIFY(formats[0].fontPointSize() > formats[1].fontPointSize() || formats[0].font().pointSizeF() > formats[1].font().pointSizeF());
+    }
 }
 
 QTEST_MAIN(TestFormatMenu)

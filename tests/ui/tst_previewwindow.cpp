@@ -7,6 +7,7 @@
 #include "previewwindow.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -99,7 +100,11 @@ private slots:
     void status();
     void longTextIsCut();
 
+    void hostileTextShowsInTime_data();
+    void hostileTextShowsInTime();
+
     void burstOfChangesGivesOneUpdate();
+    void pageIsReadInTheBackground();
     void updateFollowsTheLatestState();
     void sourceIsOnlyRead();
     void showPreviewOpensOneWindow();
@@ -287,6 +292,62 @@ void TestPreviewWindow::longTextIsCut()
     QCOMPARE(pageText(&window), source.text.left(20000));
 }
 
+void TestPreviewWindow::hostileTextShowsInTime_data()
+{
+    QTest::addColumn<QString>("text");
+
+    // Q shows where the text is: no markup here holds one.
+    const auto filled = [](const QString &unit, const QString &head = QString()) {
+        return (head + unit.repeated(PreviewTextLimit / unit.size())).left(PreviewTextLimit);
+    };
+    QTest::newRow("huge cellpadding")
+            << QStringLiteral("<table cellpadding=99999999><tr><td>Q</td></tr></table>");
+    QTest::newRow("huge cellspacing and border")
+            << QStringLiteral("<table cellspacing=99999999 border=99999999><tr><td>Q</table>");
+    QTest::newRow("20 nested tables") << QStringLiteral("<table><tr><td>").repeated(20) + u'Q';
+    QTest::newRow("nested tables to the cut") << filled(QStringLiteral("<table><tr><td>Q"));
+    QTest::newRow("colspan rows")
+            << filled(QStringLiteral("<tr><td colspan=1000>Q"), QStringLiteral("<table>"));
+    QTest::newRow("a row of cells") << filled(QStringLiteral("<td>Q"), QStringLiteral("<table><tr>"));
+    QTest::newRow("nested lists") << filled(QStringLiteral("<ul><li>Q"));
+    QTest::newRow("nested quotations") << filled(QStringLiteral("<blockquote>Q"));
+    QTest::newRow("headings") << filled(QStringLiteral("<h1>Q"));
+    QTest::newRow("huge style lengths")
+            << filled(QStringLiteral("<p style=\"margin-left:99999999px;letter-spacing:9e9px;font-size:9e9px\">Q"));
+    QTest::newRow("huge style sheet")
+            << filled(QStringLiteral("Q "), QStringLiteral("<style>*{padding:99999999px;line-height:99999}</style>"));
+    QTest::newRow("huge images") << filled(QStringLiteral("<img width=99999999 height=99999999>Q"));
+    QTest::newRow("huge rules") << filled(QStringLiteral("<hr width=99999999 size=99999999>Q"));
+    QTest::newRow("many font faces") << [] {
+        QString text;
+        for (int i = 0; text.size() < PreviewTextLimit - 20; ++i)
+            text += QStringLiteral("<font face=f%1>Q").arg(i);
+        return text;
+    }();
+}
+
+// Each of these kept Qt busy for seconds to minutes, or for good. The bound
+// only catches such a hang; bench_preview measures.
+void TestPreviewWindow::hostileTextShowsInTime()
+{
+    QFETCH(QString, text);
+
+    Source source;
+    source.text = text;
+    PreviewWindow window(source.callback());
+    QElapsedTimer clock;
+    clock.start();
+    window.UpdateNow();
+    QTextDocument *document = page(&window)->document();
+    document->setTextWidth(530);
+    const QSizeF size = document->documentLayout()->documentSize();
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+
+    QVERIFY(size.width() < 1e7 && size.height() < 1e7 && size.height() > 0);
+    // The content stays, whatever structure is left out.
+    QCOMPARE(pageText(&window).count(u'Q'), text.count(u'Q'));
+}
+
 void TestPreviewWindow::burstOfChangesGivesOneUpdate()
 {
     Source source;
@@ -301,9 +362,31 @@ void TestPreviewWindow::burstOfChangesGivesOneUpdate()
     QVERIFY(window.UpdatePending());
 
     QTRY_COMPARE(updates.count(), 1);
-    QVERIFY(!window.UpdatePending());
+    QTRY_VERIFY(!window.UpdatePending());
     QCOMPARE(source.reads, 1);
     QCOMPARE(pageText(&window), QString(50, u'x'));
+}
+
+// Qt reads a long coloured page in a good part of a second: the update
+// hands it to a worker and the page follows when it is ready, showing the
+// latest state however many changes came meanwhile.
+void TestPreviewWindow::pageIsReadInTheBackground()
+{
+    Source source;
+    source.text = QStringLiteral("first ").repeated(2000);
+    source.options = ConvertOptions{true, false, true};
+    PreviewWindow window(source.callback());
+    bool readingAfterUpdate = false;
+    connect(&window, &PreviewWindow::Updated, &window, [&] {
+        readingAfterUpdate = window.UpdatePending();
+        source.text = QStringLiteral("second ").repeated(2000); // overtakes the page being read
+        window.ScheduleUpdate();
+    }, Qt::SingleShotConnection);
+
+    window.ScheduleUpdate();
+    QTRY_VERIFY(readingAfterUpdate);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.UpdatePending(), 20000);
+    QCOMPARE(pageText(&window), source.text);
 }
 
 void TestPreviewWindow::updateFollowsTheLatestState()

@@ -1,0 +1,220 @@
+// Saving a large text: peak and held memory, and time, of Save To File and
+// Save To Clipboard through the save commands with the real writer and the
+// real clipboard (offscreen), each measured in a fresh process; and the
+// converter into a counting sink against a UTF-8 file sink.
+//
+// Run it with `cmake --build <build dir> --target bench_save`. It prints
+// figures and never fails the build.
+
+#include "benchtext.h"
+#include "fakesaveplatform.h"
+#include "html/buildhtml.h"
+#include "html/conversion.h"
+#include "output/diskfilesystem.h"
+#include "output/savecommands.h"
+#include "palette/palettemodel.h"
+#include "platform/qtsaveplatform.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qsizetype TextChars = 16 * 1024 * 1024;
+constexpr double MiB = 1024.0 * 1024.0;
+
+QString makeText()
+{
+    return BenchText::Make(TextChars, 0x48756557, "\r\n");
+}
+
+ConvertOptions allOptions()
+{
+    return ConvertOptions{true, true, true};
+}
+
+// A figure of /proc/self/status, in KiB.
+qint64 statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Starts the peak anew from what is in use now (Linux 4.0 and later).
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double ms(const QElapsedTimer &clock)
+{
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// One Save To File after another into a folder: the first in this fresh
+// process, then a warm one; then the same bytes written durably by
+// themselves.
+int childSave(const QString &folder)
+{
+    const QString text = makeText();
+    FakeSavePlatform fake;
+    DiskFileSystem files;
+    DirectWriteRunner runner;
+    SavePlatform platform = fake.Platform();
+    platform.files = &files;
+    platform.runner = &runner;
+    fake.messages.answerYes = true;
+    SaveCommands commands(platform);
+
+    const qint64 rssBefore = statusKiB("VmRSS");
+    resetPeak();
+    fake.dialog.AnswerPath(folder + QStringLiteral("/first.html"));
+    QElapsedTimer clock;
+    clock.start();
+    commands.SaveToFile(text, allOptions(), PaletteModel());
+    const double first = ms(clock);
+    const qint64 peak = statusKiB("VmHWM") - rssBefore;
+    const qint64 held = statusKiB("VmRSS") - rssBefore;
+
+    fake.dialog.AnswerPath(folder + QStringLiteral("/warm.html"));
+    clock.restart();
+    commands.SaveToFile(text, allOptions(), PaletteModel());
+    const double warm = ms(clock);
+
+    QFile saved(folder + QStringLiteral("/first.html"));
+    saved.open(QIODevice::ReadOnly);
+    const QByteArray bytes = saved.readAll();
+    clock.restart();
+    files.WriteFile(folder + QStringLiteral("/plain.html"), bytes);
+    const double durable = ms(clock);
+
+    std::printf("%.1f %.1f %.1f %.1f %.1f %.1f\n", peak / 1024.0, held / 1024.0, first, warm, durable,
+                bytes.size() / MiB);
+    return 0;
+}
+
+int childClipboard()
+{
+    QString text = makeText();
+    FakeSavePlatform fake;
+    QtClipboard clipboard;
+    SavePlatform platform = fake.Platform();
+    platform.clipboard = &clipboard;
+    SaveCommands commands(platform);
+    const qint64 rssBefore = statusKiB("VmRSS");
+    resetPeak();
+    QElapsedTimer clock;
+    clock.start();
+    commands.SaveToClipboard(text, allOptions(), PaletteModel());
+    QCoreApplication::processEvents();
+    const double took = ms(clock);
+    // The window's own copy of the text goes; the clipboard keeps its own.
+    text = QString();
+    const qint64 held = statusKiB("VmRSS") - rssBefore;
+    const qint64 peak = statusKiB("VmHWM") - rssBefore;
+    std::printf("%.1f %.1f %.1f\n", peak / 1024.0, held / 1024.0, took);
+    return 0;
+}
+
+// A sink that writes each piece to a file, unsynced.
+class FileBytes : public ByteSink
+{
+public:
+    explicit FileBytes(QFile &file)
+        : m_file(file)
+    {
+    }
+    bool TakeBytes(QByteArrayView bytes) override
+    {
+        return m_file.write(bytes.data(), bytes.size()) == bytes.size();
+    }
+
+private:
+    QFile &m_file;
+};
+
+void sinks(const QString &folder)
+{
+    const QString text = makeText();
+    const ConvertOptions options = allOptions();
+    double best[2] = {1e99, 1e99};
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        const qsizetype length = FragmentLength(text, options);
+        best[0] = std::min(best[0], ms(clock));
+
+        QFile file(folder + QStringLiteral("/sink.html"));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        FileBytes bytes(file);
+        clock.restart();
+        FragmentRecipe{text, options, PaletteModel()}.WriteUtf8(bytes);
+        file.flush();
+        best[1] = std::min(best[1], ms(clock));
+        file.close();
+        Q_UNUSED(length);
+    }
+    const double inputMiB = TextChars / MiB;
+    std::printf("converter, 16 MiB text, all options (best of 5):\n");
+    std::printf("  into a counting sink         %8.1f ms  %7.1f MiB/s of text\n", best[0], inputMiB / (best[0] / 1000));
+    std::printf("  into a UTF-8 file sink        %8.1f ms  %7.1f MiB/s of text\n", best[1], inputMiB / (best[1] / 1000));
+}
+
+QStringList runChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    return QString::fromLocal8Bit(child.readAllStandardOutput()).simplified().split(u' ');
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == u"--save")
+        return childSave(args[2]);
+    if (args.size() >= 2 && args[1] == u"--clipboard")
+        return childClipboard();
+
+    QTemporaryDir dir;
+    std::printf("Saving a 16 MiB text (CR LF lines, all options), one fresh process per run:\n");
+    for (int run = 0; run < 3; ++run) {
+        const QStringList save = runChild({QStringLiteral("--save"), dir.path()});
+        const QStringList clip = runChild({QStringLiteral("--clipboard")});
+        if (save.size() < 6 || clip.size() < 3) {
+            std::printf("  run %d failed\n", run + 1);
+            continue;
+        }
+        const double first = save[2].toDouble(), warm = save[3].toDouble(), durable = save[4].toDouble();
+        std::printf("  run %d: Save To File: peak %s MiB beyond the text, held after %s MiB; "
+                    "first %.0f ms, warm %.0f ms, durable write of the same %s MiB %.0f ms\n"
+                    "         first / warm %.2f, warm / durable write %.2f, first / durable write %.2f\n"
+                    "         Save To Clipboard: peak %s MiB, held after %s MiB, %s ms\n",
+                    run + 1, qPrintable(save[0]), qPrintable(save[1]), first, warm, qPrintable(save[5]), durable,
+                    first / warm, warm / durable, first / durable, qPrintable(clip[0]), qPrintable(clip[1]),
+                    qPrintable(clip[2]));
+    }
+    sinks(dir.path());
+    return 0;
+}

@@ -1,0 +1,255 @@
+// Typing with the Preview open on a 16 MiB text, through the real window.
+//
+// A 16 MiB text of lines of 60 to 80 characters (benchtext.h) is put into
+// Text1, all three options are ticked and the Preview is opened from the
+// menu bar. Then a typist types 200 keys (letters, and now and then a
+// space, a Backspace or a Return) at a fast human pace: each key falls due
+// 10 to 190 ms (at random, from a fixed seed) after the one before, so keys
+// land at every moment of the preview's update cycle, also while an update
+// runs. Done once within the first 20,000 characters (every update
+// renders a new page) and once at the end of the text (only the length
+// changes). Printed per place, as 50th and 90th percentile and worst:
+//
+//   key wait   from the moment a key falls due until Text1 has it and has
+//              repainted: the time the key waits behind whatever the window
+//              is busy with (a preview update, say) plus its own handling.
+//   update     how long each preview update kept the window busy.
+//   behind     from the moment a key falls due until the page shows it:
+//              the coalescing interval plus the update itself.
+//
+// and at the end whether the status line gave the whole fragment's length
+// (FragmentLength of Form1::Text()). Runs under the offscreen platform
+// unless QT_QPA_PLATFORM says otherwise. `cmake --build <build dir> --target
+// bench_typing` runs it; arguments: keys per place (default 200) and the
+// text's size in MiB (default 16). It is never a test and exits 0 unless
+// the set-up itself fails.
+
+#include "benchtext.h"
+#include "form1.h"
+#include "html/buildhtml.h"
+#include "html/fragmentpreview.h"
+#include "previewwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t TextSeed = 0x48756560;
+
+// One clock for everything, in milliseconds.
+QElapsedTimer &benchClock()
+{
+    static QElapsedTimer timer;
+    return timer;
+}
+
+double now()
+{
+    return double(benchClock().nsecsElapsed()) / 1e6;
+}
+
+// Times every delivery from the event loop (nested ones count in the outer
+// one) and keeps those during which the preview finished an update.
+class BenchApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth > 0) {
+            ++m_depth;
+            const bool result = QApplication::notify(receiver, event);
+            --m_depth;
+            return result;
+        }
+        ++m_depth;
+        m_updated = false;
+        const double start = now();
+        const bool result = QApplication::notify(receiver, event);
+        if (m_updated)
+            updateMs.push_back(now() - start);
+        --m_depth;
+        return result;
+    }
+
+    void PreviewUpdated() { m_updated = true; }
+
+    std::vector<double> updateMs;
+
+private:
+    int m_depth = 0;
+    bool m_updated = false;
+};
+
+BenchApplication *benchApp()
+{
+    return static_cast<BenchApplication *>(QCoreApplication::instance());
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+void runFor(double ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Place
+{
+    const char *name;
+    std::vector<double> keyWaitMs;
+    std::vector<double> updateMs;
+    std::vector<double> behindMs;
+};
+
+// Key number i of the typist.
+void pressKey(QPlainTextEdit *edit, int i)
+{
+    if (i % 40 == 39)
+        QTest::keyClick(edit, Qt::Key_Return);
+    else if (i % 10 == 9)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else if (i % 6 == 5)
+        QTest::keyClick(edit, Qt::Key_Space);
+    else
+        QTest::keyClick(edit, char('a' + i % 26));
+}
+
+void type(Place &place, QPlainTextEdit *edit, PreviewWindow *preview, int keys, std::mt19937 &rng)
+{
+    // The keys typed since the page last changed, by the moment each was due.
+    std::vector<double> waiting;
+    const QMetaObject::Connection connection =
+            QObject::connect(preview, &PreviewWindow::Updated, [&] {
+                const double at = now();
+                for (double due : waiting)
+                    place.behindMs.push_back(at - due);
+                waiting.clear();
+            });
+    benchApp()->updateMs.clear();
+
+    double due = now();
+    for (int i = 0; i < keys; ++i) {
+        due += 10.0 + double(rng() % 181);
+        QEventLoop loop;
+        double handled = 0.0;
+        QTimer::singleShot(int(std::max(0.0, due - now())), Qt::PreciseTimer, &loop, [&] {
+            pressKey(edit, i);
+            // The repaint that shows the key, and anything else due now.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            handled = now();
+            loop.quit();
+        });
+        loop.exec();
+        place.keyWaitMs.push_back(handled - due);
+        waiting.push_back(due);
+    }
+    // The last keys' update.
+    while (!waiting.empty() || preview->UpdatePending())
+        runFor(10);
+    QObject::disconnect(connection);
+    place.updateMs = benchApp()->updateMs;
+}
+
+void printPlace(const Place &p)
+{
+    std::printf("  %-30s %7.1f %7.1f %7.1f   %7.1f %7.1f %7.1f   %7.1f %7.1f %7.1f\n", p.name,
+                percentile(p.keyWaitMs, 0.5), percentile(p.keyWaitMs, 0.9), percentile(p.keyWaitMs, 1.0),
+                percentile(p.updateMs, 0.5), percentile(p.updateMs, 0.9), percentile(p.updateMs, 1.0),
+                percentile(p.behindMs, 0.5), percentile(p.behindMs, 0.9), percentile(p.behindMs, 1.0));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchApplication app(argc, argv);
+    benchClock().start();
+    const int keys = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    const qsizetype mib = argc > 2 ? std::max(1, atoi(argv[2])) : 16;
+
+    Form1 form; // nothing is saved: the real platform is never asked
+    form.show();
+    auto *edit = form.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    auto *previewAction = form.findChild<QAction *>(QStringLiteral("Previewmenu"));
+    if (!edit || !previewAction || !QTest::qWaitForWindowExposed(&form)) {
+        std::fprintf(stderr, "huewhirler_typingbench: no Text1, no Preview or no window\n");
+        return 1;
+    }
+
+    double start = now();
+    edit->setPlainText(BenchText::Make(mib * 1024 * 1024, TextSeed, "\n"));
+    const double setMs = now() - start;
+    for (const char *name : {"Check1", "Check2", "Check3"})
+        form.findChild<QCheckBox *>(QLatin1String(name))->setChecked(true);
+    runFor(50);
+
+    start = now();
+    previewAction->trigger();
+    const double openMs = now() - start;
+    auto *preview = form.findChild<PreviewWindow *>(QStringLiteral("PreviewWindow"));
+    if (!preview) {
+        std::fprintf(stderr, "huewhirler_typingbench: the Preview did not open\n");
+        return 1;
+    }
+    QObject::connect(preview, &PreviewWindow::Updated, [] { benchApp()->PreviewUpdated(); });
+    edit->activateWindow();
+    edit->setFocus();
+    runFor(300);
+
+    std::printf("Typing with the Preview open: %lld MiB text, lines of 60-80 characters, all three "
+                "options, %d keys per place, one due every 10-190 ms; platform %s\n"
+                "Text put in Text1 in %.0f ms; Preview opened in %.0f ms.\n\n",
+                qlonglong(mib), keys, qPrintable(QGuiApplication::platformName()), setMs, openMs);
+    std::printf("  %-30s %-25s %-25s %s\n", "ms", "key wait", "update", "page behind typing");
+    std::printf("  %-30s %7s %7s %7s   %7s %7s %7s   %7s %7s %7s\n", "typing", "p50", "p90", "worst",
+                "p50", "p90", "worst", "p50", "p90", "worst");
+
+    std::mt19937 rng(TextSeed);
+    Place early{"within the first 20,000 chars", {}, {}, {}};
+    QTextCursor cursor(edit->document()->findBlockByNumber(10));
+    edit->setTextCursor(cursor);
+    type(early, edit, preview, keys, rng);
+    printPlace(early);
+
+    Place late{"at the end", {}, {}, {}};
+    edit->moveCursor(QTextCursor::End);
+    runFor(300);
+    type(late, edit, preview, keys, rng);
+    printPlace(late);
+
+    const QString text = form.Text();
+    const QString status = preview->findChild<QLabel *>(QStringLiteral("PreviewStatus"))->text();
+    const QString expected =
+            PreviewWindow::StatusText(FragmentLength(text, form.Options()), PreviewCut(text) < text.size());
+    std::printf("\nStatus line gives the whole fragment's length: %s\n",
+                status == expected ? "yes" : qPrintable(QStringLiteral("NO (%1, not %2)").arg(status, expected)));
+    return 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "cli/linebreaks.h"
+#include "cli/utf8decoder.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What went wrong with an input: the file as messages name it, what is
+// wrong, and the exit status (sysexits.h) it earns.
+struct InputFailure
+{
+    QString source;
+    QString message;
+    int exitStatus = 0;
+};
+
+// Reads input files in order as one UTF-8 text, in chunks, and hands it on
+// decoded, with line breaks as the window's text box holds them (CR LF), in
+// pieces of any size. Memory stays the same whatever the length.
+//
+// A byte-order mark at the start of a file is dropped: an editor does not
+// show it, so it is not part of what a user would copy and paste. Decoding
+// stops at the first bad UTF-8 sequence; the text before it is handed on.
+class TextReader
+{
+public:
+    using Consumer = std::function<bool(QStringView)>;
+
+    static constexpr qsizetype ChunkSize = 64 * 1024;
+    // The input named "-", and what messages call it.
+    static QString StdinArgument() { return QStringLiteral("-"); }
+    static QString StdinName() { return QStringLiteral("standard input"); }
+
+    TextReader();
+    ~TextReader();
+    TextReader(const TextReader &) = delete;
+    TextReader &operator=(const TextReader &) = delete;
+
+    // Whether every named file is there, readable and no folder, so that a
+    // mistyped name fails before anything is written.
+    std::optional<InputFailure> Check(const QStringList &inputs) const;
+
+    // Reads the inputs and hands their text to the consumer. False when an
+    // input failed (Failure says how) or the consumer returned false.
+    bool Read(const QStringList &inputs, const Consumer &consume);
+    const std::optional<InputFailure> &Failure() const { return m_failure; }
+
+private:
+    bool readOne(int fd, const QString &name, const Consumer &consume);
+    bool hand(char16_t *end, const Consumer &consume);
+
+    std::unique_ptr<char[]> m_bytes;
+    std::unique_ptr<char16_t[]> m_units;
+    std::unique_ptr<char16_t[]> m_normalised;
+    LineBreaks m_breaks;
+    bool m_fileStart = true;
+    std::optional<InputFailure> m_failure;
+};

@@ -1,0 +1,110 @@
+#include "cli/utf8decoder.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint64_t HighBits = 0x8080808080808080ull;
+
+char16_t *writeCode(char16_t *out, char32_t code)
+{
+    if (code < 0x10000) {
+        *out++ = char16_t(code);
+    } else {
+        code -= 0x10000;
+        *out++ = char16_t(0xD800 + (code >> 10));
+        *out++ = char16_t(0xDC00 + (code & 0x3FF));
+    }
+    return out;
+}
+
+} // namespace
+
+char16_t *Utf8Decoder::Decode(const char *bytes, qsizetype size, char16_t *out)
+{
+    if (m_failed)
+        return out;
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes);
+    const unsigned char *in = begin;
+    const unsigned char *const end = begin + size;
+
+    while (in != end) {
+        if (m_needed == 0) {
+            // Plain ASCII eight bytes at a time: most text is mostly that.
+            while (end - in >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, in, sizeof word);
+                if (word & HighBits)
+                    break;
+                for (int i = 0; i < 8; ++i)
+                    out[i] = in[i];
+                out += 8;
+                in += 8;
+            }
+            if (in == end)
+                break;
+            const unsigned char lead = *in;
+            if (lead < 0x80) {
+                *out++ = lead;
+                ++in;
+                continue;
+            }
+            m_sequenceStart = m_consumed + (in - begin);
+            // The second byte's range rules out overlong forms (E0, F0),
+            // surrogates (ED) and values above U+10FFFF (F4); C0, C1 and
+            // F5-FF never lead.
+            m_lowest = 0x80;
+            m_highest = 0xBF;
+            if (lead >= 0xC2 && lead <= 0xDF) {
+                m_needed = 1;
+                m_code = lead & 0x1F;
+            } else if (lead >= 0xE0 && lead <= 0xEF) {
+                m_needed = 2;
+                m_code = lead & 0x0F;
+                if (lead == 0xE0)
+                    m_lowest = 0xA0;
+                else if (lead == 0xED)
+                    m_highest = 0x9F;
+            } else if (lead >= 0xF0 && lead <= 0xF4) {
+                m_needed = 3;
+                m_code = lead & 0x07;
+                if (lead == 0xF0)
+                    m_lowest = 0x90;
+                else if (lead == 0xF4)
+                    m_highest = 0x8F;
+            } else {
+                return fail(m_sequenceStart, out);
+            }
+            ++in;
+            continue;
+        }
+        const unsigned char next = *in;
+        if (next < m_lowest || next > m_highest)
+            return fail(m_sequenceStart, out);
+        m_lowest = 0x80;
+        m_highest = 0xBF;
+        m_code = (m_code << 6) | (next & 0x3F);
+        ++in;
+        if (--m_needed == 0)
+            out = writeCode(out, m_code);
+    }
+    m_consumed += size;
+    return out;
+}
+
+bool Utf8Decoder::Finish()
+{
+    if (!m_failed && m_needed != 0) {
+        fail(m_sequenceStart, nullptr);
+        m_failedAtEnd = true;
+    }
+    return !m_failed;
+}
+
+char16_t *Utf8Decoder::fail(qint64 offset, char16_t *out)
+{
+    m_failed = true;
+    m_errorOffset = offset;
+    return out;
+}

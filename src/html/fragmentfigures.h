@@ -1,0 +1,46 @@
+#pragma once
+
+#include "html/buildhtml.h"
+
+#include <QStringView>
+
+// What a piece of the text adds to the fragment's length, in figures that
+// answer for every set of options, so that ticking an option needs no
+// recount.
+struct FragmentFigures
+{
+    qsizetype characters = 0; // each gets one colour tag with Colorize
+    qsizetype sizeTags = 0;   // written with First Letter Larger
+    qsizetype units = 0;      // the characters themselves, as typed
+    qsizetype upperUnits = 0; // the same, upper-cased
+
+    qsizetype Length(const ConvertOptions &options) const;
+
+    FragmentFigures &operator+=(const FragmentFigures &other);
+    FragmentFigures &operator-=(const FragmentFigures &other);
+    friend bool operator==(const FragmentFigures &a, const FragmentFigures &b)
+    {
+        return a.characters == b.characters && a.sizeTags == b.sizeTags && a.units == b.units
+               && a.upperUnits == b.upperUnits;
+    }
+};
+
+// One line of the text, counted by FragmentLength's rules as it stands after
+// a CR LF or at the start of the text: both leave the converter in the same
+// state (at a word's start, after a larger letter), so a line's share
+// depends on the line alone. A line separator or paragraph separator inside
+// it counts as the CR LF that the text has in its place.
+struct LineFigures
+{
+    FragmentFigures figures;
+    // Whether the CR of a line break after the line gets a size tag of its
+    // own: it does unless the line ends in the middle of a word.
+    bool largeBreak = true;
+};
+
+LineFigures CountLine(QStringView line);
+
+// Lines joined by CR LFs: `lines` is the sum of their own figures,
+// `breaks` the number of CR LFs between them, and `largeBreaks` how many of
+// those follow a line whose largeBreak is set.
+FragmentFigures JoinLines(FragmentFigures lines, qsizetype breaks, qsizetype largeBreaks);

@@ -1,0 +1,16 @@
+#include "palette/paletteload.h"
+
+#include <algorithm>
+
+int LoadPaletteColors(PaletteModel &palette, const QList<Rgb> &colors, std::optional<int> endBox)
+{
+    if (colors.isEmpty() && !endBox)
+        return 0;
+    const int filled = int(std::min<qsizetype>(colors.size(), PaletteModel::BoxCount));
+    for (int box = 0; box < filled; ++box)
+        palette.SetColor(box, colors.at(box));
+    // A foreign palette ends where its colours end; SetEndBox keeps box 0
+    // from being the end.
+    palette.SetEndBox(endBox.value_or(filled - 1));
+    return filled;
+}

@@ -1,0 +1,461 @@
+#include "longlinelayout.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A piece is re-measured whenever its own text changes: a few hundred
+// characters keep that well under a millisecond.
+constexpr int PieceLength = 256;
+constexpr int MaxPieceLength = PieceLength + PieceLength / 2;
+// Laid-out pieces kept for drawing and cursor positions; a view shows a few.
+constexpr int CachedLayouts = 32;
+
+// Whether a forced cut before `i` keeps a character cluster whole.
+bool startsCluster(const QString &text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    const char16_t before = text.at(i - 1).unicode();
+    return !QChar::isLowSurrogate(c) && !text.at(i).isMark() && c != 0x200C && c != 0x200D
+        && before != 0x200D && !(c >= 0xFE00 && c <= 0xFE0F);
+}
+
+// Where the piece starting at `from` ends: all that is left if it is short
+// enough, else just after a space near PieceLength characters (shaping
+// never joins across a space), else after PieceLength characters.
+qsizetype pieceEnd(const QString &text, qsizetype from, qsizetype end)
+{
+    if (end - from <= MaxPieceLength)
+        return end;
+    for (qsizetype i = from + PieceLength; i > from + PieceLength / 2; --i) {
+        if (text.at(i - 1).isSpace())
+            return i;
+    }
+    for (qsizetype i = from + PieceLength + 1; i <= from + MaxPieceLength; ++i) {
+        if (text.at(i - 1).isSpace())
+            return i;
+    }
+    qsizetype cut = from + PieceLength;
+    while (cut < end && !startsCluster(text, cut))
+        ++cut;
+    return cut;
+}
+
+// What the pieces are laid out with; when it changes, every piece is
+// measured again.
+struct Style
+{
+    QFont font;
+    QTextOption option;
+    const QPaintDevice *device = nullptr;
+
+    bool operator==(const Style &other) const
+    {
+        return font == other.font && device == other.device
+            && option.tabStopDistance() == other.option.tabStopDistance()
+            && option.flags() == other.option.flags()
+            && option.textDirection() == other.option.textDirection();
+    }
+};
+
+} // namespace
+
+// The pieces of one long block, kept as the block's user data so that they
+// go with the block.
+class LongLineLayout::Line : public QTextBlockUserData
+{
+public:
+    struct Piece
+    {
+        qsizetype start;
+        qsizetype length;
+        qreal advance;
+        qreal ascent;
+        qreal below; // descent and leading
+    };
+
+    void build(const QString &text, const Style &style)
+    {
+        m_text = text;
+        m_style = style;
+        m_pieces = split(0, m_text.size());
+        settle(0);
+    }
+
+    // The text changed from `from` on: `removed` characters became `added`
+    // ones. Only the pieces around the change are measured again; a piece
+    // that touches the change on either side is included, so that the new
+    // cuts are chosen with the text on both sides in place.
+    void update(const QString &text, qsizetype from, qsizetype removed, qsizetype added)
+    {
+        const qsizetype oldLength = m_text.size();
+        if (m_pieces.empty() || from < 0 || from + removed > oldLength
+            || text.size() != oldLength - removed + added) {
+            build(text, m_style);
+            return;
+        }
+        const qsizetype delta = added - removed;
+        const size_t first = pieceAt(std::max<qsizetype>(from - 1, 0));
+        const size_t last = pieceAt(std::min(from + removed, oldLength - 1));
+        const qsizetype start = m_pieces[first].start;
+        const qsizetype end = m_pieces[last].start + m_pieces[last].length + delta;
+
+        m_text = text;
+        std::vector<Piece> fresh = split(start, end);
+        m_pieces.erase(m_pieces.begin() + first, m_pieces.begin() + last + 1);
+        m_pieces.insert(m_pieces.begin() + first, fresh.begin(), fresh.end());
+        for (size_t i = first + fresh.size(); i < m_pieces.size(); ++i)
+            m_pieces[i].start += delta;
+        settle(first);
+    }
+
+    const Style &style() const { return m_style; }
+    qsizetype textLength() const { return m_text.size(); }
+    qreal width() const { return m_x.back(); }
+    qreal ascent() const { return m_ascent; }
+    qreal height() const { return m_ascent + m_below; }
+
+    qreal cursorToX(qsizetype position) const
+    {
+        if (m_pieces.empty())
+            return 0;
+        position = std::clamp<qsizetype>(position, 0, m_text.size());
+        const size_t i = pieceAt(position);
+        return m_x[i] + layout(i).lineAt(0).cursorToX(int(position - m_pieces[i].start));
+    }
+
+    qsizetype xToCursor(qreal x) const
+    {
+        if (m_pieces.empty())
+            return 0;
+        const auto it = std::upper_bound(m_x.begin(), m_x.end() - 1, x);
+        const size_t i = size_t(std::max<qsizetype>(it - m_x.begin() - 1, 0));
+        return m_pieces[i].start + layout(i).lineAt(0).xToCursor(x - m_x[i]);
+    }
+
+    void draw(QPainter *painter, const QPointF &origin, const QRectF &clip,
+              const QList<QTextLayout::FormatRange> &selections, qsizetype cursor,
+              int cursorWidth) const
+    {
+        const qreal left = clip.left() - origin.x();
+        const qreal right = clip.right() - origin.x();
+        size_t i = size_t(std::upper_bound(m_x.begin() + 1, m_x.end(), left) - m_x.begin() - 1);
+        for (; i < m_pieces.size() && m_x[i] <= right; ++i) {
+            const Piece &piece = m_pieces[i];
+            const QPointF at(origin.x() + m_x[i], origin.y() + m_ascent - piece.ascent);
+            const QTextLayout &pieceLayout = layout(i);
+            pieceLayout.draw(painter, at, rangesIn(piece, selections), clip);
+            const bool lastPiece = i + 1 == m_pieces.size();
+            if (cursor >= piece.start && (cursor < piece.start + piece.length || lastPiece))
+                pieceLayout.drawCursor(painter, at, int(cursor - piece.start), cursorWidth);
+        }
+    }
+
+private:
+    size_t pieceAt(qsizetype position) const
+    {
+        const auto it = std::upper_bound(m_pieces.begin(), m_pieces.end(), position,
+                                         [](qsizetype p, const Piece &piece) { return p < piece.start; });
+        return size_t(std::max<qsizetype>(it - m_pieces.begin() - 1, 0));
+    }
+
+    std::vector<Piece> split(qsizetype from, qsizetype end) const
+    {
+        std::vector<Piece> pieces;
+        while (from < end) {
+            const qsizetype to = pieceEnd(m_text, from, end);
+            pieces.push_back(measure(from, to - from));
+            from = to;
+        }
+        return pieces;
+    }
+
+    std::unique_ptr<QTextLayout> layOut(qsizetype start, qsizetype length) const
+    {
+        auto layout = std::make_unique<QTextLayout>(m_text.mid(start, length), m_style.font,
+                                                    const_cast<QPaintDevice *>(m_style.device));
+        layout->setTextOption(m_style.option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLeadingIncluded(true);
+        line.setNumColumns(int(length));
+        layout->endLayout();
+        return layout;
+    }
+
+    // The piece's advance is where the next piece starts. It is measured with
+    // the next character in place, so that the kerning between the two (a
+    // space and a capital, say) moves the next piece as it would in one
+    // layout; not where a right-to-left character takes part, whose place
+    // in the line depends on more than its neighbour.
+    Piece measure(qsizetype start, qsizetype length) const
+    {
+        const qsizetype end = start + length;
+        qsizetype lookahead = 0;
+        if (end < m_text.size() && leftToRight(m_text.at(end - 1)) && leftToRight(m_text.at(end)))
+            lookahead = m_text.at(end).isHighSurrogate() && end + 1 < m_text.size() ? 2 : 1;
+        const auto layout = layOut(start, length + lookahead);
+        const QTextLine line = layout->lineAt(0);
+        const qreal advance = lookahead ? line.cursorToX(int(length)) : line.horizontalAdvance();
+        return Piece{start, length, advance, line.ascent(), line.height() - line.ascent()};
+    }
+
+    static bool leftToRight(QChar c)
+    {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirAN:
+        case QChar::DirNSM:
+            return false;
+        default:
+            return true;
+        }
+    }
+
+    const QTextLayout &layout(size_t i) const
+    {
+        auto found = m_layouts.constFind(i);
+        if (found != m_layouts.constEnd())
+            return **found;
+        if (m_layouts.size() >= CachedLayouts)
+            m_layouts.clear();
+        std::shared_ptr<QTextLayout> made = layOut(m_pieces[i].start, m_pieces[i].length);
+        m_layouts.insert(i, made);
+        return *made;
+    }
+
+    // After a change from piece `first` on: the x of every piece from there,
+    // the common baseline and height, and no stale laid-out pieces.
+    void settle(size_t first)
+    {
+        m_layouts.clear();
+        m_x.resize(m_pieces.size() + 1);
+        m_x[0] = 0;
+        for (size_t i = first; i < m_pieces.size(); ++i)
+            m_x[i + 1] = m_x[i] + m_pieces[i].advance;
+        m_ascent = m_below = 0;
+        for (const Piece &piece : m_pieces) {
+            m_ascent = std::max(m_ascent, piece.ascent);
+            m_below = std::max(m_below, piece.below);
+        }
+    }
+
+    static QList<QTextLayout::FormatRange> rangesIn(const Piece &piece,
+                                                    const QList<QTextLayout::FormatRange> &ranges)
+    {
+        QList<QTextLayout::FormatRange> inPiece;
+        for (const QTextLayout::FormatRange &range : ranges) {
+            const qsizetype from = std::max<qsizetype>(range.start, piece.start);
+            const qsizetype to = std::min<qsizetype>(qsizetype(range.start) + range.length,
+                                                     piece.start + piece.length);
+            if (to > from)
+                inPiece.append({int(from - piece.start), int(to - from), range.format});
+        }
+        return inPiece;
+    }
+
+    QString m_text;
+    Style m_style;
+    std::vector<Piece> m_pieces;
+    std::vector<qreal> m_x{0.0}; // where each piece starts, then the whole width
+    qreal m_ascent = 0;
+    qreal m_below = 0;
+    mutable QHash<size_t, std::shared_ptr<QTextLayout>> m_layouts;
+};
+
+LongLineLayout::LongLineLayout(QTextDocument *document)
+    : QPlainTextDocumentLayout(document)
+{
+}
+
+LongLineLayout::Line *LongLineLayout::lineOf(const QTextBlock &block) const
+{
+    return dynamic_cast<Line *>(block.userData());
+}
+
+bool LongLineLayout::isLong(const QTextBlock &block) const
+{
+    return block.isValid() && lineOf(block) != nullptr;
+}
+
+qreal LongLineLayout::cursorToX(const QTextBlock &block, int positionInBlock) const
+{
+    const Line *line = lineOf(block);
+    return document()->documentMargin() + (line ? line->cursorToX(positionInBlock) : 0);
+}
+
+int LongLineLayout::xToCursor(const QTextBlock &block, qreal x) const
+{
+    const Line *line = lineOf(block);
+    return line ? int(line->xToCursor(x - document()->documentMargin())) : 0;
+}
+
+qreal LongLineLayout::lineHeight(const QTextBlock &block) const
+{
+    const Line *line = lineOf(block);
+    return line ? line->height() : 0;
+}
+
+void LongLineLayout::drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft,
+                               const QRectF &clip,
+                               const QList<QTextLayout::FormatRange> &selections, int cursor,
+                               int cursorWidth) const
+{
+    if (const Line *line = lineOf(block)) {
+        const QPointF origin = topLeft + QPointF(document()->documentMargin(), 0);
+        line->draw(painter, origin, clip, selections, cursor, cursorWidth);
+    }
+}
+
+QRectF LongLineLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    const Line *line = lineOf(block);
+    if (!line)
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    if (!block.isVisible())
+        return QRectF();
+    qreal height = line->height();
+    if (!block.next().isValid())
+        height += document()->documentMargin();
+    qreal left = 0;
+    if (m_view) {
+        const int cursor = m_view->textCursor().position() - block.position();
+        if (cursor >= 0 && cursor < block.length())
+            left = cursorToX(block, cursor);
+    }
+    return QRectF(left, 0, 0, height);
+}
+
+QSizeF LongLineLayout::documentSize() const
+{
+    QSizeF size = QPlainTextDocumentLayout::documentSize();
+    size.setWidth(std::max(size.width(), m_longWidth));
+    return size;
+}
+
+QRectF LongLineLayout::frameBoundingRect(QTextFrame *frame) const
+{
+    QRectF rect = QPlainTextDocumentLayout::frameBoundingRect(frame);
+    rect.setWidth(std::max(rect.width(), m_longWidth));
+    return rect;
+}
+
+void LongLineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    QTextDocument *doc = document();
+    const QTextBlock first = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(std::min(from + charsAdded, doc->characterCount() - 1));
+
+    if (doc->blockCount() == m_blockCount && first == last) {
+        // The usual keystroke: one block changed in place.
+        const Line *line = lineOf(first);
+        const qreal oldWidth = line ? line->width() : -1;
+        if (updateBlock(first, from, charsRemoved, charsAdded)) {
+            const qreal width = lineOf(first)->width() + 2 * doc->documentMargin();
+            if (width > m_longWidth)
+                setExtent(width, m_longCount);
+            else if (oldWidth + 2 * doc->documentMargin() >= m_longWidth && width < m_longWidth)
+                refreshExtent();
+            emit update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
+            return;
+        }
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+        if (oldWidth >= 0)
+            refreshExtent();
+        return;
+    }
+
+    m_blockCount = doc->blockCount();
+    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        updateBlock(block, -1, 0, 0);
+        if (block == last)
+            break;
+    }
+    refreshExtent();
+    emit update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
+}
+
+// Brings a block's pieces up to date, or drops them if it is not (or no
+// longer) a long line; `from` < 0 when the change within it is not known.
+// Returns whether the block is a long line.
+bool LongLineLayout::updateBlock(QTextBlock block, int from, int charsRemoved, int charsAdded)
+{
+    if (block.length() - 1 <= LongLength) {
+        dropPieces(block);
+        return false;
+    }
+    const QString text = block.text();
+    if (text.contains(QChar::LineSeparator)) {
+        dropPieces(block);
+        return false;
+    }
+
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setTextDirection(block.textDirection());
+    const Style style{document()->defaultFont(), option, paintDevice()};
+
+    Line *line = lineOf(block);
+    if (!line) {
+        line = new Line;
+        block.setUserData(line);
+        ++m_longCount;
+        line->build(text, style);
+    } else if (!(line->style() == style) || from < 0) {
+        line->build(text, style);
+    } else {
+        line->update(text, from - block.position(), charsRemoved, charsAdded);
+    }
+    // QPlainTextDocumentLayout must not draw it, and it is one line high.
+    block.clearLayout();
+    block.setLineCount(block.isVisible() ? 1 : 0);
+    return true;
+}
+
+void LongLineLayout::dropPieces(QTextBlock block)
+{
+    if (lineOf(block)) {
+        block.setUserData(nullptr);
+        --m_longCount;
+    }
+}
+
+// Counts the long lines again and finds the widest: after blocks went away
+// with their pieces, or the widest became narrower.
+void LongLineLayout::refreshExtent()
+{
+    const qreal margins = 2 * document()->documentMargin();
+    qreal width = 0;
+    int count = 0;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (const Line *line = lineOf(block)) {
+            ++count;
+            width = std::max(width, line->width() + margins);
+        }
+    }
+    setExtent(width, count);
+}
+
+void LongLineLayout::setExtent(qreal width, int count)
+{
+    m_longCount = count;
+    if (width == m_longWidth)
+        return;
+    m_longWidth = width;
+    emit documentSizeChanged(documentSize());
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QPlainTextDocumentLayout>
+#include <QPointer>
+#include <QTextLayout>
+
+class QPlainTextEdit;
+
+// The text box's document layout. Ordinary lines are laid out by
+// QPlainTextDocumentLayout as usual. A line of more than LongLength
+// characters would be laid out, shaped and drawn whole on every keystroke
+// (about a tenth of a second per MiB, several times per keystroke), so such
+// a block keeps no QTextLayout lines: it is cut into pieces of a few hundred
+// characters (after a space where there is one), each measured once and laid
+// out again only when it is drawn or its own text changes. An edit re-measures
+// the pieces it touches and moves the others along.
+//
+// What QPlainTextEdit asks of such a block: its bounding rectangle has no
+// width (QPlainTextEdit's own vertical scrolling to the cursor then leaves it
+// alone instead of asking for a text line it does not have) and, while the
+// edit cursor is in it, starts at the cursor's x, so that the cursor
+// rectangles QPlainTextEdit derives from it (horizontal scrolling to the
+// cursor, repaints) fall where the cursor is. TextBox draws the pieces,
+// maps mouse positions and scrolls vertically to such a block.
+//
+// A block with a soft line break (U+2028) is always left to
+// QPlainTextDocumentLayout: the pieces make one visual line.
+class LongLineLayout : public QPlainTextDocumentLayout
+{
+    Q_OBJECT
+
+public:
+    static constexpr int LongLength = 4096;
+
+    explicit LongLineLayout(QTextDocument *document);
+
+    // The view whose edit cursor places long blocks' rectangles.
+    void setView(QPlainTextEdit *view) { m_view = view; }
+
+    bool isLong(const QTextBlock &block) const;
+    bool hasLongLines() const { return m_longCount > 0; }
+
+    // In block coordinates: x of a position in a long block (document
+    // margin included), and the position nearest to an x.
+    qreal cursorToX(const QTextBlock &block, int positionInBlock) const;
+    int xToCursor(const QTextBlock &block, qreal x) const;
+    qreal lineHeight(const QTextBlock &block) const;
+
+    // Draws the pieces of a long block that meet `clip`, its top-left corner
+    // at `topLeft`; `selections` and `cursor` relative to the block (cursor
+    // -1 for none).
+    void drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft,
+                   const QRectF &clip, const QList<QTextLayout::FormatRange> &selections,
+                   int cursor, int cursorWidth) const;
+
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame *frame) const override;
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    class Line;
+    Line *lineOf(const QTextBlock &block) const;
+    bool wantsPieces(const QTextBlock &block) const;
+    bool updateBlock(QTextBlock block, int from, int charsRemoved, int charsAdded);
+    void dropPieces(QTextBlock block);
+    void refreshExtent();
+    void setExtent(qreal width, int count);
+
+    QPointer<QPlainTextEdit> m_view;
+    int m_blockCount = 1; // what QPlainTextDocumentLayout last saw
+    int m_longCount = 0;
+    qreal m_longWidth = 0;
+};

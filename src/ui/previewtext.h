@@ -1,0 +1,61 @@
+#pragma once
+
+#include "html/fragmentfigures.h"
+#include "html/fragmentpreview.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+class QTextDocument;
+
+// What the preview needs of the text box's document, kept ready while the
+// text is edited so that an update costs the same for any length of text:
+// the fragment's length, counted line by line as lines change, and the
+// first characters, read without copying the rest. Both follow the text as
+// Form1::Text() gives it: every block ends in a CR LF but the last, and a
+// line separator inside a block is a CR LF as well.
+class PreviewText : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Counts the whole document once; afterwards only the blocks an edit
+    // touches.
+    explicit PreviewText(QTextDocument *document, QObject *parent = nullptr);
+
+    // Equals FragmentLength(the text, options).
+    qsizetype FragmentLength(const ConvertOptions &options) const;
+
+    struct Start
+    {
+        QString text; // the text up to PreviewCut(the text, limit)
+        bool cut = false; // whether anything follows
+    };
+    Start ReadStart(qsizetype limit = PreviewTextLimit) const;
+
+private:
+    // One block's share, in 32 bits (a document holds fewer than 2^31
+    // characters): a long text has one of these per line.
+    struct Block
+    {
+        qint32 characters = 0;
+        qint32 sizeTags = 0;
+        qint32 units = 0;
+        qint32 upperUnits = 0;
+        bool largeBreak = true;
+    };
+
+    void contentsChange(int position, int charsAdded);
+    void countAll();
+    static Block count(const QString &line);
+    void add(const Block &block, int sign);
+
+    QPointer<QTextDocument> m_document;
+    // Block by block, in the document's order, and their sums.
+    std::vector<Block> m_blocks;
+    FragmentFigures m_lines;
+    qsizetype m_largeBreaks = 0;
+};

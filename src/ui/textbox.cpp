@@ -1,0 +1,241 @@
+#include "textbox.h"
+
+#include "longlinelayout.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+
+TextBox::TextBox(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    auto *text = new QTextDocument(this);
+    m_layout = new LongLineLayout(text);
+    text->setDocumentLayout(m_layout);
+    setDocument(text);
+    // What QPlainTextEdit does for the document it makes itself.
+    m_layout->setPaintDevice(viewport());
+    text->setDefaultFont(font());
+    m_layout->setView(this);
+
+    // Connected after QPlainTextEdit's own scroll bar update, so it runs last.
+    connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &TextBox::correctVerticalRange);
+    connect(this, &QPlainTextEdit::updateRequest, this, &TextBox::widenUpdate);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextBox::revealCursorLine);
+}
+
+void TextBox::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (m_layout->hasLongLines())
+        paintLongLines(event);
+}
+
+// QPlainTextEdit has drawn everything but the long lines, which have no
+// text lines of their own; they go on top, clipped the same way.
+void TextBox::paintLongLines(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    QPointF offset = contentOffset();
+    QRect clip = event->rect();
+    const qreal right = offset.x()
+        + std::max<qreal>(viewport()->width(), m_layout->documentSize().width())
+        - document()->documentMargin() + cursorWidth();
+    clip.setRight(std::min(clip.right(), int(right)));
+    painter.setClipRect(clip);
+
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    painter.setPen(context.palette.text().color());
+    const bool showsCursor = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= viewport()->height();
+         block = block.next()) {
+        const QRectF rect = blockBoundingRect(block).translated(offset);
+        offset.ry() += rect.height();
+        if (!m_layout->isLong(block) || rect.bottom() < clip.top() || rect.top() > clip.bottom())
+            continue;
+
+        const int start = block.position();
+        QList<QTextLayout::FormatRange> selections;
+        for (const QAbstractTextDocumentLayout::Selection &selection : context.selections) {
+            const int from = selection.cursor.selectionStart() - start;
+            const int to = selection.cursor.selectionEnd() - start;
+            if (to > from && from < block.length() && to > 0)
+                selections.append({from, to - from, selection.format});
+        }
+        int cursor = showsCursor ? context.cursorPosition - start : -1;
+        if (cursor >= block.length())
+            cursor = -1;
+        m_layout->drawBlock(&painter, block, QPointF(offset.x(), rect.top()), clip, selections,
+                            cursor, cursorWidth());
+    }
+}
+
+void TextBox::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    correctVerticalRange();
+}
+
+void TextBox::showEvent(QShowEvent *event)
+{
+    QPlainTextEdit::showEvent(event);
+    correctVerticalRange();
+}
+
+// QPlainTextEdit finds no text line in a long line and would put the
+// cursor at its start; a press there places it from the pieces instead.
+void TextBox::mousePressEvent(QMouseEvent *event)
+{
+    m_leftDown = event->button() == Qt::LeftButton;
+    m_selecting = false;
+    const std::optional<int> hit = m_leftDown ? longLineHit(event->position()) : std::nullopt;
+    if (!hit || isTripleClick(event->position())) {
+        QPlainTextEdit::mousePressEvent(event);
+        return;
+    }
+    moveCursorTo(*hit, event->modifiers() & Qt::ShiftModifier);
+    m_selecting = true;
+    event->accept();
+}
+
+void TextBox::mouseMoveEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseMoveEvent(event); // scrolls when dragged past the edge
+    if (!m_leftDown || !(event->buttons() & Qt::LeftButton))
+        return;
+    int position;
+    if (const std::optional<int> hit = longLineHit(event->position()))
+        position = *hit;
+    else if (m_selecting)
+        position = cursorForPosition(event->position().toPoint()).position();
+    else
+        return; // a selection in ordinary lines, QPlainTextEdit's own
+    if (position != textCursor().position())
+        moveCursorTo(position, true);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (m_selecting && textCursor().hasSelection() && clipboard->supportsSelection())
+        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    m_leftDown = m_selecting = false;
+}
+
+void TextBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event); // also times a triple click
+    if (event->button() != Qt::LeftButton)
+        return;
+    const std::optional<int> hit = longLineHit(event->position());
+    if (!hit)
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(*hit);
+    cursor.select(QTextCursor::WordUnderCursor);
+    setTextCursor(cursor);
+    m_doubleClick.start();
+    m_doubleClickPoint = event->position();
+}
+
+// The text position under a viewport point if the point is on a long line.
+std::optional<int> TextBox::longLineHit(const QPointF &point) const
+{
+    QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF rect = blockBoundingRect(block).translated(offset);
+        if (point.y() < rect.bottom() || !block.next().isValid()) {
+            if (!m_layout->isLong(block))
+                return std::nullopt;
+            return block.position() + m_layout->xToCursor(block, point.x() - offset.x());
+        }
+        offset.ry() += rect.height();
+    }
+    return std::nullopt;
+}
+
+// A third click soon after a double click selects the whole line, which
+// QPlainTextEdit does without needing text lines.
+bool TextBox::isTripleClick(const QPointF &point) const
+{
+    return m_doubleClick.isValid() && m_doubleClick.elapsed() < QApplication::doubleClickInterval()
+        && (point - m_doubleClickPoint).manhattanLength() < QApplication::startDragDistance();
+}
+
+void TextBox::moveCursorTo(int position, bool keepAnchor)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(position, keepAnchor ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+}
+
+// QPlainTextEdit repaints the cursor and selections of a long line in
+// rectangles only 10 pixels high (it has no text line to measure them by):
+// the whole viewport is repainted instead, which is cheap.
+void TextBox::widenUpdate(const QRect &rect, int dy)
+{
+    if (dy == 0 && rect != viewport()->rect() && m_layout->hasLongLines())
+        viewport()->update();
+}
+
+// QPlainTextEdit scrolls horizontally to a cursor in a long line by itself
+// but leaves the vertical scrolling to here.
+void TextBox::revealCursorLine()
+{
+    const QTextBlock block = textCursor().block();
+    if (!m_layout->isLong(block))
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int line = block.firstLineNumber();
+    const int page = std::max(bar->pageStep(), 1);
+    if (line < bar->value())
+        bar->setValue(line);
+    else if (line >= bar->value() + page)
+        bar->setValue(line - page + 1);
+}
+
+// QPlainTextEdit counts the lines that fit at the end of the text from the
+// blocks' text lines, of which a long line has none: the vertical range is
+// counted again with a long line as the one line it is.
+void TextBox::correctVerticalRange()
+{
+    if (centerOnScroll() || !isVisible() || !m_layout->hasLongLines())
+        return;
+    const qreal visible = viewport()->rect().height() - document()->documentMargin() - 1;
+    qreal y = 0;
+    int fitting = 0;
+    for (QTextBlock block = document()->lastBlock(); block.isValid(); block = block.previous()) {
+        if (!block.isVisible())
+            continue;
+        y += blockBoundingRect(block).height();
+        const bool isLong = m_layout->isLong(block);
+        const QTextLayout *layout = block.layout();
+        const int lines = isLong ? 1 : layout->lineCount();
+        if (y > visible) {
+            int hidden = 0;
+            while (!isLong && hidden < lines && layout->lineAt(hidden).naturalTextRect().top() < y - visible)
+                ++hidden;
+            if (!isLong)
+                fitting += lines - hidden;
+            break;
+        }
+        fitting += lines;
+    }
+    QScrollBar *bar = verticalScrollBar();
+    const int maximum = std::max(0, document()->lineCount() - fitting);
+    if (bar->maximum() != maximum || bar->pageStep() != fitting) {
+        bar->setRange(0, maximum);
+        bar->setPageStep(fitting);
+    }
+}

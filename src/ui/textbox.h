@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+
+#include <optional>
+
+class LongLineLayout;
+
+// A QPlainTextEdit that stays quick on very long lines: its document is laid
+// out by LongLineLayout, which cuts such lines into pieces. The text box
+// draws those pieces itself, maps the mouse onto them, and keeps
+// QPlainTextEdit's scroll bars and repaints right around them; everything
+// else (keys, undo, clipboard, the document's text) is QPlainTextEdit's.
+class TextBox : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TextBox(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void paintLongLines(QPaintEvent *event);
+    std::optional<int> longLineHit(const QPointF &point) const;
+    bool isTripleClick(const QPointF &point) const;
+    void moveCursorTo(int position, bool keepAnchor);
+    void widenUpdate(const QRect &rect, int dy);
+    void revealCursorLine();
+    void correctVerticalRange();
+
+    LongLineLayout *m_layout;
+    bool m_leftDown = false;
+    bool m_selecting = false; // a selection started in a long line
+    QElapsedTimer m_doubleClick;
+    QPointF m_doubleClickPoint;
+};

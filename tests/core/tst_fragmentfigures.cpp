@@ -1,0 +1,147 @@
+// The fragment's length counted line by line: each line's figures, joined
+// by CR LFs, answer for every set of options exactly as FragmentLength
+// answers for the whole text.
+
+#include "html/buildhtml.h"
+#include "html/fragmentfigures.h"
+
+#include <QTest>
+
+namespace {
+
+ConvertOptions options(int flags)
+{
+    return ConvertOptions{bool(flags & 1), bool(flags & 2), bool(flags & 4)};
+}
+
+QString codePoint(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+
+QString unit(char16_t u)
+{
+    return QString(QChar(u));
+}
+
+// The figures of the lines as the text joins them: CR LF between lines.
+FragmentFigures countLines(const QStringList &lines)
+{
+    FragmentFigures sum;
+    qsizetype largeBreaks = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const LineFigures line = CountLine(lines[i]);
+        sum += line.figures;
+        if (i + 1 < lines.size() && line.largeBreak)
+            ++largeBreaks;
+    }
+    return JoinLines(sum, std::max<qsizetype>(lines.size() - 1, 0), largeBreaks);
+}
+
+// Every code point once, each surrogate value as a lone unit kept apart by
+// a letter, cut into lines of various lengths; but the two separators,
+// which stand for line breaks.
+QStringList everyCodePointInLines()
+{
+    QStringList lines;
+    QString line;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            continue;
+        line += QChar::isSurrogate(c) ? unit(char16_t(c)) + u'x' : codePoint(c);
+        if (line.size() > qsizetype(c % 97) + 3) {
+            lines.append(line);
+            line.clear();
+        }
+    }
+    lines.append(line);
+    return lines;
+}
+
+} // namespace
+
+class TestFragmentFigures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linesAgreeWithFragmentLength_data();
+    void linesAgreeWithFragmentLength();
+    void everyCodePoint();
+    void figuresAddAndSubtract();
+};
+
+void TestFragmentFigures::linesAgreeWithFragmentLength_data()
+{
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("no line") << QStringList();
+    QTest::newRow("one empty line") << QStringList{QString()};
+    QTest::newRow("empty lines") << QStringList{QString(), QString(), QString()};
+    QTest::newRow("one word") << QStringList{QStringLiteral("Hi")};
+    QTest::newRow("line ends inside a word")
+            << QStringList{QStringLiteral("ab cd"), QStringLiteral("ef")};
+    QTest::newRow("line ends after one letter")
+            << QStringList{QStringLiteral("ab c"), QStringLiteral("d")};
+    QTest::newRow("line ends in a space")
+            << QStringList{QStringLiteral("ab "), QStringLiteral(" cd")};
+    QTest::newRow("one-letter lines")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    QTest::newRow("lone CR and LF inside lines")
+            << QStringList{QStringLiteral("a\rb"), QStringLiteral("c\nd\r"), QStringLiteral("\n")};
+    QTest::newRow("tabs and no-break spaces do not start words")
+            << QStringList{QStringLiteral("a\tb"), QStringLiteral("c\u00A0d e")};
+    QTest::newRow("surrogate pairs")
+            << QStringList{codePoint(0x1F600) + QStringLiteral(" x"), codePoint(0x1F600)};
+    QTest::newRow("upper-cased letters of other lengths")
+            << QStringList{QStringLiteral("ß straße ı ſ µ ŉ ǅ"),
+                           codePoint(0x10428) + codePoint(0x1044F) + u' ' + codePoint(0x1E922)};
+    QTest::newRow("lone surrogates at line ends")
+            << QStringList{QStringLiteral("a") + unit(0xD83D), unit(0xDE00) + QStringLiteral("b")};
+    QTest::newRow("high, then a pair") << QStringList{unit(0xD83D) + unit(0xD83D) + unit(0xDE00)};
+}
+
+void TestFragmentFigures::linesAgreeWithFragmentLength()
+{
+    QFETCH(QStringList, lines);
+
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    // A line separator or paragraph separator inside one line counts as
+    // the CR LF that the text has in its place.
+    const QString oneLine = lines.join(QChar::LineSeparator);
+    const QString paragraphs = lines.join(QChar::ParagraphSeparator);
+    const FragmentFigures joined = countLines(lines);
+    for (int flags = 0; flags < 8; ++flags) {
+        const ConvertOptions o = options(flags);
+        const qsizetype expected = FragmentLength(text, o);
+        QCOMPARE(joined.Length(o), expected);
+        if (!lines.isEmpty()) {
+            QCOMPARE(CountLine(oneLine).figures.Length(o), expected);
+            QCOMPARE(CountLine(paragraphs).figures.Length(o), expected);
+        }
+    }
+}
+
+// Whatever the upper-case mapping does to any character, the figures follow.
+void TestFragmentFigures::everyCodePoint()
+{
+    const QStringList lines = everyCodePointInLines();
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    const FragmentFigures joined = countLines(lines);
+    for (int flags = 0; flags < 8; ++flags)
+        QCOMPARE(joined.Length(options(flags)), FragmentLength(text, options(flags)));
+}
+
+void TestFragmentFigures::figuresAddAndSubtract()
+{
+    const FragmentFigures a = CountLine(QStringLiteral("Hello there ß")).figures;
+    const FragmentFigures b = CountLine(codePoint(0x10428) + QStringLiteral(" x")).figures;
+    FragmentFigures sum = a;
+    sum += b;
+    QCOMPARE(sum.Length(options(7)), a.Length(options(7)) + b.Length(options(7)));
+    sum -= b;
+    QVERIFY(sum == a);
+}
+
+QTEST_APPLESS_MAIN(TestFragmentFigures)
+#include "tst_fragmentfigures.moc"

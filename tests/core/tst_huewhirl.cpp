@@ -1,0 +1,959 @@
+// huewhirl, the converter on the command line: its UTF-8 decoder and line
+// breaks on their own, then the real built program run with arguments and
+// input, read back from its standard output, error, exit status and files.
+
+#include "cli/linebreaks.h"
+#include "cli/utf8decoder.h"
+#include "html/buildhtml.h"
+#include "palette/paletteeditor.h"
+#include "palette/palettefile.h"
+#include "palette/paletteload.h"
+#include "palette/palettemodel.h"
+#include "palettefixtures.h"
+#include "recordingpaletteview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sysexits.h>
+#include <unistd.h>
+
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+const QString Program = QStringLiteral(HUEWHIRL_PROGRAM);
+
+// A hang is caught, nothing more: the slowest run here takes seconds.
+constexpr int HangMs = 300 * 1000;
+
+using Bytes = QByteArray;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+bool put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                      | QDir::System,
+                                  QDir::Name);
+}
+
+// The text as the window's text box holds it after a paste: every line
+// break CR LF, the line and paragraph separators (and the two frame
+// characters) too. Written plainly, apart from the program's own way.
+QString asTextBox(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const char16_t separator : {u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'})
+        text.replace(QChar(separator), QLatin1Char('\n'));
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text;
+}
+
+QByteArray classicFragment(const QString &text, const ConvertOptions &options,
+                           const PaletteModel &palette = PaletteModel())
+{
+    return BuildHtml(asTextBox(text), options, palette).toUtf8();
+}
+
+// Every code point length and the edges of each range.
+QString everyKindOfCharacter()
+{
+    QString text = QStringLiteral("Az \t~\x7F");
+    for (const char32_t c : {0x80u, 0xE9u, 0x7FFu, 0x800u, 0x20ACu, 0xD7FFu, 0xE000u, 0xFFFDu,
+                             0xFFFFu, 0x10000u, 0x1F600u, 0x1D11Eu, 0x10FFFFu}) {
+        text += QString::fromUcs4(&c, 1);
+        text += QLatin1Char(' ');
+    }
+    return text;
+}
+
+struct Decoded
+{
+    QString text;
+    bool ok = false;
+    qint64 errorOffset = -1;
+    bool atEnd = false;
+};
+
+// Decodes in pieces of `step` bytes (0: whole).
+Decoded decode(const QByteArray &bytes, qsizetype step)
+{
+    Utf8Decoder decoder;
+    std::vector<char16_t> out(size_t(Utf8Decoder::RoomNeeded(bytes.size()) + 8));
+    char16_t *end = out.data();
+    const qsizetype piece = step > 0 ? step : qMax<qsizetype>(bytes.size(), 1);
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        end = decoder.Decode(bytes.constData() + at, qMin(piece, bytes.size() - at), end);
+    Decoded result;
+    result.ok = decoder.Finish();
+    result.text = QString::fromUtf16(out.data(), end - out.data());
+    result.errorOffset = decoder.ErrorOffset();
+    result.atEnd = decoder.FailedAtEnd();
+    return result;
+}
+
+// The outcome of one run of the program.
+struct Run
+{
+    QByteArray out;
+    QByteArray err;
+    int status = -1;
+    bool crashed = true;
+};
+
+QProcessEnvironment stableEnvironment()
+{
+    // Messages of the system in English, whatever the machine's locale.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return env;
+}
+
+Run runProgram(const QStringList &arguments, const QByteArray &input = QByteArray(),
+               const QString &folder = QString())
+{
+    QProcess process;
+    process.setProcessEnvironment(stableEnvironment());
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(Program, arguments);
+    Run run;
+    if (!process.waitForStarted(HangMs))
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(HangMs)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.status = process.exitCode();
+    return run;
+}
+
+// A child of our own, for what QProcess hides: its memory while it runs,
+// and a pipe on its standard output that we close ourselves.
+class Child
+{
+public:
+    // Standard input and output are pipes to us (or /dev/null for output
+    // when `discardOutput`), standard error goes to `errPath`.
+    bool Start(const QStringList &arguments, bool discardOutput, const QString &errPath)
+    {
+        int in[2];
+        int out[2] = {-1, -1};
+        if (::pipe2(in, O_CLOEXEC) != 0 || (!discardOutput && ::pipe2(out, O_CLOEXEC) != 0))
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        if (discardOutput)
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        else
+            posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        const QByteArray err = QFile::encodeName(errPath);
+        posix_spawn_file_actions_addopen(&actions, 2, err.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+
+        QList<QByteArray> argv8{QFile::encodeName(Program)};
+        for (const QString &argument : arguments)
+            argv8.append(argument.toUtf8());
+        std::vector<char *> argv;
+        for (QByteArray &argument : argv8)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        QByteArray locale("LC_ALL=C.UTF-8");
+        std::vector<char *> envp;
+        for (char **e = environ; *e; ++e) {
+            if (qstrncmp(*e, "LC_ALL=", 7) != 0)
+                envp.push_back(*e);
+        }
+        envp.push_back(locale.data());
+        envp.push_back(nullptr);
+
+        // Signals as a shell leaves them: QProcess ignores SIGPIPE in this
+        // process, and an ignored signal stays ignored across exec.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t all;
+        sigset_t none;
+        sigfillset(&all);
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attributes, &all);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+        const int rc = ::posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        m_in = in[1];
+        if (!discardOutput) {
+            ::close(out[1]);
+            m_out = out[0];
+        }
+        return rc == 0;
+    }
+
+    // Writes all the bytes to the child's standard input; false when the
+    // child stopped reading.
+    bool Write(const char *data, qsizetype size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(m_in, data, size_t(size));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= n;
+        }
+        return true;
+    }
+    void CloseInput() { closeFd(m_in); }
+
+    // The child's peak resident memory so far (VmHWM), in KiB; -1 when it
+    // cannot be read. Its own figure: ru_maxrss at exit would also count
+    // this process's memory, which a spawned child shares until its exec.
+    qint64 PeakKiB() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLongLong();
+        }
+        return -1;
+    }
+    void CloseOutput() { closeFd(m_out); }
+    int OutputFd() const { return m_out; }
+
+    // Waits for the end; the raw wait status.
+    bool Wait(int &status)
+    {
+        CloseInput();
+        pid_t done;
+        do {
+            done = ::waitpid(m_pid, &status, 0);
+        } while (done < 0 && errno == EINTR);
+        CloseOutput();
+        return done == m_pid;
+    }
+
+    ~Child()
+    {
+        CloseInput();
+        CloseOutput();
+    }
+
+private:
+    static void closeFd(int &fd)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    pid_t m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+};
+
+// Text of all sorts, the same on every call: words, line breaks of all three
+// kinds, accents, CJK and characters beyond the BMP.
+QByteArray textBlock(qsizetype size)
+{
+    static const QByteArray pieces[] = {
+        "The quick brown fox ", "jumps over\n", "the lazy dog.\r\n", "Caf\xC3\xA9 ",
+        "\xE6\x97\xA5\xE6\x9C\xAC ", "\xF0\x9F\x98\x80!", "old\rmac ", "\ttabbed  spaced ",
+    };
+    QByteArray block;
+    block.reserve(size + 32);
+    for (int i = 0; block.size() < size; i = (i * 7 + 3) % 8)
+        block += pieces[i];
+    // Cut at a character boundary.
+    while (block.size() > size || (block.size() > 0 && (uchar(block.back()) & 0xC0) == 0x80)
+           || (block.size() > 0 && uchar(block.back()) >= 0xC0))
+        block.chop(1);
+    return block;
+}
+
+} // namespace
+
+class TestHuewhirl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // The parts.
+    void decoderTakesEveryCharacterCutAnywhere();
+    void decoderStopsAtTheFirstBadSequence_data();
+    void decoderStopsAtTheFirstBadSequence();
+    void lineBreaksAsTheTextBoxHoldsThem_data();
+    void lineBreaksAsTheTextBoxHoldsThem();
+    void paletteLoadsAsOpenPaletteDoes_data();
+    void paletteLoadsAsOpenPaletteDoes();
+
+    // The program.
+    void runs_data();
+    void runs();
+    void helpTellsOptionsAndStatuses();
+    void sameAsTheWindow_data();
+    void sameAsTheWindow();
+    void everyFormatAsTheEngineWritesIt();
+    void chunkEdgesChangeNothing();
+    void palettesAsTheWindowOpensThem();
+    void filesAreReadInOrderAsOneText();
+    void missingInputFailsBeforeAnyOutput();
+    void unreadableInputFailsBeforeAnyOutput();
+    void namedPipeInput();
+    void outputFileAsSaveToFile();
+    void outputFileFailures_data();
+    void outputFileFailures();
+    void lateBadInputLeavesOutputFileUntouched();
+    void fullDiskLeavesOutputFileUntouched();
+    void fullStandardOutput();
+    void closedPipeIsReportedNotFatal();
+    void memoryStaysFlatForAGibibyte();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    bool m_privateMounts = false;
+    QString m_mountPoint;
+};
+
+void TestHuewhirl::initTestCase()
+{
+    QVERIFY2(QFile::exists(Program), qPrintable(Program));
+    // A mount namespace of our own, where a small full disk can be mounted
+    // without anyone else seeing it; the program started from here sees it.
+    if (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0
+        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
+        m_privateMounts = true;
+    }
+}
+
+void TestHuewhirl::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestHuewhirl::cleanup()
+{
+    if (!m_mountPoint.isEmpty()) {
+        ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
+        m_mountPoint.clear();
+    }
+    m_dir.reset();
+}
+
+void TestHuewhirl::decoderTakesEveryCharacterCutAnywhere()
+{
+    const QString text = everyKindOfCharacter();
+    const QByteArray bytes = text.toUtf8();
+    for (qsizetype step : {0, 1, 2, 3, 5}) {
+        const Decoded decoded = decode(bytes, step);
+        QVERIFY2(decoded.ok, qPrintable(QString::number(step)));
+        QCOMPARE(decoded.text, text);
+    }
+    // Two pieces, cut at every byte.
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+        Utf8Decoder decoder;
+        std::vector<char16_t> out(size_t(bytes.size()) + 8);
+        char16_t *end = decoder.Decode(bytes.constData(), cut, out.data());
+        end = decoder.Decode(bytes.constData() + cut, bytes.size() - cut, end);
+        QVERIFY(decoder.Finish());
+        QCOMPARE(QString::fromUtf16(out.data(), end - out.data()), text);
+    }
+}
+
+void TestHuewhirl::decoderStopsAtTheFirstBadSequence_data()
+{
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("atEnd");
+
+    QTest::newRow("stray continuation") << Bytes("ab\x80") << qint64(2) << "ab" << false;
+    QTest::newRow("C0 overlong") << Bytes("a\xC0\xAF") << qint64(1) << "a" << false;
+    QTest::newRow("C1 overlong") << Bytes("\xC1\xBF") << qint64(0) << "" << false;
+    QTest::newRow("E0 overlong") << Bytes("x\xE0\x9F\xBF") << qint64(1) << "x" << false;
+    QTest::newRow("F0 overlong") << Bytes("\xF0\x8F\xBF\xBF") << qint64(0) << "" << false;
+    QTest::newRow("surrogate D800") << Bytes("ok\xED\xA0\x80") << qint64(2) << "ok" << false;
+    QTest::newRow("surrogate DFFF") << Bytes("\xED\xBF\xBF") << qint64(0) << "" << false;
+    QTest::newRow("above 10FFFF") << Bytes("\xF4\x90\x80\x80") << qint64(0) << "" << false;
+    QTest::newRow("F5 lead") << Bytes("\xF5\x80\x80\x80") << qint64(0) << "" << false;
+    QTest::newRow("FF") << Bytes("\xC3\xA9\xFF") << qint64(2) << QString::fromUtf8("\xC3\xA9") << false;
+    QTest::newRow("cut short by ASCII") << Bytes("\xE2\x82" "A") << qint64(0) << "" << false;
+    QTest::newRow("cut short by a lead") << Bytes("a\xF0\x9F\x98\xF0\x9F\x98\x80")
+                                        << qint64(1) << "a" << false;
+    QTest::newRow("ends inside") << Bytes("end\xE2\x82") << qint64(3) << "end" << true;
+    QTest::newRow("first of two faults") << Bytes("\xE2\x82\xAC\x80\xFF") << qint64(3)
+                                         << QString::fromUtf8("\xE2\x82\xAC") << false;
+}
+
+void TestHuewhirl::decoderStopsAtTheFirstBadSequence()
+{
+    QFETCH(Bytes, bytes);
+    QFETCH(qint64, offset);
+    QFETCH(QString, before);
+    QFETCH(bool, atEnd);
+    // What is decoded before the fault, and where the fault is, do not
+    // depend on where the chunks are cut.
+    for (qsizetype step : {0, 1, 2, 3}) {
+        const Decoded decoded = decode(bytes, step);
+        QVERIFY(!decoded.ok);
+        QCOMPARE(decoded.errorOffset, offset);
+        QCOMPARE(decoded.text, before);
+        QCOMPARE(decoded.atEnd, atEnd);
+    }
+}
+
+void TestHuewhirl::lineBreaksAsTheTextBoxHoldsThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<qint64>("lines");
+
+    QTest::newRow("none") << "abc" << "abc" << qint64(1);
+    QTest::newRow("LF") << "a\nb\n" << "a\r\nb\r\n" << qint64(3);
+    QTest::newRow("CR LF") << "a\r\nb" << "a\r\nb" << qint64(2);
+    // QPlainTextEdit takes a pasted lone CR for a paragraph break.
+    QTest::newRow("lone CR") << "a\rb\r" << "a\r\nb\r\n" << qint64(3);
+    QTest::newRow("CR CR LF") << "a\r\r\nb" << "a\r\n\r\nb" << qint64(3);
+    QTest::newRow("LF CR") << "a\n\rb" << "a\r\n\r\nb" << qint64(3);
+    QTest::newRow("separators") << QString::fromUtf16(u"a\u2028b\u2029c\uFDD0d\uFDD1e")
+                                << "a\r\nb\r\nc\r\nd\r\ne" << qint64(1);
+    QTest::newRow("others pass") << QString::fromUtf16(u"\u0085\u000B\u000C\u2027\u202A")
+                                 << QString::fromUtf16(u"\u0085\u000B\u000C\u2027\u202A")
+                                 << qint64(1);
+}
+
+void TestHuewhirl::lineBreaksAsTheTextBoxHoldsThem()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(qint64, lines);
+    QCOMPARE(asTextBox(text), expected); // the test's own rule agrees
+    // Two pieces, cut at every unit: a CR LF across the cut is one break.
+    for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+        LineBreaks breaks;
+        std::vector<char16_t> out(size_t(LineBreaks::RoomNeeded(text.size())) + 1);
+        const char16_t *in = QStringView(text).utf16();
+        char16_t *end = breaks.Normalise(in, cut, out.data());
+        end = breaks.Normalise(in + cut, text.size() - cut, end);
+        QCOMPARE(QString::fromUtf16(out.data(), end - out.data()), expected);
+        QCOMPARE(breaks.Line(), lines);
+    }
+}
+
+void TestHuewhirl::paletteLoadsAsOpenPaletteDoes_data()
+{
+    QTest::addColumn<int>("colorCount");
+    QTest::addColumn<int>("endBox"); // 0: the file names none
+
+    QTest::newRow("1 colour") << 1 << 0;
+    QTest::newRow("2 colours") << 2 << 0;
+    QTest::newRow("16 colours") << 16 << 0;
+    QTest::newRow("64 colours") << 64 << 0;
+    QTest::newRow("100 colours") << 100 << 0;
+    QTest::newRow("own file, end 9") << 64 << 9;
+    QTest::newRow("3 colours, end 40") << 3 << 40;
+    QTest::newRow("no colours, end 5") << 0 << 5;
+}
+
+void TestHuewhirl::paletteLoadsAsOpenPaletteDoes()
+{
+    QFETCH(int, colorCount);
+    QFETCH(int, endBox);
+    QList<Rgb> colors;
+    for (int i = 0; i < colorCount; ++i)
+        colors.append(Rgb{ColorComponent(i % 256), ColorComponent(255 - i % 256), ColorComponent(77)});
+    const std::optional<int> end = endBox ? std::optional<int>(endBox) : std::nullopt;
+
+    // Starting from a palette that differs everywhere, with its end box
+    // elsewhere, so that every change shows.
+    PaletteModel byEditor = distinctPalette(30);
+    RecordingPaletteView view;
+    PaletteEditor editor(byEditor, view);
+    editor.LoadPalette(colors, end);
+
+    PaletteModel byFunction = distinctPalette(30);
+    const int filled = LoadPaletteColors(byFunction, colors, end);
+    QCOMPARE(filled, qMin(colorCount, int(PaletteModel::BoxCount)));
+    QCOMPARE(byFunction.EndBox(), byEditor.EndBox());
+    for (int box = 0; box < PaletteModel::BoxCount; ++box)
+        QCOMPARE(byFunction.ColorOf(box), byEditor.ColorOf(box));
+}
+
+void TestHuewhirl::runs_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Bytes>("input");
+    QTest::addColumn<Bytes>("out");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<Bytes>("err");
+
+    const Bytes none;
+    const Bytes seeHelp = "huewhirl: 'huewhirl --help' lists the options.\n";
+    const Bytes Hi = "Hi";
+
+    QTest::newRow("no option") << QStringList() << Bytes("a b\r\nc d") << Bytes("a b c d\n") << 0 << none;
+    QTest::newRow("-c") << QStringList{"-c"} << Hi
+                        << Bytes("<font color=\"000000\">H<font color=\"080000\">i\n") << 0 << none;
+    QTest::newRow("--colorize") << QStringList{"--colorize"} << Hi
+                                << Bytes("<font color=\"000000\">H<font color=\"080000\">i\n") << 0 << none;
+    QTest::newRow("-u") << QStringList{"-u"} << Bytes("ab \xC3\xA9") << Bytes("AB \xC3\x89\n") << 0 << none;
+    QTest::newRow("--caps") << QStringList{"--caps"} << Bytes("ab") << Bytes("AB\n") << 0 << none;
+    QTest::newRow("-l") << QStringList{"-l"} << Bytes("ab cd")
+                        << Bytes("<font size=+1>a<font size=-1>b <font size=+1>c<font size=-1>d\n") << 0 << none;
+    QTest::newRow("--first-larger, CR LF") << QStringList{"--first-larger"} << Bytes("a\r\nb")
+                                           << Bytes("<font size=+1>a<font size=-1> <font size=+1><font size=+1>b\n")
+                                           << 0 << none;
+    QTest::newRow("-cl") << QStringList{"-cl"} << Hi
+                         << Bytes("<font color=\"000000\"><font size=+1>H<font color=\"080000\"><font size=-1>i\n")
+                         << 0 << none;
+    QTest::newRow("-e 1") << QStringList{"-c", "-e", "1"} << Bytes("abc")
+                          << Bytes("<font color=\"000000\">a<font color=\"080000\">b<font color=\"000000\">c\n")
+                          << 0 << none;
+    QTest::newRow("--end-box=1") << QStringList{"-c", "--end-box=1"} << Bytes("abc")
+                                 << Bytes("<font color=\"000000\">a<font color=\"080000\">b<font color=\"000000\">c\n")
+                                 << 0 << none;
+    QTest::newRow("-f font") << QStringList{"-f", "font"} << Hi << Bytes("Hi\n") << 0 << none;
+    QTest::newRow("empty text") << QStringList{"-cul"} << none << Bytes("\n") << 0 << none;
+    QTest::newRow("- is standard input") << QStringList{"-u", "-"} << Hi << Bytes("HI\n") << 0 << none;
+    QTest::newRow("byte-order mark skipped") << QStringList{"-c"} << Bytes("\xEF\xBB\xBFx")
+                                             << Bytes("<font color=\"000000\">x\n") << 0 << none;
+    Bytes formats;
+    for (const FormatInfo &info : OutputFormats())
+        formats += QString(info.name).leftJustified(8).toUtf8() + "  " + QString(info.menuText).toUtf8() + '\n';
+    QTest::newRow("--list-formats") << QStringList{"--list-formats"} << none << formats << 0 << none;
+    QTest::newRow("--version") << QStringList{"--version"} << none << Bytes("huewhirl " HUEWHIRLER_VERSION "\n")
+                               << 0 << none;
+
+    QTest::newRow("unknown option") << QStringList{"-q"} << Hi << none << EX_USAGE
+                                    << Bytes("huewhirl: unknown option 'q'.\n") + seeHelp;
+    QTest::newRow("unknown long option") << QStringList{"--colourise"} << Hi << none << EX_USAGE
+                                         << Bytes("huewhirl: unknown option 'colourise'.\n") + seeHelp;
+    QTest::newRow("unknown format") << QStringList{"-f", "rtf"} << Hi << none << EX_USAGE
+                                    << Bytes("huewhirl: unknown format 'rtf'; --list-formats lists them.\n") + seeHelp;
+    QTest::newRow("missing value") << QStringList{"-e"} << Hi << none << EX_USAGE
+                                   << Bytes("huewhirl: missing value after '-e'.\n") + seeHelp;
+    for (const char *box : {"0", "64", "-1", "x", "1.5"}) {
+        QTest::addRow("end box %s", box)
+            << QStringList{"-e", box} << Hi << none << EX_USAGE
+            << Bytes("huewhirl: the end box '") + box + "' is not a box from 1 to 63.\n" + seeHelp;
+    }
+    QTest::newRow("missing file") << QStringList{"no-such-file"} << Hi << none << EX_NOINPUT
+                                  << Bytes("huewhirl: no-such-file: No such file or directory\n");
+    QTest::newRow("folder") << QStringList{"."} << Hi << none << EX_NOINPUT
+                            << Bytes("huewhirl: .: Is a directory\n");
+    QTest::newRow("missing palette") << QStringList{"-p", "none.gpl"} << Hi << none << EX_NOINPUT
+                                     << Bytes("huewhirl: none.gpl: No such file or directory\n");
+    QTest::newRow("folder as palette") << QStringList{"-p", "."} << Hi << none << EX_NOINPUT
+                                       << Bytes("huewhirl: .: Is a directory\n");
+    // The text before the fault is written, as iconv writes it.
+    QTest::newRow("invalid UTF-8") << QStringList{"-u"} << Bytes("ab\ncd\xC3(") << Bytes("AB CD")
+                                   << EX_DATAERR
+                                   << Bytes("huewhirl: standard input: invalid UTF-8 at byte offset 5 (line 2)\n");
+    QTest::newRow("surrogate") << QStringList() << Bytes("\r\n\r\n\xED\xA0\x80") << Bytes("  ")
+                               << EX_DATAERR
+                               << Bytes("huewhirl: standard input: invalid UTF-8 at byte offset 4 (line 3)\n");
+    QTest::newRow("incomplete at the end") << QStringList() << Bytes("a\rb\xF0\x9F\x98") << Bytes("a b")
+                                           << EX_DATAERR
+                                           << Bytes("huewhirl: standard input: incomplete UTF-8 sequence at the end, byte offset 3 (line 2)\n");
+}
+
+void TestHuewhirl::runs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Bytes, input);
+    QFETCH(Bytes, out);
+    QFETCH(int, status);
+    QFETCH(Bytes, err);
+    const Run run = runProgram(arguments, input, m_dir->path());
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.status, status);
+}
+
+void TestHuewhirl::helpTellsOptionsAndStatuses()
+{
+    for (const char *option : {"-h", "--help"}) {
+        const Run run = runProgram({option, "-c", "no-such-file"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QByteArray());
+        const QString help = QString::fromUtf8(run.out);
+        QVERIFY2(help.startsWith("Usage: huewhirl [options] [FILE...]\n"), qPrintable(help));
+        for (const char *text : {"-c, --colorize", "-u, --caps", "-l, --first-larger",
+                                 "-p, --palette <FILE.gpl>", "-e, --end-box <N>", "-f, --format <NAME>",
+                                 "--list-formats", "-o, --output <FILE>", "-h, --help", "--version",
+                                 "\n  64  ", "\n  65  ", "\n  66  ", "\n  73  ", "\n  74  "})
+            QVERIFY2(help.contains(QLatin1String(text)), text);
+    }
+}
+
+void TestHuewhirl::sameAsTheWindow_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << QString();
+    QTest::newRow("Hello") << QStringLiteral("Hello, world");
+    QTest::newRow("CR LF") << QStringLiteral("a b\r\nc d\r\n");
+    QTest::newRow("LF") << QStringLiteral("one\ntwo\n\nthree");
+    QTest::newRow("lone CR") << QStringLiteral("one\rtwo\r\r");
+    QTest::newRow("spaces and tabs") << QStringLiteral("  a\t b  c ");
+    QTest::newRow("case") << QString::fromUtf16(u"Stra\u00DFe \u01C6 \uFB01 \u00E9t\u00E9 \u03C3\u03C2");
+    QTest::newRow("CJK") << QString::fromUtf16(u"\u65E5\u672C\u8A9E \u30C6\u30AD\u30B9\u30C8");
+    QTest::newRow("beyond the BMP") << everyKindOfCharacter();
+    QTest::newRow("separators") << QString::fromUtf16(u"a\u2028b\u2029c");
+    QTest::newRow("65 characters") << QString(65, QLatin1Char('x'));
+}
+
+void TestHuewhirl::sameAsTheWindow()
+{
+    QFETCH(QString, text);
+    const QByteArray input = text.toUtf8();
+    // Every combination of the three options.
+    for (int bits = 0; bits < 8; ++bits) {
+        const ConvertOptions options{bool(bits & 1), bool(bits & 2), bool(bits & 4)};
+        QStringList arguments;
+        if (options.Colorize)
+            arguments << "-c";
+        if (options.CapsLockOn)
+            arguments << "-u";
+        if (options.FirstLetterLarger)
+            arguments << "-l";
+        const Run run = runProgram(arguments, input);
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, classicFragment(text, options) + '\n');
+    }
+}
+
+void TestHuewhirl::everyFormatAsTheEngineWritesIt()
+{
+    const QString text = QString::fromUtf8("Hi there,\nworld \xF0\x9F\x98\x80\r\nend");
+    const ConvertOptions all{true, true, true};
+    QCOMPARE(OutputFormats().first().format, OutputFormat::Font); // the default
+    for (const FormatInfo &info : OutputFormats()) {
+        StringSink expected;
+        QVERIFY(ConvertText(asTextBox(text), all, PaletteModel(), expected, info.format));
+        const Run run = runProgram({"-cul", "--format", QString(info.name)}, text.toUtf8());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, expected.TakeString().toUtf8() + '\n');
+    }
+}
+
+void TestHuewhirl::chunkEdgesChangeNothing()
+{
+    // The program reads 64 KiB at a time: put a CR LF, a four-byte
+    // character and a three-byte one across the first reads' edges.
+    QByteArray bytes = textBlock(65535);
+    bytes += "\r\n";
+    bytes += textBlock(131071 - bytes.size());
+    bytes += "\xF0\x9F\x98\x80";
+    bytes += textBlock(196606 - bytes.size());
+    bytes += "\xE2\x82\xAC";
+    bytes += textBlock(300000);
+    bytes += "\r";
+    const ConvertOptions all{true, true, true};
+    const Run run = runProgram({"-cul"}, bytes);
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out == classicFragment(QString::fromUtf8(bytes), all) + '\n');
+}
+
+void TestHuewhirl::palettesAsTheWindowOpensThem()
+{
+    // Someone else's palette of three colours: boxes 0-2, ending at box 2.
+    QVERIFY(put(path("three.gpl"), "GIMP Palette\nName: Three\n255 0 0\tRed\n0 255 0\n0 0 255 Blue\n"));
+    PaletteModel three;
+    LoadPaletteColors(three, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, std::nullopt);
+    const ConvertOptions colorize{true, false, false};
+    Run run = runProgram({"-c", "-p", path("three.gpl")}, "abcde");
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, classicFragment("abcde", colorize, three) + '\n');
+    QVERIFY(run.out.startsWith("<font color=\"FF0000\">a<font color=\"00FF00\">b<font color=\"0000FF\">c"
+                               "<font color=\"FF0000\">d"));
+
+    // The end box given overrides the file's.
+    run = runProgram({"-c", "--palette", path("three.gpl"), "-e", "1"}, "abc");
+    QCOMPARE(run.out, QByteArray("<font color=\"FF0000\">a<font color=\"00FF00\">b<font color=\"FF0000\">c\n"));
+
+    // Our own file keeps all 64 boxes and its end box.
+    const PaletteModel own = distinctPalette(7);
+    QVERIFY(put(path("own.gpl"), FormatPaletteFile(own, "Own")));
+    run = runProgram({"-cl", "-p", path("own.gpl")}, "A palette of our own");
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, classicFragment("A palette of our own", {true, false, true}, own) + '\n');
+
+    // A bad file: the window's message, with its line.
+    const QByteArray bad = "GIMP Palette\n1 2 3\n4 5 300\n";
+    QVERIFY(put(path("bad.gpl"), bad));
+    run = runProgram({"-c", "-p", path("bad.gpl")}, "abc");
+    QCOMPARE(run.status, EX_DATAERR);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, ("huewhirl: " + path("bad.gpl") + ": " + ParsePaletteFile(bad).ErrorText() + "\n").toUtf8());
+    QCOMPARE(ParsePaletteFile(bad).ErrorText(), "line 3: the blue value 300 is outside 0-255.");
+}
+
+void TestHuewhirl::filesAreReadInOrderAsOneText()
+{
+    // A CR at the end of one input and a LF at the start of the next are
+    // one line break, as in one text.
+    QVERIFY(put(path("a.txt"), "first\r"));
+    QVERIFY(put(path("b.txt"), "\xEF\xBB\xBFthird"));
+    const Run run = runProgram({"-u", path("a.txt"), "-", path("b.txt")}, "\nsecond ");
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QByteArray("FIRST SECOND THIRD\n"));
+
+    // A fault is told with the file it is in and its place there.
+    QVERIFY(put(path("c.txt"), "ok\nok\n\x80"));
+    const Run bad = runProgram({path("a.txt"), path("c.txt")});
+    QCOMPARE(bad.status, EX_DATAERR);
+    QCOMPARE(bad.err, ("huewhirl: " + path("c.txt") + ": invalid UTF-8 at byte offset 6 (line 3)\n").toUtf8());
+}
+
+void TestHuewhirl::missingInputFailsBeforeAnyOutput()
+{
+    QVERIFY(put(path("a.txt"), "text"));
+    const Run run = runProgram({path("a.txt"), path("missing.txt")});
+    QCOMPARE(run.status, EX_NOINPUT);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, ("huewhirl: " + path("missing.txt") + ": No such file or directory\n").toUtf8());
+}
+
+void TestHuewhirl::unreadableInputFailsBeforeAnyOutput()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads any file: no unreadable file to be had");
+    QVERIFY(put(path("a.txt"), "text"));
+    QVERIFY(put(path("locked.txt"), "text"));
+    QVERIFY(QFile::setPermissions(path("locked.txt"), QFileDevice::WriteOwner));
+    const Run locked = runProgram({path("a.txt"), path("locked.txt")});
+    QCOMPARE(locked.status, EX_NOINPUT);
+    QCOMPARE(locked.out, QByteArray());
+    QCOMPARE(locked.err, ("huewhirl: " + path("locked.txt") + ": Permission denied\n").toUtf8());
+}
+
+void TestHuewhirl::namedPipeInput()
+{
+    // Read once, from the writer that opens it after the program started:
+    // checking the inputs first must not open it (that would wake the
+    // writer and leave it a broken pipe).
+    const QString fifo = path("fifo");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QProcess process;
+    process.setProcessEnvironment(stableEnvironment());
+    process.start(Program, {"-u", fifo});
+    QVERIFY(process.waitForStarted(HangMs));
+    {
+        QFile writer(fifo);
+        QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(writer.write("through a named pipe\n"), qint64(21));
+    }
+    QVERIFY(process.waitForFinished(HangMs));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray("THROUGH A NAMED PIPE \n"));
+}
+
+void TestHuewhirl::outputFileAsSaveToFile()
+{
+    const QString text = QStringLiteral("Save me\nplease");
+    const ConvertOptions options{true, false, true};
+    // A new file, then the same path again: replaced, CR LF at the end.
+    for (int round = 0; round < 2; ++round) {
+        const Run run = runProgram({"-cl", "-o", path("out.txt")}, text.toUtf8());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(readAll(path("out.txt")), classicFragment(text, options) + "\r\n");
+    }
+    QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
+
+    const Run empty = runProgram({"--output", path("empty.txt")});
+    QCOMPARE(empty.status, 0);
+    QCOMPARE(readAll(path("empty.txt")), QByteArray("\r\n"));
+}
+
+void TestHuewhirl::outputFileFailures_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing folder") << "no-folder/out.txt" << "No such file or directory";
+    QTest::newRow("a folder") << "folder" << "Is a directory";
+}
+
+void TestHuewhirl::outputFileFailures()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+    const Run run = runProgram({"-c", "-o", target}, "text", m_dir->path());
+    QCOMPARE(run.status, EX_CANTCREAT);
+    QCOMPARE(run.err, ("huewhirl: " + target + ": " + reason + "\n").toUtf8());
+    QCOMPARE(entries(m_dir->path()), QStringList{"folder"});
+    QCOMPARE(entries(path("folder")), QStringList());
+}
+
+void TestHuewhirl::lateBadInputLeavesOutputFileUntouched()
+{
+    const QByteArray old = "the old content\r\n";
+    QVERIFY(put(path("out.txt"), old));
+    // Far more than one read and one write before the fault.
+    QByteArray input = textBlock(3 * 1024 * 1024);
+    const qint64 offset = input.size();
+    input += "\xC0\x80 and more";
+    const Run run = runProgram({"-cul", "-o", path("out.txt")}, input);
+    QCOMPARE(run.status, EX_DATAERR);
+    QVERIFY2(run.err.startsWith(("huewhirl: standard input: invalid UTF-8 at byte offset "
+                                 + QString::number(offset) + " (line ").toUtf8()),
+             run.err.constData());
+    QCOMPARE(readAll(path("out.txt")), old);
+    QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
+}
+
+void TestHuewhirl::fullDiskLeavesOutputFileUntouched()
+{
+    if (!m_privateMounts)
+        QSKIP("needs root and a mount namespace of its own for a small full disk");
+    QVERIFY(QDir(m_dir->path()).mkdir("disk"));
+    m_mountPoint = path("disk");
+    if (::mount("tmpfs", QFile::encodeName(m_mountPoint).constData(), "tmpfs", 0, "size=256k") != 0) {
+        m_mountPoint.clear();
+        QSKIP("cannot mount a small tmpfs here");
+    }
+    const QString out = m_mountPoint + "/out.txt";
+    const QByteArray old = "the old content\r\n";
+    QVERIFY(put(out, old));
+
+    // The fragment (about 36 bytes a character) is far larger than the disk.
+    const Run run = runProgram({"-cul", "-o", out}, textBlock(64 * 1024));
+    QCOMPARE(run.status, EX_IOERR);
+    QCOMPARE(run.err, ("huewhirl: " + out
+                       + ": writing failed (is the disk full?); the file was left as it was\n")
+                          .toUtf8());
+    QCOMPARE(readAll(out), old);
+    QCOMPARE(entries(m_mountPoint), QStringList{"out.txt"});
+
+    // A text that fits is written there.
+    const Run fits = runProgram({"-c", "-o", out}, "fits");
+    QCOMPARE(fits.status, 0);
+    QCOMPARE(readAll(out), classicFragment("fits", {true, false, false}) + "\r\n");
+}
+
+void TestHuewhirl::fullStandardOutput()
+{
+    QProcess process;
+    process.setProcessEnvironment(stableEnvironment());
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(Program, {"-c"});
+    QVERIFY(process.waitForStarted(HangMs));
+    process.write(textBlock(1024 * 1024));
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(HangMs));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), EX_IOERR);
+    QCOMPARE(process.readAllStandardError(),
+             QByteArray("huewhirl: standard output: No space left on device\n"));
+}
+
+void TestHuewhirl::closedPipeIsReportedNotFatal()
+{
+    // huewhirl ... | head -c 10: the reader goes after 10 bytes, while the
+    // program still has most of the fragment to write.
+    QVERIFY(put(path("in.txt"), textBlock(1024 * 1024)));
+    Child child;
+    QVERIFY(child.Start({"-cul", path("in.txt")}, false, path("err.txt")));
+    child.CloseInput();
+    char head[10];
+    qsizetype got = 0;
+    while (got < qsizetype(sizeof head)) {
+        const ssize_t n = ::read(child.OutputFd(), head + got, sizeof head - size_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        QVERIFY(n > 0);
+        got += n;
+    }
+    QCOMPARE(QByteArray(head, 10), QByteArray("<font colo"));
+    child.CloseOutput();
+    int status = 0;
+    QVERIFY(child.Wait(status));
+    QVERIFY2(!WIFSIGNALED(status), "killed by a signal");
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), EX_IOERR);
+    QCOMPARE(readAll(path("err.txt")), QByteArray("huewhirl: standard output: Broken pipe\n"));
+}
+
+void TestHuewhirl::memoryStaysFlatForAGibibyte()
+{
+    // 1 GiB of text made as it is written, never stored: a converter that
+    // kept the text or the fragment would need gigabytes.
+    constexpr qint64 Total = qint64(1) << 30;
+    const QByteArray block = textBlock(1024 * 1024 - 7); // odd, so reads cut everywhere
+    Child child;
+    QVERIFY(child.Start({"-u"}, true, path("err.txt")));
+    qint64 written = 0;
+    while (written < Total) {
+        const qsizetype size = qsizetype(qMin<qint64>(block.size(), Total - written));
+        QVERIFY(child.Write(block.constData(), size));
+        written += size;
+    }
+    // Read while the program waits for the rest of its input, which is
+    // as late as it can be read: at its end the whole text has been through.
+    const qint64 peakKiB = child.PeakKiB();
+    int status = 0;
+    QVERIFY(child.Wait(status));
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(readAll(path("err.txt")), QByteArray());
+    // Only growth with the text's length comes near this.
+    QVERIFY2(peakKiB > 0 && peakKiB < 64 * 1024, qPrintable(QStringLiteral("peak %1 KiB").arg(peakKiB)));
+}
+
+QTEST_GUILESS_MAIN(TestHuewhirl)
+#include "tst_huewhirl.moc"

@@ -1,0 +1,342 @@
+// The preview of a text being edited. PreviewText keeps the whole
+// fragment's length and the start of the text as the text box changes;
+// after every kind of edit, and its undo and redo, both must equal what
+// Form1::Text() gives, for every set of options. Then the real window: the
+// preview follows typing and option toggles.
+
+#include "form1.h"
+#include "html/buildhtml.h"
+#include "html/fragmentpreview.h"
+#include "previewtext.h"
+#include "previewwindow.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace {
+
+ConvertOptions options(int flags)
+{
+    return ConvertOptions{bool(flags & 1), bool(flags & 2), bool(flags & 4)};
+}
+
+QString codePoint(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+
+const QString Pair = codePoint(0x1F600);
+
+// Lines of words well past the preview's limit: empty lines, lines ending in
+// a space or a one-letter word, letters that upper-case to other lengths,
+// surrogate pairs.
+QString longText()
+{
+    const QStringList words = {QStringLiteral("Colour"), QStringLiteral("a"), QStringLiteral("straße"),
+                               Pair, QStringLiteral("é") + Pair, codePoint(0x10428) + QStringLiteral("x"),
+                               QStringLiteral("whirl"), QStringLiteral("\u00A0nbsp")};
+    QString text;
+    for (int line = 0; line < 2000; ++line) {
+        if (line % 7 == 3) {
+            text += u'\n';
+            continue;
+        }
+        for (int w = 0; w < 3 + line % 6; ++w)
+            text += words[(line * 3 + w) % words.size()] + u' ';
+        if (line % 5 != 0)
+            text.chop(1);
+        text += u'\n';
+    }
+    return text;
+}
+
+enum Where { Start, Middle, MiddleLineStart, MiddleLineEnd, End };
+
+int positionOf(const QTextDocument *document, Where where, int offset)
+{
+    const int middle = document->characterCount() / 2;
+    switch (where) {
+    case Start: return offset;
+    case Middle: return middle + offset;
+    case MiddleLineStart: return document->findBlock(middle).position() + offset;
+    case MiddleLineEnd: {
+        const QTextBlock block = document->findBlock(middle);
+        return block.position() + block.length() - 1 + offset;
+    }
+    case End: return document->characterCount() - 1 + offset;
+    }
+    return 0;
+}
+
+QString statusLine(QWidget *preview)
+{
+    return preview->findChild<QLabel *>(QStringLiteral("PreviewStatus"))->text();
+}
+
+QString pageHtml(QWidget *preview)
+{
+    return preview->findChild<QTextEdit *>(QStringLiteral("PreviewPage"))->toHtml();
+}
+
+} // namespace
+
+class TestPreviewText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void edits_data();
+    void edits();
+    void textReplacedWhole();
+    void documentGoesFirst();
+    void longLinesOfTheTextBox_data();
+    void longLinesOfTheTextBox();
+
+    void previewFollowsTyping();
+    void optionToggles();
+
+private:
+    QPlainTextEdit *textBox() const { return m_form->findChild<QPlainTextEdit *>(QStringLiteral("Text1")); }
+    void compareWithText(const PreviewText &counted);
+    PreviewWindow *openPreview();
+
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestPreviewText::init()
+{
+    m_form = std::make_unique<Form1>();
+}
+
+void TestPreviewText::cleanup()
+{
+    m_form.reset();
+}
+
+// The fragment's length for all eight sets of options and the start of the
+// text, against the whole text as Form1 gives it.
+void TestPreviewText::compareWithText(const PreviewText &counted)
+{
+    const QString text = m_form->Text();
+    for (int flags = 0; flags < 8; ++flags)
+        QCOMPARE(counted.FragmentLength(options(flags)), FragmentLength(text, options(flags)));
+    const qsizetype cut = PreviewCut(text);
+    const PreviewText::Start start = counted.ReadStart();
+    QCOMPARE(start.text, text.left(cut));
+    QCOMPARE(start.cut, cut < text.size());
+}
+
+void TestPreviewText::edits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("where");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("selected"); // characters selected forward; -1: to the end
+    QTest::addColumn<int>("key");      // pressed, or 0
+    QTest::addColumn<QString>("pasted"); // over the selection, unless a key is pressed
+
+    const QString text = longText();
+    const QString cutText = QString(19999, u'a');
+
+    QTest::newRow("letter typed at the start") << text << int(Start) << 0 << 0 << int(Qt::Key_X) << QString();
+    QTest::newRow("letter typed in the middle") << text << int(Middle) << 0 << 0 << int(Qt::Key_Y) << QString();
+    QTest::newRow("letter typed at the end") << text << int(End) << 0 << 0 << int(Qt::Key_Z) << QString();
+    QTest::newRow("space typed in a word") << text << int(Middle) << 0 << 0 << int(Qt::Key_Space) << QString();
+    QTest::newRow("delete at the start") << text << int(Start) << 0 << 0 << int(Qt::Key_Delete) << QString();
+    QTest::newRow("backspace at the end") << text << int(End) << 0 << 0 << int(Qt::Key_Backspace) << QString();
+    QTest::newRow("line broken in the middle") << text << int(Middle) << 0 << 0 << int(Qt::Key_Return) << QString();
+    QTest::newRow("line break at the start") << text << int(Start) << 0 << 0 << int(Qt::Key_Return) << QString();
+    QTest::newRow("line break at the end") << text << int(End) << 0 << 0 << int(Qt::Key_Return) << QString();
+    QTest::newRow("lines joined by backspace")
+            << text << int(MiddleLineStart) << 0 << 0 << int(Qt::Key_Backspace) << QString();
+    QTest::newRow("lines joined by delete")
+            << text << int(MiddleLineEnd) << 0 << 0 << int(Qt::Key_Delete) << QString();
+    QTest::newRow("paste over a selection across lines")
+            << text << int(Middle) << -20 << 3000 << 0
+            << QStringLiteral("pasted\r\ntext\nwith\rbreaks \u2028and a separator ");
+    QTest::newRow("paste over the start, across the cut")
+            << text << int(Start) << 5 << 30000 << 0 << QStringLiteral("short\n");
+    QTest::newRow("long paste at the end") << text << int(End) << 0 << 0 << 0 << text;
+    QTest::newRow("empty lines pasted") << text << int(MiddleLineEnd) << 0 << 0 << 0 << QStringLiteral("\n\n\n");
+    QTest::newRow("selection deleted") << text << int(Middle) << 0 << 5000 << int(Qt::Key_Delete) << QString();
+    QTest::newRow("everything deleted") << text << int(Start) << 0 << -1 << int(Qt::Key_Delete) << QString();
+    QTest::newRow("everything replaced") << text << int(Start) << 0 << -1 << 0 << QStringLiteral("new\ntext");
+    QTest::newRow("no-break space and line separator kept")
+            << text << int(Start) << 3 << 0 << 0 << QStringLiteral("\u00A0x\u2028y");
+    QTest::newRow("pair typed") << text << int(Middle) << 0 << 0 << 0 << Pair;
+    QTest::newRow("pair split by a line break")
+            << QStringLiteral("ab") + Pair + text << int(Start) << 3 << 0 << int(Qt::Key_Return) << QString();
+    QTest::newRow("low half pasted after a lone high half")
+            << QStringLiteral("a") + Pair.left(1) + u' ' + text << int(Start) << 2 << 0 << 0 << Pair.right(1);
+    QTest::newRow("pair ends where the cut falls")
+            << cutText + Pair + text << int(Start) << 0 << 0 << 0 << QStringLiteral("b");
+    QTest::newRow("line break moved onto the cut")
+            << cutText + QStringLiteral("b\n") + text << int(Start) << 0 << 1 << int(Qt::Key_Delete) << QString();
+    QTest::newRow("first edit of a short text") << QStringLiteral("Hi") << int(End) << 0 << 0 << int(Qt::Key_A) << QString();
+    QTest::newRow("typed into an empty text") << QString() << int(Start) << 0 << 0 << int(Qt::Key_A) << QString();
+}
+
+void TestPreviewText::edits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, where);
+    QFETCH(int, offset);
+    QFETCH(int, selected);
+    QFETCH(int, key);
+    QFETCH(QString, pasted);
+
+    QPlainTextEdit *box = textBox();
+    box->setPlainText(text);
+    PreviewText counted(box->document());
+    compareWithText(counted);
+    if (QTest::currentTestFailed())
+        return;
+    const QString before = m_form->Text();
+
+    QTextCursor cursor(box->document());
+    cursor.setPosition(positionOf(box->document(), Where(where), offset));
+    if (selected < 0)
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    else
+        cursor.setPosition(cursor.position() + selected, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    if (key)
+        QTest::keyClick(box, Qt::Key(key));
+    else
+        box->insertPlainText(pasted);
+    const QString after = m_form->Text();
+    QVERIFY(after != before);
+    compareWithText(counted);
+    if (QTest::currentTestFailed())
+        return;
+
+    box->undo();
+    QCOMPARE(m_form->Text(), before);
+    compareWithText(counted);
+    if (QTest::currentTestFailed())
+        return;
+
+    box->redo();
+    QCOMPARE(m_form->Text(), after);
+    compareWithText(counted);
+}
+
+// setPlainText drops every block and makes new ones, as a first paste does.
+void TestPreviewText::textReplacedWhole()
+{
+    QPlainTextEdit *box = textBox();
+    PreviewText counted(box->document());
+    for (const QString &text : {longText(), QString(), QStringLiteral("a\n\nb "), longText() + Pair}) {
+        box->setPlainText(text);
+        compareWithText(counted);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// The document may go before the counter.
+void TestPreviewText::documentGoesFirst()
+{
+    auto box = std::make_unique<QPlainTextEdit>();
+    box->setPlainText(longText());
+    PreviewText counted(box->document());
+    QVERIFY(counted.FragmentLength(options(7)) > 0);
+    box.reset();
+    QCOMPARE(counted.ReadStart().text, QString());
+}
+
+// The text box keeps its own data in the blocks of lines too long to lay
+// out whole; the counter keeps its figures beside the document and
+// follows such lines like any other.
+void TestPreviewText::longLinesOfTheTextBox_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("20,000 characters") << 20000;
+    QTest::newRow("200,000 characters") << 200000;
+}
+
+void TestPreviewText::longLinesOfTheTextBox()
+{
+    QFETCH(int, length);
+    QString line;
+    while (line.size() < length)
+        line += QStringLiteral("word ") + Pair;
+    QPlainTextEdit *box = textBox();
+    box->setPlainText(line + u'\n' + line + u'\n' + longText());
+    PreviewText counted(box->document());
+    box->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(box, QStringLiteral("ab c"));
+    compareWithText(counted);
+    if (QTest::currentTestFailed())
+        return;
+    box->moveCursor(QTextCursor::EndOfBlock);
+    QTest::keyClick(box, Qt::Key_Delete); // the two long lines become one
+    compareWithText(counted);
+    if (QTest::currentTestFailed())
+        return;
+    box->undo();
+    compareWithText(counted);
+}
+
+PreviewWindow *TestPreviewText::openPreview()
+{
+    m_form->ShowPreview();
+    return m_form->findChild<PreviewWindow *>(QStringLiteral("PreviewWindow"));
+}
+
+// Typing at the start of a long text: after each update the page shows the
+// start of the text as it is now, and the status line the whole length.
+void TestPreviewText::previewFollowsTyping()
+{
+    QPlainTextEdit *box = textBox();
+    box->setPlainText(longText());
+    m_form->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    box->moveCursor(QTextCursor::Start);
+
+    const QList<int> keys = {Qt::Key_H, Qt::Key_Return, Qt::Key_I, Qt::Key_Space, Qt::Key_Backspace};
+    for (int key : keys) {
+        QTest::keyClick(box, Qt::Key(key));
+        QVERIFY(preview->UpdatePending());
+        QTRY_VERIFY(!preview->UpdatePending());
+
+        // What a preview given the whole text shows.
+        const QString text = m_form->Text();
+        PreviewWindow whole([&] { return PreviewSource{text, m_form->Options(), m_form->Palette()}; });
+        whole.UpdateNow();
+        QCOMPARE(statusLine(preview), statusLine(&whole));
+        QVERIFY(statusLine(preview).contains(QLatin1String("Showing the first")));
+        QCOMPARE(pageHtml(preview), pageHtml(&whole));
+    }
+}
+
+void TestPreviewText::optionToggles()
+{
+    textBox()->setPlainText(longText());
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    const QString text = m_form->Text();
+
+    // Through all eight sets, one box at a time.
+    const char *names[] = {"Check1", "Check2", "Check3"};
+    for (int changed : {0, 1, 0, 2, 0, 1, 0, 2}) {
+        m_form->findChild<QCheckBox *>(QLatin1String(names[changed]))->toggle();
+        preview->UpdateNow();
+        QCOMPARE(statusLine(preview), PreviewWindow::StatusText(FragmentLength(text, m_form->Options()), true));
+    }
+}
+
+QTEST_MAIN(TestPreviewText)
+#include "tst_previewtext.moc"

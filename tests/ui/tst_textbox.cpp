@@ -1,0 +1,295 @@
+// The text box (Text1) with a line of 1 MiB, pasted into the real window:
+// it still shows the text, scrolls to its end, takes keys and the mouse
+// there, and hands over the text exactly as typed. Time is bounded only to
+// catch a hang.
+#include "form1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+#include <memory>
+
+namespace {
+
+constexpr qsizetype LineChars = 1024 * 1024;
+
+// Words of 1 to 10 letters from `alphabet`, each followed by `separator`,
+// cut to `length`.
+QString words(qsizetype length, const QString &alphabet, const QString &separator)
+{
+    QString text;
+    text.reserve(length + 16);
+    for (quint32 n = 1; text.size() < length; ++n) {
+        const int wordLength = 1 + int(n * 7 % 10);
+        for (int i = 0; i < wordLength; ++i)
+            text += alphabet.at(qsizetype((n * 31 + quint32(i) * 17) % quint32(alphabet.size())));
+        text += separator;
+    }
+    text.truncate(length);
+    return text;
+}
+
+QString latin()
+{
+    return QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+}
+
+// Whether the viewport shows anything but its background: text was drawn.
+bool showsText(QPlainTextEdit *edit)
+{
+    const QImage image = edit->viewport()->grab().toImage();
+    const QRgb base = edit->palette().color(QPalette::Base).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != base)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Types `text` key by key; characters without a key of their own come as
+// key events that carry only the text, as from a keyboard layout.
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0x20 && c.unicode() < 0x7F)
+            QTest::keyClick(widget, char(c.unicode()));
+        else if (c == QLatin1Char(' '))
+            QTest::keyClick(widget, Qt::Key_Space);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class TestTextBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsAndScrollsToEnd_data();
+    void showsAndScrollsToEnd();
+    void cursorFollowsTheText();
+    void typingAtEndKeepsTextExact();
+    void keyboardSelectionCopies();
+    void mouseSelectsWhereClicked();
+    void undoRemovesTyping();
+    void verticalRangeCountsLongLine();
+    void longLineBelowOrdinaryLines();
+
+private:
+    void paste(const QString &text);
+    QPlainTextEdit *m_edit = nullptr;
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestTextBox::init()
+{
+    m_form = std::make_unique<Form1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_edit = m_form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    QVERIFY(m_edit);
+    m_edit->setFocus();
+    m_edit->selectAll();
+}
+
+void TestTextBox::cleanup()
+{
+    m_form.reset();
+}
+
+// Ctrl+V of `text` over the selection, as a user pastes.
+void TestTextBox::paste(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+}
+
+void TestTextBox::showsAndScrollsToEnd_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("words") << words(LineChars, latin(), QStringLiteral(" "));
+    QTest::newRow("no space") << words(LineChars, latin(), QString());
+    QTest::newRow("four scripts")
+        << words(LineChars, latin() + QStringLiteral("αβγδεζηθאבגדהוזابتثجحخ"), QStringLiteral(" "));
+}
+
+void TestTextBox::showsAndScrollsToEnd()
+{
+    QFETCH(QString, line);
+    paste(line);
+    QCOMPARE(m_form->Text(), line);
+
+    // The cursor is at the end, and the view went there with it.
+    QScrollBar *bar = m_edit->horizontalScrollBar();
+    QVERIFY2(bar->maximum() > 1000000, qPrintable(QString::number(bar->maximum())));
+    QVERIFY(bar->value() > bar->maximum() - m_edit->viewport()->width());
+    QVERIFY(m_edit->viewport()->rect().contains(m_edit->cursorRect().center()));
+    QVERIFY(showsText(m_edit));
+
+    QTest::keyClick(m_edit, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(showsText(m_edit));
+
+    bar->setValue(bar->maximum() / 2);
+    QVERIFY(showsText(m_edit));
+    bar->setValue(bar->maximum());
+    QVERIFY(showsText(m_edit));
+}
+
+// The cursor's place on screen is where the text before it ends.
+void TestTextBox::cursorFollowsTheText()
+{
+    const QString line = words(LineChars, latin(), QStringLiteral(" "));
+    paste(line);
+    const QFontMetricsF metrics(m_edit->document()->defaultFont());
+    for (int position : {0, 300, 5000, 70001}) {
+        QTextCursor cursor = m_edit->textCursor();
+        cursor.setPosition(position);
+        m_edit->setTextCursor(cursor);
+        const qreal expected = m_edit->document()->documentMargin()
+            + metrics.horizontalAdvance(line.left(position));
+        const qreal shown = m_edit->cursorRect().left() + m_edit->horizontalScrollBar()->value();
+        // Within a pixel or two, and a few more far out where the sum of
+        // many pieces' sub-pixel advances may part from one long run's.
+        QVERIFY2(qAbs(shown - expected) <= 2 + expected * 1e-5,
+                 qPrintable(QStringLiteral("at %1: %2 against %3").arg(position).arg(shown).arg(expected)));
+        QVERIFY(m_edit->viewport()->rect().contains(m_edit->cursorRect().center()));
+    }
+}
+
+void TestTextBox::typingAtEndKeepsTextExact()
+{
+    const QString line = words(LineChars, latin(), QStringLiteral(" "));
+    paste(line);
+    // Spaces, a no-break space and a non-Latin letter, as typed.
+    const QString typed = QStringLiteral("Hello World\u00A0\u00E9t\u00E9 \u03B1 and forty keys typed.!");
+    QCOMPARE(typed.size(), 40);
+
+    QElapsedTimer timer;
+    timer.start();
+    type(m_edit, typed);
+    type(m_edit, QStringLiteral("0123456789"));
+    QVERIFY2(timer.elapsed() < 20000, "50 keystrokes took more than 20 s");
+
+    QCOMPARE(m_form->Text(), line + typed + QStringLiteral("0123456789"));
+    QVERIFY(m_edit->viewport()->rect().contains(m_edit->cursorRect().center()));
+}
+
+void TestTextBox::keyboardSelectionCopies()
+{
+    const QString line = words(LineChars, latin(), QStringLiteral(" "));
+    paste(line);
+    QTest::keyClicks(m_edit, QStringLiteral("tail"));
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(m_edit, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(m_edit->textCursor().selectedText(), line.right(2) + QStringLiteral("tail"));
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(m_edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), line.right(2) + QStringLiteral("tail"));
+
+    // Shift+Home selects the whole line back to its start.
+    QTest::keyClick(m_edit, Qt::Key_End);
+    QTest::keyClick(m_edit, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(m_edit->textCursor().selectedText().size(), line.size() + 4);
+}
+
+// A click lands on the character under the mouse, a drag selects from there.
+void TestTextBox::mouseSelectsWhereClicked()
+{
+    const QString line = words(LineChars, latin(), QStringLiteral(" "));
+    paste(line);
+    QWidget *viewport = m_edit->viewport();
+    const int y = m_edit->cursorRect().center().y();
+    const QPoint from(viewport->width() / 4, y);
+    const QPoint to(viewport->width() * 3 / 4, y);
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, from);
+    const int clicked = m_edit->textCursor().position();
+    QVERIFY(clicked > line.size() / 2);
+    QVERIFY2(qAbs(m_edit->cursorRect().center().x() - from.x()) <= 8,
+             qPrintable(QString::number(m_edit->cursorRect().center().x())));
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    const QTextCursor cursor = m_edit->textCursor();
+    QCOMPARE(cursor.anchor(), clicked);
+    QVERIFY(cursor.position() > clicked);
+    QCOMPARE(cursor.selectedText(), line.mid(clicked, cursor.position() - clicked));
+
+    QTest::keyClick(m_edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), cursor.selectedText());
+
+    // Shift+click extends the selection from the same anchor.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, QPoint(viewport->width() / 8, y));
+    QCOMPARE(m_edit->textCursor().anchor(), clicked);
+    QVERIFY(m_edit->textCursor().position() < clicked);
+}
+
+// Typing is one undo step and Backspace another, as in any QPlainTextEdit
+// (a paste just before would merge with the typing).
+void TestTextBox::undoRemovesTyping()
+{
+    const QString line = words(LineChars, latin(), QStringLiteral(" "));
+    m_edit->setPlainText(line);
+    QTest::keyClick(m_edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(m_edit, QStringLiteral("abc"));
+    QTest::keyClick(m_edit, Qt::Key_Backspace);
+    QCOMPARE(m_form->Text(), line + QStringLiteral("ab"));
+    m_edit->undo();
+    m_edit->undo();
+    QCOMPARE(m_form->Text(), line);
+    m_edit->redo();
+    m_edit->redo();
+    QCOMPARE(m_form->Text(), line + QStringLiteral("ab"));
+}
+
+// One line, long or not, leaves nothing to scroll vertically.
+void TestTextBox::verticalRangeCountsLongLine()
+{
+    paste(words(LineChars, latin(), QStringLiteral(" ")));
+    QCOMPARE(m_edit->document()->lineCount(), 1);
+    QCOMPARE(m_edit->verticalScrollBar()->maximum(), 0);
+}
+
+// The long line under forty short ones: going there shows it, and it is
+// laid out like the one above.
+void TestTextBox::longLineBelowOrdinaryLines()
+{
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("short line %1\n").arg(i);
+    const QString line = words(LineChars, latin(), QStringLiteral(" "));
+    paste(text + line);
+    QCOMPARE(m_form->Text(), QString(text + line).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+
+    QTest::keyClick(m_edit, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(m_edit->verticalScrollBar()->value(), 0);
+    QTest::keyClick(m_edit, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(m_edit->viewport()->rect().contains(m_edit->cursorRect().center()));
+    QCOMPARE(m_edit->verticalScrollBar()->value(), m_edit->verticalScrollBar()->maximum());
+    QVERIFY(m_edit->verticalScrollBar()->maximum() > 0);
+    QVERIFY(showsText(m_edit));
+
+    QTest::keyClicks(m_edit, QStringLiteral("end"));
+    QVERIFY(m_form->Text().endsWith(line + QStringLiteral("end")));
+}
+
+QTEST_MAIN(TestTextBox)
+#include "tst_textbox.moc"
