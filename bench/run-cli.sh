@@ -2,15 +2,18 @@
 # Figures for huewhirl, the converter on the command line: throughput of
 # huewhirl -c -u -l on 16 MiB and 64 MiB of text, its peak memory at 1 MiB,
 # 64 MiB and 1 GiB of input (which should not grow with the input), and its
-# start-to-exit time on a 10-character text against `true`. The texts are
+# start-to-exit time on a 10-character text against `true`; then the same
+# work done by other programs that colour text (toilet; lolcat piped into
+# aha; npm's gradient-string), installed by install-peers.sh. The texts are
 # made on the fly (the 1 GiB one is piped in, never stored). Never a test:
 # it prints figures.
 #
-#   bench/run-cli.sh <path to huewhirl> [RUNS]
+#   bench/run-cli.sh <path to huewhirl> [RUNS] [FOLDER FOR THE PEERS]
 set -euo pipefail
 
-huewhirl=${1:?usage: run-cli.sh <path to huewhirl> [runs]}
+huewhirl=${1:?usage: run-cli.sh <path to huewhirl> [runs] [peers folder]}
 runs=${2:-200}
+peers=${3:-}
 gnutime=/usr/bin/time
 if [ ! -x "$gnutime" ]; then
     echo "GNU time is missing (Debian: time; scripts/setup installs it)" >&2
@@ -76,5 +79,51 @@ awk -v a="$own" -v b="$plain" 'BEGIN {
     printf "huewhirl -c -u -l  %8.2f ms\n/usr/bin/true      %8.2f ms\n", a / 1e6, b / 1e6 }'
 
 # ---------------------------------------------------------------------------
-# Peers on the same texts (toilet, lolcat, ...): to come here, each skipped
-# with a note when the machine lacks it.
+# Other programs on the same texts.
+[ -n "$peers" ] || exit 0
+echo
+if ! bash "$(dirname "$0")/install-peers.sh" "$peers"; then
+    echo "the other programs could not be installed; no comparison"
+    exit 0
+fi
+
+# Seconds that a command line takes with the text file on standard input,
+# output to /dev/null (best of $2 runs).
+seconds_of() {
+    local best="" s
+    for _ in $(seq "$2"); do
+        s=$( { "$gnutime" -f %e bash -c "$1" < "$3" > /dev/null; } 2>&1 | tail -n1 )
+        if [ -z "$best" ] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$s; fi
+    done
+    echo "$best"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b < 0.01) b = 0.01; printf "%.1f", a / b }'; }
+
+echo "== huewhirl -c -u -l against toilet -f term -F gay -E html (best of 3) =="
+printf '%-8s %12s %12s %10s\n' input huewhirl toilet "toilet/huewhirl"
+for size in 16 64; do
+    file=$work/peer-$size.txt
+    text $(( size * 1048576 )) > "$file"
+    own=$(seconds_of "'$huewhirl' -c -u -l" 3 "$file")
+    other=$(seconds_of "toilet -f term -F gay -E html" 3 "$file")
+    printf '%-8s %11ss %11ss %10s\n' "$size MiB" "$own" "$other" "$(ratio "$other" "$own")x"
+    rm -f "$file"
+done
+
+echo
+echo "== 1 MiB: lolcat -f | aha, and npm gradient-string, against huewhirl -c -u -l =="
+file=$work/peer-1.txt
+text 1048576 > "$file"
+cat > "$work/gradient.mjs" <<'JS'
+import { readFileSync } from 'node:fs';
+import gradient from 'gradient-string';
+process.stdout.write(gradient(['#000000', '#ff0000', '#000000']).multiline(readFileSync(0, 'utf8')));
+JS
+own=$(seconds_of "'$huewhirl' -c -u -l" 3 "$file")
+lolcat=$(seconds_of "lolcat -f | aha" 1 "$file")
+# An ES module finds its packages beside it, not on NODE_PATH.
+ln -sfn "$peers/node_modules" "$work/node_modules"
+gradient=$(seconds_of "node '$work/gradient.mjs'" 1 "$file")
+printf '%-28s %8ss\n' "huewhirl -c -u -l" "$own"
+printf '%-28s %8ss  (%sx huewhirl)\n' "lolcat -f | aha" "$lolcat" "$(ratio "$lolcat" "$own")"
+printf '%-28s %8ss  (%sx huewhirl)\n' "gradient-string (node)" "$gradient" "$(ratio "$gradient" "$own")"

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 StringSink::StringSink(qsizetype expectedLength)
 {
     if (expectedLength > 0) {
@@ -51,11 +55,43 @@ bool Utf8Sink::Take(QStringView piece)
     return m_out.TakeBytes(QByteArrayView(begin, end - begin));
 }
 
+namespace {
+
+// Narrows a run of ASCII units 16 at a time; returns where the run ends
+// (the first non-ASCII unit, or fewer than 16 left).
+const char16_t *narrowAscii(const char16_t *in, const char16_t *const end, char *&out)
+{
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    while (end - in >= 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 8));
+        const __m128i nonAscii = _mm_and_si128(_mm_or_si128(a, b), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(nonAscii, zero)) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(a, b));
+        in += 16;
+        out += 16;
+    }
+#else
+    Q_UNUSED(end);
+    Q_UNUSED(out);
+#endif
+    return in;
+}
+
+} // namespace
+
 char *Utf8Sink::Encode(QStringView units, char *out)
 {
     const char16_t *in = units.utf16();
     const char16_t *const end = in + units.size();
     while (in != end) {
+        // Fragments are mostly ASCII tags: those go many units at a time.
+        in = narrowAscii(in, end, out);
+        if (in == end)
+            break;
         const char32_t u = *in++;
         if (u < 0x80) {
             *out++ = char(u);

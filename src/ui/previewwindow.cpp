@@ -159,13 +159,36 @@ QString PreviewWindow::StatusText(qsizetype fragmentLength, bool cut, bool shown
     return text;
 }
 
+namespace {
+
+bool sameRecipe(const FragmentRecipe &a, const FragmentRecipe &b)
+{
+    if (a.text != b.text || a.format != b.format || a.options.Colorize != b.options.Colorize
+        || a.options.CapsLockOn != b.options.CapsLockOn
+        || a.options.FirstLetterLarger != b.options.FirstLetterLarger
+        || a.palette.EndBox() != b.palette.EndBox())
+        return false;
+    for (int box = 0; box < PaletteModel::BoxCount; ++box) {
+        if (a.palette.ColorOf(box) != b.palette.ColorOf(box))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void PreviewWindow::render()
 {
     m_timer.stop();
     QElapsedTimer clock;
     clock.start();
     const PreviewSource source = m_source();
-    FragmentPreview preview = MakeFragmentPreview(source.text, source.options, source.palette, source.format);
+    FragmentRecipe recipe{source.text, source.options, source.palette, source.format};
+    if (!m_lastRecipe || !sameRecipe(*m_lastRecipe, recipe)) {
+        m_lastPreview = MakeFragmentPreview(source.text, source.options, source.palette, source.format);
+        m_lastRecipe = std::move(recipe);
+    }
+    FragmentPreview preview = m_lastPreview;
     if (source.cut) {
         // The source gave the start of a longer text: the whole length it
         // knows for the classic format; other formats give the shown part's.

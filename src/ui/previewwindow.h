@@ -1,6 +1,7 @@
 #pragma once
 
 #include "html/buildhtml.h"
+#include "html/fragmentpreview.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PaletteModel;
 class QLabel;
@@ -89,6 +91,10 @@ private:
     QTextEdit *m_page = nullptr;
     QLabel *m_status = nullptr;
     QString m_shownHtml;
+    // What the last page was made from: the same again (typing past the
+    // part shown, a click that only selects a box) needs no new page.
+    std::optional<FragmentRecipe> m_lastRecipe;
+    FragmentPreview m_lastPreview;
     bool m_pageAtOnce = false;
     // The worker reading a page, what it reads, and what is to follow.
     QThread *m_builder = nullptr;
