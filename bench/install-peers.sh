@@ -8,9 +8,12 @@ set -euo pipefail
 folder=${1:?usage: install-peers.sh <folder for npm packages>}
 
 missing=()
-for p in toilet lolcat aha nodejs npm; do
+for p in toilet lolcat aha; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Node.js from Debian only where the machine has none of its own.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if ((${#missing[@]})); then
     SUDO=""
     [ "$(id -u)" -eq 0 ] || SUDO="sudo"
