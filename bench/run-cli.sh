@@ -87,17 +87,26 @@ if ! bash "$(dirname "$0")/install-peers.sh" "$peers"; then
     exit 0
 fi
 
+# Debian puts lolcat among the games.
+export PATH="$PATH:/usr/games"
+
 # Seconds that a command line takes with the text file on standard input,
-# output to /dev/null (best of $2 runs).
+# output to /dev/null (best of $2 runs). A command that fails says so.
 seconds_of() {
-    local best="" s
+    local best="" start end s
     for _ in $(seq "$2"); do
-        s=$( { "$gnutime" -f %e bash -c "$1" < "$3" > /dev/null; } 2>&1 | tail -n1 )
+        start=$(date +%s%N)
+        if ! bash -o pipefail -c "$1" < "$3" > /dev/null 2> "$work/peer.err"; then
+            echo "failed ($(head -c 200 "$work/peer.err"))"
+            return
+        fi
+        end=$(date +%s%N)
+        s=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
         if [ -z "$best" ] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$s; fi
     done
     echo "$best"
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b < 0.01) b = 0.01; printf "%.1f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b < 0.001) b = 0.001; printf "%.1f", a / b }'; }
 
 echo "== huewhirl -c -u -l against toilet -f term -F gay -E html (best of 3) =="
 printf '%-8s %12s %12s %10s\n' input huewhirl toilet "toilet/huewhirl"
