@@ -17,15 +17,14 @@
 // It is never a test and exits 0 unless the set-up itself fails.
 
 #include "form1.h"
+#include "keytiming.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,99 +36,23 @@ namespace {
 
 constexpr qsizetype TextChars = 1024 * 1024;
 
-// Keeps the longest time one event took to deliver from the event loop
-// (nested deliveries count in the outer one).
-class BenchApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (m_depth > 0) {
-            ++m_depth;
-            const bool result = QApplication::notify(receiver, event);
-            --m_depth;
-            return result;
-        }
-        ++m_depth;
-        QElapsedTimer timer;
-        timer.start();
-        const bool result = QApplication::notify(receiver, event);
-        m_longest = std::max(m_longest, timer.nsecsElapsed());
-        --m_depth;
-        return result;
-    }
-
-    void ResetLongest() { m_longest = 0; }
-    double LongestMs() const { return double(m_longest) / 1e6; }
-
-private:
-    int m_depth = 0;
-    qint64 m_longest = 0;
-};
+using BenchApplication = KeyTiming::LongestEventApplication;
 
 BenchApplication *benchApp()
 {
     return static_cast<BenchApplication *>(QCoreApplication::instance());
 }
 
-// Calls back when the watched widget gets a paint event.
-class PaintWatcher : public QObject
-{
-public:
-    PaintWatcher(QWidget *watched, std::function<void()> onPaint)
-        : m_watched(watched), m_onPaint(std::move(onPaint))
-    {
-        m_watched->installEventFilter(this);
-    }
-    ~PaintWatcher() override { m_watched->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (object == m_watched && event->type() == QEvent::Paint)
-            m_onPaint();
-        return false;
-    }
-
-private:
-    QWidget *m_watched;
-    std::function<void()> m_onPaint;
-};
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Runs `action` and returns the milliseconds until the box has repainted
 // and the event loop is idle again (at most 60 s).
 double timeUntilIdle(QPlainTextEdit *edit, const std::function<void()> &action)
 {
-    QEventLoop loop;
-    bool armed = false;
-    PaintWatcher watcher(edit->viewport(), [&] {
-        if (!armed) {
-            armed = true;
-            QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        }
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    KeyTiming::IdleWait idle(edit->viewport(), 60000);
     benchApp()->ResetLongest();
     QElapsedTimer timer;
     timer.start();
     action();
-    if (!armed)
-        loop.exec();
-    else
-        QCoreApplication::processEvents();
+    idle.Wait();
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -202,11 +125,11 @@ Figures measure(QPlainTextEdit *edit, Form1 &form, const QString &text, int keys
     edit->clear();
     edit->setFocus();
     QGuiApplication::clipboard()->setText(text);
-    settle();
+    KeyTiming::Settle();
     figures.pasteMs = timeUntilIdle(edit, [&] { QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier); });
-    settle();
+    KeyTiming::Settle();
     figures.endMs = timeUntilIdle(edit, [&] { QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier); });
-    settle();
+    KeyTiming::Settle();
 
     std::vector<double> times;
     QString typed;
@@ -216,9 +139,8 @@ Figures measure(QPlainTextEdit *edit, Form1 &form, const QString &text, int keys
         times.push_back(timeUntilIdle(edit, [&] { QTest::keyClick(edit, letter); }));
         figures.worstEventMs = std::max(figures.worstEventMs, benchApp()->LongestMs());
     }
-    std::sort(times.begin(), times.end());
-    figures.medianMs = times[times.size() / 2];
-    figures.worstMs = times.back();
+    figures.medianMs = KeyTiming::Percentile(times, 0.5);
+    figures.worstMs = KeyTiming::Percentile(times, 1.0);
 
     QString expected = text + typed;
     expected.replace(QLatin1Char('\n'), QLatin1String("\r\n"));

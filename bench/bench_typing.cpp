@@ -28,6 +28,7 @@
 #include "form1.h"
 #include "html/buildhtml.h"
 #include "html/fragmentpreview.h"
+#include "keytiming.h"
 #include "previewwindow.h"
 
 #include <QAction>
@@ -62,52 +63,32 @@ double now()
     return double(benchClock().nsecsElapsed()) / 1e6;
 }
 
-// Times every delivery from the event loop (nested ones count in the outer
-// one) and keeps those during which the preview finished an update.
-class BenchApplication : public QApplication
+// Keeps the deliveries from the event loop during which the preview
+// finished an update.
+class BenchApplication : public KeyTiming::TimingApplication
 {
 public:
-    using QApplication::QApplication;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (m_depth > 0) {
-            ++m_depth;
-            const bool result = QApplication::notify(receiver, event);
-            --m_depth;
-            return result;
-        }
-        ++m_depth;
-        m_updated = false;
-        const double start = now();
-        const bool result = QApplication::notify(receiver, event);
-        if (m_updated)
-            updateMs.push_back(now() - start);
-        --m_depth;
-        return result;
-    }
+    using TimingApplication::TimingApplication;
 
     void PreviewUpdated() { m_updated = true; }
 
     std::vector<double> updateMs;
 
+protected:
+    void Delivering() override { m_updated = false; }
+    void Delivered(double ms) override
+    {
+        if (m_updated)
+            updateMs.push_back(ms);
+    }
+
 private:
-    int m_depth = 0;
     bool m_updated = false;
 };
 
 BenchApplication *benchApp()
 {
     return static_cast<BenchApplication *>(QCoreApplication::instance());
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[index];
 }
 
 void runFor(double ms)
@@ -177,10 +158,11 @@ void type(Place &place, QPlainTextEdit *edit, PreviewWindow *preview, int keys, 
 
 void printPlace(const Place &p)
 {
+    using KeyTiming::Percentile;
     std::printf("  %-30s %7.1f %7.1f %7.1f   %7.1f %7.1f %7.1f   %7.1f %7.1f %7.1f\n", p.name,
-                percentile(p.keyWaitMs, 0.5), percentile(p.keyWaitMs, 0.9), percentile(p.keyWaitMs, 1.0),
-                percentile(p.updateMs, 0.5), percentile(p.updateMs, 0.9), percentile(p.updateMs, 1.0),
-                percentile(p.behindMs, 0.5), percentile(p.behindMs, 0.9), percentile(p.behindMs, 1.0));
+                Percentile(p.keyWaitMs, 0.5), Percentile(p.keyWaitMs, 0.9), Percentile(p.keyWaitMs, 1.0),
+                Percentile(p.updateMs, 0.5), Percentile(p.updateMs, 0.9), Percentile(p.updateMs, 1.0),
+                Percentile(p.behindMs, 0.5), Percentile(p.behindMs, 0.9), Percentile(p.behindMs, 1.0));
     std::fflush(stdout);
 }
 

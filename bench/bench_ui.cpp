@@ -42,6 +42,7 @@
 #include "benchtext.h"
 #include "fakesaveplatform.h"
 #include "form1.h"
+#include "keytiming.h"
 #include "output/diskfilesystem.h"
 #include "output/savecommands.h"
 #include "platform/qtsaveplatform.h"
@@ -93,42 +94,8 @@ constexpr qsizetype TextChars = 1024 * 1024;
 constexpr std::uint32_t SaveSeed = 0x48756558;
 constexpr std::uint32_t PasteSeed = 0x48756559;
 
-// Keeps the longest time that one event took to deliver from the event loop
-// (nested deliveries count in the outer one): how long the window could not
-// answer anything else.
-class BenchApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (m_depth > 0)
-            return deliver(receiver, event);
-        const Clock::time_point start = Clock::now();
-        const bool result = deliver(receiver, event);
-        m_longest = std::max(m_longest, secondsSince(start));
-        return result;
-    }
-
-    void ResetLongest() { m_longest = 0.0; }
-    double LongestSeconds() const { return m_longest; }
-
-private:
-    bool deliver(QObject *receiver, QEvent *event)
-    {
-        struct Depth
-        {
-            int &depth;
-            explicit Depth(int &d) : depth(d) { ++depth; }
-            ~Depth() { --depth; }
-        } depth(m_depth);
-        return QApplication::notify(receiver, event);
-    }
-
-    int m_depth = 0;
-    double m_longest = 0.0;
-};
+// How long the window could not answer anything else.
+using BenchApplication = KeyTiming::LongestEventApplication;
 
 BenchApplication *benchApp()
 {
@@ -145,42 +112,6 @@ double minorFaults()
 #endif
     return 0.0;
 }
-
-// Lets everything pending run, then waits a little for late timers.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Calls back when the watched widget gets a paint event.
-class PaintWatcher : public QObject
-{
-public:
-    PaintWatcher(QWidget *watched, std::function<void()> onPaint)
-        : m_watched(watched), m_onPaint(std::move(onPaint))
-    {
-        m_watched->installEventFilter(this);
-    }
-    ~PaintWatcher() override { m_watched->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (object == m_watched && event->type() == QEvent::Paint)
-            m_onPaint();
-        return false;
-    }
-
-private:
-    QWidget *m_watched;
-    std::function<void()> m_onPaint;
-};
 
 // The real window with saving answered in advance, a 1 MiB text in Text1
 // and all three options ticked; and a plain text box alone in a plain
@@ -264,7 +195,7 @@ bool setUp()
     }
     f.form->show();
     f.plainWindow->show();
-    settle();
+    KeyTiming::Settle();
 
     if (f.form->Text() != f.text)
         return fail("Text1 does not hand the text back as it was put in");
@@ -381,29 +312,14 @@ double pasteOnce(QPlainTextEdit *edit, bool *timedOut, double *faults)
 {
     edit->clear();
     edit->setFocus();
-    settle();
+    KeyTiming::Settle();
 
-    QEventLoop loop;
-    bool armed = false;
-    PaintWatcher watcher(edit->viewport(), [&] {
-        if (!armed) {
-            armed = true;
-            QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        }
-    });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, [&] {
-        *timedOut = true;
-        loop.quit();
-    });
-    guard.start(30000);
-
+    KeyTiming::IdleWait idle(edit->viewport(), 30000);
     benchApp()->ResetLongest();
     const double faultsBefore = minorFaults();
     const Clock::time_point start = Clock::now();
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    loop.exec();
+    *timedOut = !idle.Wait();
     const double took = secondsSince(start);
     *faults += minorFaults() - faultsBefore;
     return took;
@@ -428,7 +344,7 @@ struct PasteSide
         if (!counted)
             return;
         seconds += took;
-        longest += benchApp()->LongestSeconds();
+        longest += benchApp()->LongestMs() / 1e3;
         faults += faultsNow;
 
         // Anything the paste left for later shows as a long event here.
@@ -436,7 +352,7 @@ struct PasteSide
         QEventLoop loop;
         QTimer::singleShot(100, &loop, &QEventLoop::quit);
         loop.exec();
-        later = std::max(later, benchApp()->LongestSeconds());
+        later = std::max(later, benchApp()->LongestMs() / 1e3);
     }
 };
 
@@ -487,7 +403,7 @@ void runPaste(benchmark::State &state)
     state.counters["plain_later_ms"] = benchmark::Counter(plain.later * 1e3);
     for (PasteSide *side : {&form1, &plain})
         side->edit->clear();
-    settle();
+    KeyTiming::Settle();
 }
 
 // ---- reporting ----

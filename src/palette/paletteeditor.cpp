@@ -1,5 +1,7 @@
 #include "palette/paletteeditor.h"
 
+#include "palette/paletteload.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -166,21 +168,19 @@ void PaletteEditor::showBox(int box, const Rgb &color)
 
 void PaletteEditor::LoadPalette(const QList<Rgb> &colors, std::optional<int> endBox)
 {
+    // Nothing loaded shows nothing, not even the scroll bars again.
     if (colors.isEmpty() && !endBox)
         return;
-    const int filled = int(std::min<qsizetype>(colors.size(), PaletteModel::BoxCount));
-    for (int box = 0; box < filled; ++box) {
-        m_model.SetColor(box, colors.at(box));
-        showBox(box, m_model.ColorOf(box));
-    }
-
     const int oldEnd = m_model.EndBox();
-    const int newEnd = std::clamp(endBox.value_or(filled - 1), 1, int(PaletteModel::LastBox));
+    const int filled = LoadPaletteColors(m_model, colors, endBox);
+    for (int box = 0; box < filled; ++box)
+        showBox(box, m_model.ColorOf(box));
+
+    const int newEnd = m_model.EndBox();
     if (newEnd != oldEnd) {
         m_view.SetBoxCaption(oldEnd, QStringLiteral(" "));
         m_view.SetBoxCaption(newEnd, QStringLiteral("E"));
     }
-    m_model.SetEndBox(newEnd);
 
     // As after a click: each scroll bar that moves reports back and repaints
     // the selected box, and its label follows.

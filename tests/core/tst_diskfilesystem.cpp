@@ -4,6 +4,7 @@
 
 #include "fakesaveplatform.h"
 #include "fiforeader.h"
+#include "filehelpers.h"
 #include "html/buildhtml.h"
 #include "output/diskfilesystem.h"
 #include "output/savecommands.h"
@@ -27,39 +28,11 @@
 #include <thread>
 #include <poll.h>
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
-
-QByteArray native(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-bool put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                      | QDir::System,
-                                  QDir::Name);
-}
 
 struct stat lstatOf(const QString &path)
 {
@@ -211,6 +184,19 @@ ConvertOptions allOptions()
     return options;
 }
 
+// Save To File of `text` through the commands and the writer `files`: the
+// save dialog answers `target`, every question is answered `answerYes`.
+// Returns the recipe of what the command saved.
+FragmentRecipe saveThrough(FakeSavePlatform &fake, FileSystem &files, const QString &target,
+                           const QString &text, const ConvertOptions &options, bool answerYes)
+{
+    fake.dialog.AnswerPath(target);
+    fake.messages.answerYes = answerYes;
+    SaveCommands commands(fake.PlatformWith(files));
+    commands.SaveToFile(text, options, PaletteModel());
+    return commands.LastRecipe();
+}
+
 } // namespace
 
 class TestDiskFileSystem : public QObject
@@ -272,17 +258,12 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     bool m_privateMounts = false;
-    QString m_mountPoint;
+    SmallDisk m_disk;
 };
 
 void TestDiskFileSystem::initTestCase()
 {
-    // A mount namespace of our own, where a small full disk can be mounted
-    // without anyone else seeing it; it goes away with the process.
-    if (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0
-        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
-        m_privateMounts = true;
-    }
+    m_privateMounts = enterPrivateMounts();
 }
 
 void TestDiskFileSystem::init()
@@ -293,10 +274,7 @@ void TestDiskFileSystem::init()
 
 void TestDiskFileSystem::cleanup()
 {
-    if (!m_mountPoint.isEmpty()) {
-        ::umount2(native(m_mountPoint).constData(), MNT_DETACH);
-        m_mountPoint.clear();
-    }
+    m_disk.Unmount();
     // Make everything removable again.
     ::chmod(native(m_dir->path()).constData(), 0700);
     const QStringList names = entries(m_dir->path());
@@ -530,12 +508,9 @@ void TestDiskFileSystem::fullDiskKeepsTheOldFile()
     if (!m_privateMounts)
         QSKIP("needs root and a mount namespace of its own for a small full disk");
     QVERIFY(QDir(m_dir->path()).mkdir("disk"));
-    m_mountPoint = path("disk");
-    if (::mount("tmpfs", native(m_mountPoint).constData(), "tmpfs", 0, "size=64k") != 0) {
-        m_mountPoint.clear();
+    if (!m_disk.Mount(path("disk"), "64k"))
         QSKIP("cannot mount a small tmpfs here");
-    }
-    const QString disk = m_mountPoint;
+    const QString disk = m_disk.Path();
     QVERIFY(put(disk + "/out.txt", "old content\r\n"));
     // Fill the rest of the disk.
     {
@@ -704,12 +679,8 @@ void TestDiskFileSystem::textIsWrittenAsUtf8()
 
     FakeSavePlatform fake;
     DiskFileSystem files;
-    SavePlatform platform = fake.Platform();
-    platform.files = &files;
-    fake.dialog.AnswerPath(path("out.txt"));
-    SaveCommands commands(platform);
     const ConvertOptions options = withOptions ? allOptions() : ConvertOptions();
-    commands.SaveToFile(text, options, PaletteModel());
+    const FragmentRecipe saved = saveThrough(fake, files, path("out.txt"), text, options, false);
 
     const QByteArray bytes = readAll(path("out.txt"));
     if (expected.isEmpty())
@@ -718,7 +689,7 @@ void TestDiskFileSystem::textIsWrittenAsUtf8()
     QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
     QVERIFY(fake.messages.shown.isEmpty());
     // What is read back as UTF-8 is the fragment again.
-    QCOMPARE(QString::fromUtf8(bytes), commands.LastResult() + QStringLiteral("\r\n"));
+    QCOMPARE(QString::fromUtf8(bytes), saved.Build() + QStringLiteral("\r\n"));
 }
 
 void TestDiskFileSystem::eachFailureWarnsExactlyOnce_data()
@@ -764,12 +735,7 @@ void TestDiskFileSystem::eachFailureWarnsExactlyOnce()
     const QStringList before = entries(m_dir->path());
 
     FakeSavePlatform fake;
-    SavePlatform platform = fake.Platform();
-    platform.files = &files;
-    fake.dialog.AnswerPath(target);
-    fake.messages.answerYes = true;
-    SaveCommands commands(platform);
-    commands.SaveToFile(QStringLiteral("Hi"), allOptions(), PaletteModel());
+    saveThrough(fake, files, target, QStringLiteral("Hi"), allOptions(), true);
 
     // Something that is there, if no folder, is asked about first (and
     // answered Yes here).
@@ -790,12 +756,7 @@ void TestDiskFileSystem::answerNoLeavesTheFileByteForByte()
 
     FakeSavePlatform fake;
     DiskFileSystem files;
-    SavePlatform platform = fake.Platform();
-    platform.files = &files;
-    fake.dialog.AnswerPath(path("out.txt"));
-    fake.messages.answerYes = false;
-    SaveCommands commands(platform);
-    commands.SaveToFile(QStringLiteral("new"), allOptions(), PaletteModel());
+    saveThrough(fake, files, path("out.txt"), QStringLiteral("new"), allOptions(), false);
 
     QCOMPARE(fake.messages.Questions().size(), 1);
     QCOMPARE(fake.messages.Questions().first().caption, QStringLiteral("Huewhirler"));
@@ -816,12 +777,7 @@ void TestDiskFileSystem::answerYesThroughALink()
 
     FakeSavePlatform fake;
     DiskFileSystem files;
-    SavePlatform platform = fake.Platform();
-    platform.files = &files;
-    fake.dialog.AnswerPath(path("link.txt"));
-    fake.messages.answerYes = true;
-    SaveCommands commands(platform);
-    commands.SaveToFile(QStringLiteral("Hi"), ConvertOptions(), PaletteModel());
+    saveThrough(fake, files, path("link.txt"), QStringLiteral("Hi"), ConvertOptions(), true);
 
     QCOMPARE(fake.messages.Questions().size(), 1);
     QVERIFY(fake.messages.Warnings().isEmpty());
@@ -846,12 +802,7 @@ void TestDiskFileSystem::pipeReaderThatStopsEarly()
 
     FakeSavePlatform fake;
     DiskFileSystem files;
-    SavePlatform platform = fake.Platform();
-    platform.files = &files;
-    fake.dialog.AnswerPath(path("pipe"));
-    fake.messages.answerYes = true;
-    SaveCommands commands(platform);
-    commands.SaveToFile(longText(), allOptions(), PaletteModel());
+    saveThrough(fake, files, path("pipe"), longText(), allOptions(), true);
 
     QCOMPARE(reader.BytesRead(), readerTakes);
     QCOMPARE(fake.messages.Questions().size(), 1); // a pipe is something that is there
@@ -918,14 +869,9 @@ void TestDiskFileSystem::cancelledSaveShowsNothing()
 {
     QVERIFY(put(path("out.txt"), "old"));
     FakeSavePlatform fake;
-    DiskFileSystem files;
-    SavePlatform platform = fake.Platform();
-    platform.files = &files;
-    fake.dialog.AnswerPath(path("out.txt"));
-    fake.messages.answerYes = true;
     fake.runner.cancel = true;
-    SaveCommands commands(platform);
-    commands.SaveToFile(QStringLiteral("Hi"), allOptions(), PaletteModel());
+    DiskFileSystem files;
+    saveThrough(fake, files, path("out.txt"), QStringLiteral("Hi"), allOptions(), true);
 
     QCOMPARE(fake.runner.runs, 1);
     QCOMPARE(fake.messages.Warnings().size(), 0);
@@ -955,12 +901,7 @@ void TestDiskFileSystem::blockDeviceIsAskedAboutFirst()
 
     FakeSavePlatform fake;
     DiskFileSystem files;
-    SavePlatform platform = fake.Platform();
-    platform.files = &files;
-    fake.dialog.AnswerPath(path("disk"));
-    fake.messages.answerYes = answerYes;
-    SaveCommands commands(platform);
-    commands.SaveToFile(QStringLiteral("Hi"), ConvertOptions(), PaletteModel());
+    saveThrough(fake, files, path("disk"), QStringLiteral("Hi"), ConvertOptions(), answerYes);
 
     QCOMPARE(fake.messages.Questions().size(), 1);
     QCOMPARE(fake.messages.Questions().first().text, QStringLiteral("Overwrite existing file?"));

@@ -4,6 +4,7 @@
 
 #include "cli/linebreaks.h"
 #include "cli/utf8decoder.h"
+#include "filehelpers.h"
 #include "html/buildhtml.h"
 #include "palette/paletteeditor.h"
 #include "palette/palettefile.h"
@@ -21,9 +22,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <sched.h>
 #include <spawn.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sysexits.h>
@@ -41,27 +40,6 @@ const QString Program = QStringLiteral(HUEWHIRL_PROGRAM);
 constexpr int HangMs = 300 * 1000;
 
 using Bytes = QByteArray;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-bool put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                      | QDir::System,
-                                  QDir::Name);
-}
 
 // The text as the window's text box holds it after a paste: every line
 // break CR LF, the line and paragraph separators (and the two frame
@@ -356,18 +334,14 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     bool m_privateMounts = false;
-    QString m_mountPoint;
+    SmallDisk m_disk;
 };
 
 void TestHuewhirl::initTestCase()
 {
     QVERIFY2(QFile::exists(Program), qPrintable(Program));
-    // A mount namespace of our own, where a small full disk can be mounted
-    // without anyone else seeing it; the program started from here sees it.
-    if (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0
-        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
-        m_privateMounts = true;
-    }
+    // The program started from here sees the small full disk too.
+    m_privateMounts = enterPrivateMounts();
 }
 
 void TestHuewhirl::init()
@@ -378,10 +352,7 @@ void TestHuewhirl::init()
 
 void TestHuewhirl::cleanup()
 {
-    if (!m_mountPoint.isEmpty()) {
-        ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
-        m_mountPoint.clear();
-    }
+    m_disk.Unmount();
     m_dir.reset();
 }
 
@@ -862,12 +833,9 @@ void TestHuewhirl::fullDiskLeavesOutputFileUntouched()
     if (!m_privateMounts)
         QSKIP("needs root and a mount namespace of its own for a small full disk");
     QVERIFY(QDir(m_dir->path()).mkdir("disk"));
-    m_mountPoint = path("disk");
-    if (::mount("tmpfs", QFile::encodeName(m_mountPoint).constData(), "tmpfs", 0, "size=256k") != 0) {
-        m_mountPoint.clear();
+    if (!m_disk.Mount(path("disk"), "256k"))
         QSKIP("cannot mount a small tmpfs here");
-    }
-    const QString out = m_mountPoint + "/out.txt";
+    const QString out = m_disk.Path() + "/out.txt";
     const QByteArray old = "the old content\r\n";
     QVERIFY(put(out, old));
 
@@ -878,7 +846,7 @@ void TestHuewhirl::fullDiskLeavesOutputFileUntouched()
                        + ": writing failed (is the disk full?); the file was left as it was\n")
                           .toUtf8());
     QCOMPARE(readAll(out), old);
-    QCOMPARE(entries(m_mountPoint), QStringList{"out.txt"});
+    QCOMPARE(entries(m_disk.Path()), QStringList{"out.txt"});
 
     // A text that fits is written there.
     const Run fits = runProgram({"-c", "-o", out}, "fits");

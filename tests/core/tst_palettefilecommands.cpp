@@ -4,6 +4,7 @@
 
 #include "palettefixtures.h"
 #include "fakesaveplatform.h"
+#include "filehelpers.h"
 #include "output/diskfilesystem.h"
 #include "output/palettefilecommands.h"
 #include "palette/paletteeditor.h"
@@ -111,12 +112,6 @@ QByteArray foreignFile(int n)
 QByteArray ownFile(int endBox)
 {
     return FormatPaletteFile(distinctPalette(endBox), QStringLiteral("own"));
-}
-
-bool put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 } // namespace
@@ -642,8 +637,7 @@ void TestPaletteFileCommands::saveThenOpenThroughTheDisk()
     QVERIFY(dir.isValid());
     DiskFileSystem disk;
     FakeSavePlatform fake;
-    SavePlatform platform = fake.Platform();
-    platform.files = &disk;
+    const SavePlatform platform = fake.PlatformWith(disk);
     PaletteFileCommands commands(platform);
 
     const PaletteModel saved = distinctPalette(9);
@@ -672,9 +666,7 @@ void TestPaletteFileCommands::hugeFileOnDiskIsRefused()
 
     DiskFileSystem disk;
     FakeSavePlatform fake;
-    SavePlatform platform = fake.Platform();
-    platform.files = &disk;
-    PaletteFileCommands commands(platform);
+    PaletteFileCommands commands(fake.PlatformWith(disk));
     Rig rig;
     fake.openDialog.AnswerPath(path);
     commands.OpenPalette(rig.editor);

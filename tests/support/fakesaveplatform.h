@@ -9,6 +9,7 @@
 //   fake.openDialog.AnswerPath("/tmp/in.gpl"); // the same for the open dialog
 //   fake.messages.answerYes = true;            // the answer to any question
 //   SaveCommands commands(fake.Platform());
+//   SaveCommands onDisk(fake.PlatformWith(diskFiles)); // another file system
 
 #include "html/conversion.h"
 #include "output/saveplatform.h"
@@ -211,4 +212,13 @@ struct FakeSavePlatform
     FakeWriteRunner runner;
 
     SavePlatform Platform() { return {&dialog, &messages, &files, &clipboard, &openDialog, &runner}; }
+
+    // The same with another file system in place of `files` (the real one,
+    // say).
+    SavePlatform PlatformWith(FileSystem &otherFiles)
+    {
+        SavePlatform platform = Platform();
+        platform.files = &otherFiles;
+        return platform;
+    }
 };

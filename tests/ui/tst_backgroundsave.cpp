@@ -65,8 +65,7 @@ void TestBackgroundSave::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_fake = FakeSavePlatform();
-    SavePlatform platform = m_fake.Platform();
-    platform.files = &m_files;
+    SavePlatform platform = m_fake.PlatformWith(m_files);
     platform.runner = nullptr; // the window's own runner
     m_form = std::make_unique<Form1>(platform);
     m_form->show();
