@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The converter benchmark: how fast BuildHtml turns a large text into HTML,
 // in MiB/s of input and relative to the physical limit, a memcpy of the same
 // number of output bytes timed in the same run (1.0 would be as fast as
@@ -57,7 +60,9 @@ struct Case
     std::unique_ptr<char[]> copyTarget;
 
     Case(std::string caseName, qsizetype inputChars, std::uint32_t seed, ConvertOptions caseOptions)
-        : name(std::move(caseName)), text(makeText(inputChars, seed)), options(caseOptions)
+        : name(std::move(caseName))
+        , text(makeText(inputChars, seed))
+        , options(caseOptions)
     {
         output = BuildHtml(text, options, palette);
         outputBytes = size_t(output.size()) * sizeof(char16_t);
@@ -92,7 +97,6 @@ void runMemcpy(benchmark::State &state, const Case *c)
     state.SetBytesProcessed(state.iterations() * int64_t(c->outputBytes));
 }
 
-
 void registerCase(const Case &c, double minTime, int repetitions)
 {
     benchmark::RegisterBenchmark(c.convertName().c_str(), runBuildHtml, &c)
@@ -120,25 +124,23 @@ double printSummary(const Case &c, const BenchReport::RecordingReporter &reporte
 
     std::printf("%s%s: input %.1f MiB (%lld ASCII characters, %.1f MiB as UTF-16), options "
                 "Colorize=%d CapsLockOn=%d FirstLetterLarger=%d, default palette\n",
-                indent, c.name.c_str(), inputMiB, static_cast<long long>(c.text.size()),
-                inputMiB * 2, c.options.Colorize, c.options.CapsLockOn,
-                c.options.FirstLetterLarger);
-    std::printf("%soutput: %.1f MiB (%lld UTF-16 units)\n", indent, outputMiB,
-                static_cast<long long>(c.output.size()));
+                indent, c.name.c_str(), inputMiB, static_cast<long long>(c.text.size()), inputMiB * 2,
+                c.options.Colorize, c.options.CapsLockOn, c.options.FirstLetterLarger);
+    std::printf("%soutput: %.1f MiB (%lld UTF-16 units)\n", indent, outputMiB, static_cast<long long>(c.output.size()));
     if (convert <= 0.0 || copy <= 0.0) {
         std::printf("%s(not measured in this run; check --benchmark_filter)\n\n", indent);
         return -1.0;
     }
     const double ratio = copy / convert;
     std::printf("%sBuildHtml: %.1f MiB/s of input\n", indent, inputMiB / convert);
-    std::printf("%smemcpy of output: %.2f ms; BuildHtml: %.2f ms; speed relative to memcpy: %.3f\n",
-                indent, copy * 1e3, convert * 1e3, ratio);
+    std::printf("%smemcpy of output: %.2f ms; BuildHtml: %.2f ms; speed relative to memcpy: %.3f\n", indent, copy * 1e3,
+                convert * 1e3, ratio);
     const double bestConvert = reporter.Best(c.convertName());
     const double bestCopy = reporter.Best(c.copyName());
     std::printf("%s  (medians of %zu and %zu repetitions; fastest repetitions: memcpy %.2f ms, "
                 "BuildHtml %.2f ms, ratio %.3f)\n\n",
-                indent, reporter.Count(c.copyName()), reporter.Count(c.convertName()),
-                bestCopy * 1e3, bestConvert * 1e3, bestCopy / bestConvert);
+                indent, reporter.Count(c.copyName()), reporter.Count(c.convertName()), bestCopy * 1e3,
+                bestConvert * 1e3, bestCopy / bestConvert);
     return ratio;
 }
 
@@ -155,10 +157,8 @@ int main(int argc, char **argv)
 
     std::printf("Generating the texts and converting them once...\n");
     std::fflush(stdout);
-    const Case mainCase("all_options_16MiB", MainInputChars, TextSeed,
-                        ConvertOptions{true, true, true});
-    const Case plainCase("plain_1MiB", PlainInputChars, TextSeed + 1,
-                         ConvertOptions{false, false, false});
+    const Case mainCase("all_options_16MiB", MainInputChars, TextSeed, ConvertOptions{true, true, true});
+    const Case plainCase("plain_1MiB", PlainInputChars, TextSeed + 1, ConvertOptions{false, false, false});
 
     registerCase(mainCase, 1.0, 5);
     registerCase(plainCase, 0.5, 5);
@@ -170,8 +170,8 @@ int main(int argc, char **argv)
     std::printf("\n==== Huewhirler converter benchmark (medians) ====\n");
     const double ratio = printSummary(mainCase, reporter, true);
     if (ratio > 0.0) {
-        std::printf("Required figure: speed relative to memcpy = %.3f (aim: 0.8 or better%s)\n\n",
-                    ratio, ratio >= 0.8 ? ", met" : ", NOT met");
+        std::printf("Required figure: speed relative to memcpy = %.3f (aim: 0.8 or better%s)\n\n", ratio,
+                    ratio >= 0.8 ? ", met" : ", NOT met");
     }
     std::printf("Extra, smaller case:\n");
     printSummary(plainCase, reporter, false);

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // How long the preview takes for the worst texts found, cut to the
 // preview's 20,000 characters: the flat copy (PreviewHtml, on the GUI
 // thread), Qt reading it (setHtml, in the preview's worker thread) and
@@ -49,15 +52,20 @@ std::vector<Case> cases()
     return {
         {"words (bench text)", BenchText::Make(PreviewTextLimit, 1, "\r\n")},
         {"one long word", QString(PreviewTextLimit, u'w')},
-        {"table cellpadding=99999999", filled(QStringLiteral("<table cellpadding=99999999><tr><td>x</td></tr></table>"))},
+        {"table cellpadding=99999999",
+         filled(QStringLiteral("<table cellpadding=99999999><tr><td>x</td></tr></table>"))},
         {"tables nested without end", filled(QStringLiteral("<table><tr><td>"))},
-        {"tables nested 6 deep, 2 cells", filled(nested(QStringLiteral("<table><tr><td>"), QStringLiteral("x<td>y"), QStringLiteral("</table>"), 6))},
-        {"tables nested 10 deep", filled(nested(QStringLiteral("<table><tr><td>"), QStringLiteral("x"), QStringLiteral("</table>"), 10))},
+        {"tables nested 6 deep, 2 cells",
+         filled(nested(QStringLiteral("<table><tr><td>"), QStringLiteral("x<td>y"), QStringLiteral("</table>"), 6))},
+        {"tables nested 10 deep",
+         filled(nested(QStringLiteral("<table><tr><td>"), QStringLiteral("x"), QStringLiteral("</table>"), 10))},
         {"cells in one row", filled(QStringLiteral("<td>x"), QStringLiteral("<table><tr>"))},
         {"rows of one cell", filled(QStringLiteral("<tr><td>x"), QStringLiteral("<table>"))},
         {"colspan=1000 rows", filled(QStringLiteral("<tr><td colspan=1000>x"), QStringLiteral("<table>"))},
         {"rowspan=65534 cells", filled(QStringLiteral("<td rowspan=65534>x"), QStringLiteral("<table><tr>"))},
-        {"cellpadding=99999 cells", filled(QStringLiteral("<td>x"), QStringLiteral("<table cellpadding=99999 cellspacing=99999 border=99999><tr>"))},
+        {"cellpadding=99999 cells",
+         filled(QStringLiteral("<td>x"),
+                QStringLiteral("<table cellpadding=99999 cellspacing=99999 border=99999><tr>"))},
         {"ul li nested", filled(QStringLiteral("<ul><li>x"))},
         {"ol nested", filled(QStringLiteral("<ol>x"))},
         {"blockquote nested", filled(QStringLiteral("<blockquote>x"))},
@@ -66,9 +74,13 @@ std::vector<Case> cases()
         {"big nested", filled(QStringLiteral("<big>x"))},
         {"h1 after h1", filled(QStringLiteral("<h1>x"))},
         {"em font-size nested", filled(QStringLiteral("<span style=\"font-size:9em\">x"))},
-        {"style margin/indent huge", filled(QStringLiteral("<p style=\"margin-left:99999999px;text-indent:-99999999px\">x "))},
-        {"style letter-spacing huge", QStringLiteral("<p style=\"letter-spacing:99999px\">") + QString(PreviewTextLimit, u'w')},
-        {"style sheet huge sizes", QStringLiteral("<style>*{font-size:99999px;line-height:9999;padding:9999999px}</style>") + BenchText::Make(PreviewTextLimit - 80, 2, " ")},
+        {"style margin/indent huge",
+         filled(QStringLiteral("<p style=\"margin-left:99999999px;text-indent:-99999999px\">x "))},
+        {"style letter-spacing huge",
+         QStringLiteral("<p style=\"letter-spacing:99999px\">") + QString(PreviewTextLimit, u'w')},
+        {"style sheet huge sizes",
+         QStringLiteral("<style>*{font-size:99999px;line-height:9999;padding:9999999px}</style>")
+             + BenchText::Make(PreviewTextLimit - 80, 2, " ")},
         {"-qt-block-indent huge", filled(QStringLiteral("<p style=\"-qt-block-indent:99999999\">x"))},
         {"pre one long line", QStringLiteral("<pre>") + filled(QStringLiteral("ab "))},
         {"hr width huge", filled(QStringLiteral("<hr width=99999999 size=99999999>"))},
@@ -119,8 +131,7 @@ Figures median(const QString &text, const ConvertOptions &options, const QFont &
     std::vector<Figures> runs;
     for (int i = 0; i < 3; ++i)
         runs.push_back(measure(text, options, font));
-    std::sort(runs.begin(), runs.end(),
-              [](const Figures &a, const Figures &b) { return a.total() < b.total(); });
+    std::sort(runs.begin(), runs.end(), [](const Figures &a, const Figures &b) { return a.total() < b.total(); });
     return runs[1];
 }
 
@@ -140,9 +151,8 @@ int main(int argc, char **argv)
     for (const Case &c : cases()) {
         const Figures plain = median(c.text, none, font);
         const Figures every = median(c.text, all, font);
-        std::printf("%-32s %6.1f + %6.1f + %6.1f = %6.1f   %6.1f + %6.1f + %6.1f = %6.1f\n", c.name,
-                    plain.html, plain.parse, plain.layout, plain.total(),
-                    every.html, every.parse, every.layout, every.total());
+        std::printf("%-32s %6.1f + %6.1f + %6.1f = %6.1f   %6.1f + %6.1f + %6.1f = %6.1f\n", c.name, plain.html,
+                    plain.parse, plain.layout, plain.total(), every.html, every.parse, every.layout, every.total());
         for (const Figures &f : {plain, every}) {
             if (f.total() > worst) {
                 worst = f.total();

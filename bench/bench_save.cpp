@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // Saving a large text: peak and held memory, and time, of Save To File and
 // Save To Clipboard through the save commands with the real writer and the
 // real clipboard (offscreen), each measured in a fresh process; and the
@@ -75,11 +78,8 @@ int childSave(const QString &folder)
     FakeSavePlatform fake;
     DiskFileSystem files;
     DirectWriteRunner runner;
-    SavePlatform platform = fake.Platform();
-    platform.files = &files;
-    platform.runner = &runner;
     fake.messages.answerYes = true;
-    SaveCommands commands(platform);
+    SaveCommands commands(fake.dialog, fake.messages, files, fake.clipboard, runner);
 
     const qint64 rssBefore = statusKiB("VmRSS");
     resetPeak();
@@ -113,9 +113,7 @@ int childClipboard()
     QString text = makeText();
     FakeSavePlatform fake;
     QtClipboard clipboard;
-    SavePlatform platform = fake.Platform();
-    platform.clipboard = &clipboard;
-    SaveCommands commands(platform);
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, clipboard, fake.runner);
     const qint64 rssBefore = statusKiB("VmRSS");
     resetPeak();
     QElapsedTimer clock;
@@ -137,12 +135,8 @@ class FileBytes : public ByteSink
 public:
     explicit FileBytes(QFile &file)
         : m_file(file)
-    {
-    }
-    bool TakeBytes(QByteArrayView bytes) override
-    {
-        return m_file.write(bytes.data(), bytes.size()) == bytes.size();
-    }
+    { }
+    bool TakeBytes(QByteArrayView bytes) override { return m_file.write(bytes.data(), bytes.size()) == bytes.size(); }
 
 private:
     QFile &m_file;
@@ -172,7 +166,8 @@ void sinks(const QString &folder)
     const double inputMiB = TextChars / MiB;
     std::printf("converter, 16 MiB text, all options (best of 5):\n");
     std::printf("  into a counting sink         %8.1f ms  %7.1f MiB/s of text\n", best[0], inputMiB / (best[0] / 1000));
-    std::printf("  into a UTF-8 file sink        %8.1f ms  %7.1f MiB/s of text\n", best[1], inputMiB / (best[1] / 1000));
+    std::printf("  into a UTF-8 file sink        %8.1f ms  %7.1f MiB/s of text\n", best[1],
+                inputMiB / (best[1] / 1000));
 }
 
 QStringList runChild(const QStringList &arguments)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // Typing at the end of a long text in Text1, through the real window.
 //
 // For each shape of a 1 MiB text (one line of words, one line without a
@@ -16,6 +19,7 @@
 // optionally a word that picks the texts whose name contains it ("scripts").
 // It is never a test and exits 0 unless the set-up itself fails.
 
+#include "application.h"
 #include "form1.h"
 #include "keytiming.h"
 
@@ -158,7 +162,8 @@ int main(int argc, char **argv)
     const int keys = argc > 1 ? std::max(1, atoi(argv[1])) : 50;
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
-    Form1 form; // nothing is saved: the real platform is never asked
+    ApplicationWindow window; // nothing is saved: the real platform is never asked
+    Form1 &form = window.Window();
     form.show();
     auto *edit = form.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
     if (!edit || !QTest::qWaitForWindowExposed(&form)) {
@@ -176,14 +181,14 @@ int main(int argc, char **argv)
     std::printf("Text1, 1 MiB text, %d keystrokes at the end, platform %s\n"
                 "(ms until the box has repainted and the event loop is idle)\n\n",
                 keys, qPrintable(QGuiApplication::platformName()));
-    std::printf("  %-24s %9s %9s %9s %9s %13s %s\n", "text", "paste", "Ctrl+End", "median",
-                "worst", "worst event", "text kept");
+    std::printf("  %-24s %9s %9s %9s %9s %13s %s\n", "text", "paste", "Ctrl+End", "median", "worst", "worst event",
+                "text kept");
     for (const Shape &shape : shapes) {
         if (!QString::fromLatin1(shape.name).contains(only))
             continue;
         const Figures f = measure(edit, form, shape.text, keys);
-        std::printf("  %-24s %9.1f %9.1f %9.2f %9.2f %13.2f %s\n", shape.name, f.pasteMs, f.endMs,
-                    f.medianMs, f.worstMs, f.worstEventMs, f.textKept ? "yes" : "NO");
+        std::printf("  %-24s %9.1f %9.1f %9.2f %9.2f %13.2f %s\n", shape.name, f.pasteMs, f.endMs, f.medianMs,
+                    f.worstMs, f.worstEventMs, f.textKept ? "yes" : "NO");
         std::fflush(stdout);
     }
     return 0;

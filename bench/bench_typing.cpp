@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // Typing with the Preview open on a 16 MiB text, through the real window.
 //
 // A 16 MiB text of lines of 60 to 80 characters (benchtext.h) is put into
@@ -24,6 +27,7 @@
 // text's size in MiB (default 16). It is never a test and exits 0 unless
 // the set-up itself fails.
 
+#include "application.h"
 #include "benchtext.h"
 #include "form1.h"
 #include "html/buildhtml.h"
@@ -123,13 +127,12 @@ void type(Place &place, QPlainTextEdit *edit, PreviewWindow *preview, int keys, 
 {
     // The keys typed since the page last changed, by the moment each was due.
     std::vector<double> waiting;
-    const QMetaObject::Connection connection =
-            QObject::connect(preview, &PreviewWindow::Updated, [&] {
-                const double at = now();
-                for (double due : waiting)
-                    place.behindMs.push_back(at - due);
-                waiting.clear();
-            });
+    const QMetaObject::Connection connection = QObject::connect(preview, &PreviewWindow::Updated, [&] {
+        const double at = now();
+        for (double due : waiting)
+            place.behindMs.push_back(at - due);
+        waiting.clear();
+    });
     benchApp()->updateMs.clear();
 
     double due = now();
@@ -177,7 +180,8 @@ int main(int argc, char **argv)
     const int keys = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     const qsizetype mib = argc > 2 ? std::max(1, atoi(argv[2])) : 16;
 
-    Form1 form; // nothing is saved: the real platform is never asked
+    ApplicationWindow window; // nothing is saved: the real platform is never asked
+    Form1 &form = window.Window();
     form.show();
     auto *edit = form.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
     auto *previewAction = form.findChild<QAction *>(QStringLiteral("Previewmenu"));
@@ -211,8 +215,8 @@ int main(int argc, char **argv)
                 "Text put in Text1 in %.0f ms; Preview opened in %.0f ms.\n\n",
                 qlonglong(mib), keys, qPrintable(QGuiApplication::platformName()), setMs, openMs);
     std::printf("  %-30s %-25s %-25s %s\n", "ms", "key wait", "update", "page behind typing");
-    std::printf("  %-30s %7s %7s %7s   %7s %7s %7s   %7s %7s %7s\n", "typing", "p50", "p90", "worst",
-                "p50", "p90", "worst", "p50", "p90", "worst");
+    std::printf("  %-30s %7s %7s %7s   %7s %7s %7s   %7s %7s %7s\n", "typing", "p50", "p90", "worst", "p50", "p90",
+                "worst", "p50", "p90", "worst");
 
     std::mt19937 rng(TextSeed);
     Place early{"within the first 20,000 chars", {}, {}, {}};
@@ -230,7 +234,7 @@ int main(int argc, char **argv)
     const QString text = form.Text();
     const QString status = preview->findChild<QLabel *>(QStringLiteral("PreviewStatus"))->text();
     const QString expected =
-            PreviewWindow::StatusText(FragmentLength(text, form.Options()), PreviewCut(text) < text.size());
+        PreviewWindow::StatusText(FragmentLength(text, form.Options()), PreviewCut(text) < text.size());
     std::printf("\nStatus line gives the whole fragment's length: %s\n",
                 status == expected ? "yes" : qPrintable(QStringLiteral("NO (%1, not %2)").arg(status, expected)));
     return 0;

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The interface benchmark: what the window adds around the converter.
 //
 // 1. Save To Clipboard and Save To File of a 1 MiB text, through a real Form1
@@ -121,6 +124,12 @@ struct Fixture
     QTemporaryDir folder;
     FakeSaveDialog dialog;
     FakeMessageBoxes messages;
+    FakeOpenDialog openDialog;
+    // The real disk, clipboard and runner, as the program has them.
+    DiskFileSystem files;
+    QtClipboard clipboard;
+    QtWriteRunner runner{nullptr};
+    PaletteModel palette; // the window's, which the benchmark leaves as it starts
     std::unique_ptr<Form1> form;
     QPlainTextEdit *text1 = nullptr;
     QAction *saveClipboard = nullptr;
@@ -128,7 +137,7 @@ struct Fixture
     QString text;      // as Text1 hands it over: CR LF line breaks
     QString pasteText; // as the clipboard holds it: LF line breaks
     ConvertOptions options;
-    QString fragment;  // BuildHtml of text and options
+    QString fragment; // BuildHtml of text and options
     QByteArray fileBytes;
     QString savePath;
     QString partsPath;
@@ -136,7 +145,9 @@ struct Fixture
     std::unique_ptr<QWidget> plainWindow;
     QPlainTextEdit *plainEdit = nullptr;
 
-    explicit Fixture(const QString &folderTemplate) : folder(folderTemplate) {}
+    explicit Fixture(const QString &folderTemplate)
+        : folder(folderTemplate)
+    { }
 };
 
 Fixture *fixture = nullptr;
@@ -161,10 +172,8 @@ bool setUp()
     f.dialog.AnswerPath(f.savePath);
     f.messages.answerYes = true;
 
-    SavePlatform parts; // files and clipboard left empty: the window makes the real ones
-    parts.dialog = &f.dialog;
-    parts.messages = &f.messages;
-    f.form = std::make_unique<Form1>(parts);
+    f.form = std::make_unique<Form1>(SavePlatform{f.dialog, f.openDialog, f.messages, f.files, f.clipboard, f.runner});
+    f.runner.SetParent(f.form.get());
     f.text1 = f.form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
     f.saveClipboard = f.form->findChild<QAction *>(QStringLiteral("Saveclipboard"));
     f.saveFile = f.form->findChild<QAction *>(QStringLiteral("Savefile"));
@@ -202,7 +211,7 @@ bool setUp()
     f.options = f.form->Options();
     if (!f.options.Colorize || !f.options.CapsLockOn || !f.options.FirstLetterLarger)
         return fail("the three options are not all on");
-    f.fragment = BuildHtml(f.text, f.options, f.form->Palette());
+    f.fragment = BuildHtml(f.text, f.options, f.palette);
     f.fileBytes = SaveCommands::FileContent(f.fragment);
 
     f.pasteText = BenchText::Make(TextChars, PasteSeed, "\n");
@@ -216,7 +225,7 @@ void runConverter(benchmark::State &state)
 {
     const Fixture &f = *fixture;
     for (auto _ : state) {
-        QString html = BuildHtml(f.text, f.options, f.form->Palette());
+        QString html = BuildHtml(f.text, f.options, f.palette);
         benchmark::DoNotOptimize(html.constData());
         benchmark::ClobberMemory();
     }
@@ -231,9 +240,7 @@ void runSaveToClipboard(benchmark::State &state)
         QCoreApplication::processEvents();
     }
     state.SetBytesProcessed(state.iterations() * f.text.size());
-    if (f.form->Saving().LastResult() != f.fragment)
-        state.SkipWithError("the clipboard command built another fragment");
-    else if (QGuiApplication::clipboard()->text().size() != f.fragment.size())
+    if (QGuiApplication::clipboard()->text() != f.fragment)
         state.SkipWithError("the clipboard does not hold the fragment");
 }
 
@@ -329,10 +336,10 @@ double pasteOnce(QPlainTextEdit *edit, bool *timedOut, double *faults)
 struct PasteSide
 {
     QPlainTextEdit *edit = nullptr;
-    double seconds = 0.0;  // summed over the iterations
-    double longest = 0.0;  // summed
-    double faults = 0.0;   // summed
-    double later = 0.0;    // the largest
+    double seconds = 0.0; // summed over the iterations
+    double longest = 0.0; // summed
+    double faults = 0.0;  // summed
+    double later = 0.0;   // the largest
     bool failed = false;
 
     void paste(bool counted)
@@ -456,13 +463,12 @@ void printSummary(const BenchReport::RecordingReporter &r, bool steadyMalloc)
                 std::max(r.Count(ConverterName), r.Count(PasteName)));
     std::printf("platform %s; text %lld characters (1 MiB, CR LF every ~70), options "
                 "Colorize=%d CapsLockOn=%d FirstLetterLarger=%d, default palette\n",
-                qPrintable(QGuiApplication::platformName()), static_cast<long long>(f.text.size()),
-                f.options.Colorize, f.options.CapsLockOn, f.options.FirstLetterLarger);
-    std::printf("malloc: %s\n", steadyMalloc ? "fixed thresholds (32 MiB map, 64 MiB give back)"
-                                             : "glibc's moving thresholds");
+                qPrintable(QGuiApplication::platformName()), static_cast<long long>(f.text.size()), f.options.Colorize,
+                f.options.CapsLockOn, f.options.FirstLetterLarger);
+    std::printf("malloc: %s\n",
+                steadyMalloc ? "fixed thresholds (32 MiB map, 64 MiB give back)" : "glibc's moving thresholds");
     std::printf("fragment %.1f MiB as UTF-16, file %.1f MiB as UTF-8, written in %s\n\n",
-                double(f.fragment.size()) * 2 / (1024.0 * 1024.0),
-                double(f.fileBytes.size()) / (1024.0 * 1024.0),
+                double(f.fragment.size()) * 2 / (1024.0 * 1024.0), double(f.fileBytes.size()) / (1024.0 * 1024.0),
                 qPrintable(QDir::toNativeSeparators(f.folder.path())));
 
     std::printf("Saving through the window (menu action -> event loop idle):\n");
@@ -480,8 +486,8 @@ void printSummary(const BenchReport::RecordingReporter &r, bool steadyMalloc)
         const double t = r.Median(name);
         if (t > 0.0 && converter > 0.0) {
             const double ratio = t / converter;
-            std::printf("Required figure: %s / converter = %.2f (aim: 2.0 or less%s)\n", name,
-                        ratio, ratio <= 2.0 ? ", met" : ", NOT met");
+            std::printf("Required figure: %s / converter = %.2f (aim: 2.0 or less%s)\n", name, ratio,
+                        ratio <= 2.0 ? ", met" : ", NOT met");
         }
     }
 
@@ -496,14 +502,13 @@ void printSummary(const BenchReport::RecordingReporter &r, bool steadyMalloc)
     }
     std::printf("  %-36s %9.2f ms   longest single event %.2f ms, longest later %.2f ms, "
                 "%.0f page faults\n",
-                "Form1's Text1", form1 * 1e3, r.Median(key + "form1_longest_ms"),
-                r.Median(key + "form1_later_ms"), r.Median(key + "form1_faults"));
+                "Form1's Text1", form1 * 1e3, r.Median(key + "form1_longest_ms"), r.Median(key + "form1_later_ms"),
+                r.Median(key + "form1_faults"));
     std::printf("  %-36s %9.2f ms   longest single event %.2f ms, longest later %.2f ms, "
                 "%.0f page faults\n",
                 "plain QPlainTextEdit, plain window", plain * 1e3, r.Median(key + "plain_longest_ms"),
                 r.Median(key + "plain_later_ms"), r.Median(key + "plain_faults"));
-    std::printf("Required figure: Form1 / plain box = %.2f (aim: no longer than the plain box)\n",
-                form1 / plain);
+    std::printf("Required figure: Form1 / plain box = %.2f (aim: no longer than the plain box)\n", form1 / plain);
 }
 
 } // namespace

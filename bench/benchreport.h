@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 // What the benchmarks print: Google Benchmark's usual console lines, and
@@ -32,7 +35,9 @@ inline benchmark::ConsoleReporter::OutputOptions ConsoleOptions()
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
-    RecordingReporter() : ConsoleReporter(ConsoleOptions()) {}
+    RecordingReporter()
+        : ConsoleReporter(ConsoleOptions())
+    { }
 
     void ReportRuns(const std::vector<Run> &reports) override
     {

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 # Start-up check: does anything scale a picture before the main window is
 # up? Runs the start-up launcher to its first expose and prints every call
 # into Qt's scaling functions and every pixmap or image drawn, with its

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Huewhirler team
 # Installs the other programs that colour text, for the command-line
 # benchmark's comparison: toilet, lolcat and aha from Debian, and npm's
 # gradient-string into the folder given (nothing global). Safe to run again.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 // Timing what a key (or a paste) costs the window, for the interface
@@ -41,7 +44,7 @@ public:
 
 protected:
     // Before each outer delivery.
-    virtual void Delivering() {}
+    virtual void Delivering() { }
     // After each outer delivery, with its milliseconds.
     virtual void Delivered(double ms) = 0;
 
@@ -51,7 +54,11 @@ private:
         struct Depth
         {
             int &depth;
-            explicit Depth(int &d) : depth(d) { ++depth; }
+            explicit Depth(int &d)
+                : depth(d)
+            {
+                ++depth;
+            }
             ~Depth() { --depth; }
         } depth(m_depth);
         return QApplication::notify(receiver, event);
@@ -93,7 +100,8 @@ class PaintWatcher : public QObject
 {
 public:
     PaintWatcher(QWidget *watched, std::function<void()> onPaint)
-        : m_watched(watched), m_onPaint(std::move(onPaint))
+        : m_watched(watched)
+        , m_onPaint(std::move(onPaint))
     {
         m_watched->installEventFilter(this);
     }

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The yardstick for the start-up figures: a plain Qt main window with as
 // many widgets of the same kinds, at the same places, as the program's main
 // window (the same menus, 64 labels for the palette boxes, 3 value labels,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Huewhirler team
 # Figures for huewhirl, the converter on the command line: throughput of
 # huewhirl -c -u -l on 16 MiB and 64 MiB of text, its peak memory at 1 MiB,
 # 64 MiB and 1 GiB of input (which should not grow with the input), and its

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Huewhirler team
 # Start-up figures: the program's start-up (huewhirler_startup, which starts
 # exactly as src/main.cpp does) against a plain window of as many widgets
 # (huewhirler_plainwindow), each run RUNS times under the offscreen platform

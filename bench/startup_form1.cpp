@@ -1,11 +1,16 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The program's start-up, for the start-up figures: src/main.cpp line for
-// line (the program itself takes no bench flags), with a StartupProbe that
+// line, through the same SetUpApplication and ApplicationWindow (the
+// program itself takes no bench flags), with a StartupProbe that
 // prints the time from process start to the main window's first expose and
 // the peak memory by then. HUEWHIRLER_BENCH_EXIT=1 quits after that line;
 // HUEWHIRLER_BENCH_CHECKS=1 adds what exists after start-up, and whether the
 // banner is on screen exactly as its picture, pixel for pixel (unscaled).
 // Run many times by huewhirler_startuprun (see run-startup.sh).
 
+#include "application.h"
 #include "bannerview.h"
 #include "form1.h"
 #include "startupprobe.h"
@@ -42,8 +47,7 @@ void checkBanner(QWidget *window)
     }
     std::printf("checks: banner: picture %dx%d, area inside the border %dx%d, %lld of %lld "
                 "pixels there differ from the picture drawn unscaled\n",
-                picture.width(), picture.height(), inside.width(), inside.height(),
-                static_cast<long long>(differing),
+                picture.width(), picture.height(), inside.width(), inside.height(), static_cast<long long>(differing),
                 static_cast<long long>(compared.width()) * compared.height());
 }
 
@@ -54,13 +58,11 @@ int main(int argc, char *argv[])
     StartupProbe probe;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Huewhirler"));
-    // Lets the desktop match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Huewhirler"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/huewhirler.png")));
+    SetUpApplication();
     probe.Mark("app");
 
-    Form1 window;
+    ApplicationWindow main;
+    Form1 &window = main.Window();
     probe.Mark("window");
     probe.Watch(&window, [&window] { checkBanner(&window); });
     window.show();

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 // What exists once a window has started, printed as "checks:" lines: the
@@ -66,8 +69,8 @@ inline void Print(QWidget *window)
     std::printf("checks: %lld widgets in all (%lld in the window); %d dialogs, of which %d file "
                 "dialogs and %d message boxes\n",
                 static_cast<long long>(all.size()),
-                static_cast<long long>(window->findChildren<QWidget *>().size() + 1), dialogs,
-                fileDialogs, messageBoxes);
+                static_cast<long long>(window->findChildren<QWidget *>().size() + 1), dialogs, fileDialogs,
+                messageBoxes);
 
     printIcon("application", QApplication::windowIcon());
     for (const QWidget *top : tops)

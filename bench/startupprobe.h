@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 // Start-up figures, printed by a program about itself: the milliseconds from
@@ -68,8 +71,8 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && !m_exposed && m_window
-            && object == m_window->windowHandle() && m_window->windowHandle()->isExposed()) {
+        if (event->type() == QEvent::Expose && !m_exposed && m_window && object == m_window->windowHandle()
+            && m_window->windowHandle()->isExposed()) {
             m_exposed = true;
             Mark("exposed");
             // The expose is painted while it is delivered; a zero-timer

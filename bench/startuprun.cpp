@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // Runs programs that report their own start-up (StartupProbe) many times
 // and prints the medians: milliseconds from just before the fork to each of
 // the program's marks (main entered, application made, window made, window
@@ -109,8 +112,7 @@ bool runOnce(Program &program, bool counted, int timeoutSeconds, bool keepStderr
         kill(pid, SIGKILL);
     int status = 0;
     rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) { }
     const double exitMs = double(monotonicNs() - start) / 1e6;
 
     std::map<std::string, double> marks;
@@ -131,7 +133,9 @@ bool runOnce(Program &program, bool counted, int timeoutSeconds, bool keepStderr
     }
     if (timedOut || !reported || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s: %s\n", program.name.c_str(),
-                     timedOut ? "timed out" : !reported ? "printed no start-up line" : "failed");
+                     timedOut        ? "timed out"
+                         : !reported ? "printed no start-up line"
+                                     : "failed");
         ++program.failures;
         return false;
     }
@@ -169,8 +173,9 @@ double median(std::vector<double> values)
 
 void usage()
 {
-    std::fprintf(stderr, "usage: huewhirler_startuprun [--runs N] [--warmup N] [--timeout S] [--stderr] "
-                         "NAME=PROGRAM...\n");
+    std::fprintf(stderr,
+                 "usage: huewhirler_startuprun [--runs N] [--warmup N] [--timeout S] [--stderr] "
+                 "NAME=PROGRAM...\n");
 }
 
 } // namespace
@@ -241,8 +246,7 @@ int main(int argc, char **argv)
     std::printf("Phases (medians of each run's time from one mark to the next), ms:\n");
     for (const Program &program : programs) {
         std::printf("  %-10s", program.name.c_str());
-        for (const char *phase : {"main->app", "app->window", "window->exposed", "exposed->painted",
-                                  "main->exposed"}) {
+        for (const char *phase : {"main->app", "app->window", "window->exposed", "exposed->painted", "main->exposed"}) {
             const auto found = program.phases.find(phase);
             if (found != program.phases.end())
                 std::printf("  %s %.2f", phase, median(found->second));
@@ -255,8 +259,8 @@ int main(int argc, char **argv)
             continue;
         std::vector<double> sorted = found->second;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("  %s exposed: fastest %.2f, slowest %.2f ms over %zu runs\n",
-                    program.name.c_str(), sorted.front(), sorted.back(), sorted.size());
+        std::printf("  %s exposed: fastest %.2f, slowest %.2f ms over %zu runs\n", program.name.c_str(), sorted.front(),
+                    sorted.back(), sorted.size());
     }
     if (programs.size() >= 2) {
         const Program &a = programs[0];
@@ -268,8 +272,7 @@ int main(int argc, char **argv)
                 continue;
             const double ma = median(fa->second);
             const double mb = median(fb->second);
-            std::printf("  %s / %s, %s: %.2f (%+.2f)\n", a.name.c_str(), b.name.c_str(), mark,
-                        ma / mb, ma - mb);
+            std::printf("  %s / %s, %s: %.2f (%+.2f)\n", a.name.c_str(), b.name.c_str(), mark, ma / mb, ma - mb);
         }
     }
     int failures = 0;

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 # Installs the build into PREFIX and checks the installed tree: exactly the
 # expected files, the desktop entry pointing at the installed program and
 # icon, icons of the size their folder names, the metainfo naming the desktop
@@ -50,7 +53,9 @@ set(expected
     "${metainfo}"
     "${icons}/scalable/apps/${APP_ID}.svg"
     "${icons}/48x48/apps/${APP_ID}.png"
-    "${icons}/256x256/apps/${APP_ID}.png")
+    "${icons}/256x256/apps/${APP_ID}.png"
+    "${DATADIR}/doc/huewhirler/copyright"
+    "${DATADIR}/doc/huewhirler/changelog.gz")
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")
 foreach(path IN LISTS expected)
     if(NOT path IN_LIST installed)

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 # Builds the Debian package into OUT_DIR with cpack and reads it back with
 # dpkg-deb: its control fields (the dependencies found from the binary, the
 # ones named by hand, the maintainer) and the files it would install. Nothing
@@ -19,25 +22,8 @@ macro(fail text)
     string(APPEND failures "  ${text}\n")
 endmacro()
 
-if(NOT CPACK)
-    set(CPACK cpack)
-endif()
-file(REMOVE_RECURSE "${OUT_DIR}")
-execute_process(
-    COMMAND "${CPACK}" -G DEB -B "${OUT_DIR}" --config "${BUILD_DIR}/CPackConfig.cmake"
-    WORKING_DIRECTORY "${BUILD_DIR}"
-    RESULT_VARIABLE result
-    OUTPUT_VARIABLE output
-    ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cpack -G DEB failed (${result}):\n${output}")
-endif()
-
-file(GLOB debs "${OUT_DIR}/*.deb")
-list(LENGTH debs count)
-if(NOT count EQUAL 1)
-    message(FATAL_ERROR "expected one .deb in ${OUT_DIR}, found ${count}:\n${output}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/build_package.cmake")
+set(debs "${deb_file}")
 get_filename_component(deb_name "${debs}" NAME)
 if(NOT deb_name MATCHES "^huewhirler_${VERSION}_[a-z0-9]+\\.deb$")
     fail("the package file is called ${deb_name}, not huewhirler_${VERSION}_<arch>.deb")
@@ -112,7 +98,9 @@ foreach(path
         usr/share/metainfo/${APP_ID}.metainfo.xml
         usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
         usr/share/icons/hicolor/48x48/apps/${APP_ID}.png
-        usr/share/icons/hicolor/256x256/apps/${APP_ID}.png)
+        usr/share/icons/hicolor/256x256/apps/${APP_ID}.png
+        usr/share/doc/huewhirler/copyright
+        usr/share/doc/huewhirler/changelog.gz)
     string(REPLACE "." "\\." pattern "${path}")
     if(NOT listing MATCHES " \\./${pattern}\n")
         fail("the package lacks /${path}")

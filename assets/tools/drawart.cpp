@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // Draws Huewhirler's artwork: the main window's banner, the application icon
 // (as PNGs and as SVG) and the icons of the Help and About windows.
 //
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -19,7 +23,11 @@
 #include <QTextStream>
 #include <QtMath>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -66,10 +74,8 @@ QList<Vane> whirl(const QPointF &centre, qreal radius, int count, qreal twist)
         const qreal from = i * step - M_PI / 2;
         const qreal middle = from + step / 2;
         const int hue = (i * 360 / count) % 360;
-        vanes.append({ swirledSlice(centre, radius, from, middle, twist),
-                       QColor::fromHsv(hue, 200, 255) });
-        vanes.append({ swirledSlice(centre, radius, middle, from + step, twist),
-                       QColor::fromHsv(hue, 235, 215) });
+        vanes.append({swirledSlice(centre, radius, from, middle, twist), QColor::fromHsv(hue, 200, 255)});
+        vanes.append({swirledSlice(centre, radius, middle, from + step, twist), QColor::fromHsv(hue, 235, 215)});
     }
     return vanes;
 }
@@ -191,8 +197,7 @@ void paintTrails(QPainter &painter, const QPointF &centre)
             const qreal t = i / 120.0;
             const qreal angle = start + 1.6 * t;
             const qreal radius = 50 + 470 * t;
-            const QPointF point(centre.x() + radius * qCos(angle) * 1.0,
-                                centre.y() + radius * qSin(angle) * 0.32);
+            const QPointF point(centre.x() + radius * qCos(angle) * 1.0, centre.y() + radius * qSin(angle) * 0.32);
             if (i == 0)
                 path.moveTo(point);
             else
@@ -253,6 +258,205 @@ qreal paintTitle(QPainter &painter, const QPointF &origin)
     return pen.x();
 }
 
+// The 256-colour banner. A table made for the picture (Qt's own uses a
+// fixed colour cube, far from this one's purples), and error diffusion, so
+// that the glow of the whirl and the letters' gradients stay smooth.
+
+// A colour of the picture and how many pixels have it.
+struct Tally
+{
+    int channel[3];
+    qint64 count;
+};
+
+// Count, sums and sum of squares of tallies: what a box's error needs.
+struct Moments
+{
+    double count = 0;
+    double sum[3] = {0, 0, 0};
+    double squares = 0;
+
+    void add(const Tally &t, double sign = 1)
+    {
+        count += sign * t.count;
+        for (int c = 0; c < 3; ++c) {
+            sum[c] += sign * t.channel[c] * double(t.count);
+            squares += sign * double(t.channel[c]) * t.channel[c] * t.count;
+        }
+    }
+    // The squared error of all the pixels against their mean.
+    double error() const
+    {
+        if (count <= 0)
+            return 0;
+        double mean2 = 0;
+        for (double s : sum)
+            mean2 += s * s;
+        return squares - mean2 / count;
+    }
+};
+
+Moments momentsOf(const QList<Tally> &box)
+{
+    Moments m;
+    for (const Tally &t : box)
+        m.add(t);
+    return m;
+}
+
+void sortAlong(QList<Tally> &box, int axis)
+{
+    std::sort(box.begin(), box.end(),
+              [axis](const Tally &a, const Tally &b) { return a.channel[axis] < b.channel[axis]; });
+}
+
+// Splits the box of colours with the largest error, where the two halves'
+// errors add up to the least, until there are `size` boxes.
+QList<QList<Tally>> varianceCut(QList<Tally> colours, int size)
+{
+    QList<QList<Tally>> boxes{std::move(colours)};
+    while (boxes.size() < size) {
+        int worst = -1;
+        double worstError = 0;
+        for (int i = 0; i < boxes.size(); ++i) {
+            const double error = boxes.at(i).size() > 1 ? momentsOf(boxes.at(i)).error() : 0;
+            if (error > worstError) {
+                worstError = error;
+                worst = i;
+            }
+        }
+        if (worst < 0)
+            break;
+        QList<Tally> box = boxes.takeAt(worst);
+        const Moments all = momentsOf(box);
+        double best = all.error();
+        int bestAxis = 0;
+        qsizetype bestCut = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            sortAlong(box, axis);
+            Moments left;
+            for (qsizetype k = 0; k + 1 < box.size(); ++k) {
+                left.add(box.at(k));
+                if (box.at(k).channel[axis] == box.at(k + 1).channel[axis])
+                    continue;
+                Moments right = all;
+                for (int c = 0; c < 3; ++c)
+                    right.sum[c] -= left.sum[c];
+                right.count -= left.count;
+                right.squares -= left.squares;
+                if (left.error() + right.error() < best) {
+                    best = left.error() + right.error();
+                    bestAxis = axis;
+                    bestCut = k + 1;
+                }
+            }
+        }
+        sortAlong(box, bestAxis);
+        boxes.append(box.mid(0, bestCut));
+        boxes.append(box.mid(bestCut));
+    }
+    return boxes;
+}
+
+int distance2(const int a[3], const int b[3])
+{
+    const int dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
+    return dr * dr + dg * dg + db * db;
+}
+
+int nearest(const int colour[3], const QList<std::array<int, 3>> &table)
+{
+    int best = 0;
+    for (int i = 1; i < table.size(); ++i) {
+        if (distance2(colour, table.at(i).data()) < distance2(colour, table.at(best).data()))
+            best = i;
+    }
+    return best;
+}
+
+// At most 256 colours for an opaque picture: the variance cut, then a few
+// rounds of moving each colour to the mean of the pixels nearest to it.
+QList<std::array<int, 3>> colourTable(const QImage &picture)
+{
+    QHash<QRgb, qint64> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[line[x] | 0xff000000u];
+    }
+    QList<Tally> colours;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        colours.append({{qRed(it.key()), qGreen(it.key()), qBlue(it.key())}, it.value()});
+    // The same picture always gives the same table.
+    std::sort(colours.begin(), colours.end(), [](const Tally &a, const Tally &b) {
+        return std::lexicographical_compare(a.channel, a.channel + 3, b.channel, b.channel + 3);
+    });
+
+    QList<std::array<int, 3>> table;
+    for (const QList<Tally> &box : varianceCut(colours, 256)) {
+        const Moments m = momentsOf(box);
+        table.append({int(m.sum[0] / m.count + 0.5), int(m.sum[1] / m.count + 0.5), int(m.sum[2] / m.count + 0.5)});
+    }
+    constexpr int Rounds = 10;
+    for (int round = 0; round < Rounds; ++round) {
+        QList<Moments> near(table.size());
+        for (const Tally &t : colours)
+            near[nearest(t.channel, table)].add(t);
+        for (int i = 0; i < table.size(); ++i) {
+            const Moments &m = near.at(i);
+            if (m.count > 0) {
+                for (int c = 0; c < 3; ++c)
+                    table[i][c] = int(m.sum[c] / m.count + 0.5);
+            }
+        }
+    }
+    return table;
+}
+
+// Floyd-Steinberg error diffusion onto the table, every other line right
+// to left so that the error does not drift one way.
+QImage toIndexed(const QImage &picture)
+{
+    const QList<std::array<int, 3>> table = colourTable(picture);
+    QImage indexed(picture.size(), QImage::Format_Indexed8);
+    QList<QRgb> rgb;
+    for (const std::array<int, 3> &colour : table)
+        rgb.append(qRgb(colour[0], colour[1], colour[2]));
+    indexed.setColorTable(rgb);
+
+    const int width = picture.width();
+    // The error carried to this line and the next, one pixel of margin at
+    // either end.
+    std::vector<std::array<float, 3>> here(width + 2), below(width + 2);
+    for (int y = 0; y < picture.height(); ++y) {
+        std::fill(below.begin(), below.end(), std::array<float, 3>{0, 0, 0});
+        const bool rightward = y % 2 == 0;
+        const int step = rightward ? 1 : -1;
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        uchar *out = indexed.scanLine(y);
+        for (int i = 0; i < width; ++i) {
+            const int x = rightward ? i : width - 1 - i;
+            const int at = x + 1;
+            const float wanted[3] = {qRed(line[x]) + here[at][0], qGreen(line[x]) + here[at][1],
+                                     qBlue(line[x]) + here[at][2]};
+            int rounded[3];
+            for (int c = 0; c < 3; ++c)
+                rounded[c] = qBound(0, int(std::lround(wanted[c])), 255);
+            const int index = nearest(rounded, table);
+            out[x] = uchar(index);
+            for (int c = 0; c < 3; ++c) {
+                const float error = wanted[c] - table.at(index)[c];
+                here[at + step][c] += error * 7 / 16;
+                below[at - step][c] += error * 3 / 16;
+                below[at][c] += error * 5 / 16;
+                below[at + step][c] += error * 1 / 16;
+            }
+        }
+        std::swap(here, below);
+    }
+    return indexed;
+}
+
 QImage banner()
 {
     QImage image(505, 138, QImage::Format_ARGB32_Premultiplied);
@@ -273,8 +477,8 @@ QImage banner()
     painter.fillRect(image.rect(), halo);
     paintTrails(painter, centre);
 
-    const QPointF sparkles[] = { { 168, 22 }, { 478, 30 }, { 300, 120 }, { 452, 112 }, { 138, 116 } };
-    const qreal sizes[] = { 5, 7, 4, 5, 3 };
+    const QPointF sparkles[] = {{168, 22}, {478, 30}, {300, 120}, {452, 112}, {138, 116}};
+    const qreal sizes[] = {5, 7, 4, 5, 3};
     for (int i = 0; i < 5; ++i)
         paintSparkle(painter, sparkles[i], sizes[i], 200);
 
@@ -297,8 +501,9 @@ QImage banner()
     const qreal width = QFontMetricsF(tagFont).horizontalAdvance(tagline);
     painter.drawText(QPointF((titleLeft + titleRight - width) / 2, 110), tagline);
     painter.end();
-    // Opaque throughout, so no alpha channel is kept.
-    return image.convertToFormat(QImage::Format_RGB32);
+    // A picture in 256 colours, as designed: an 8-bit indexed PNG, which
+    // also has a third of the bytes to inflate at start-up.
+    return toIndexed(image.convertToFormat(QImage::Format_RGB32));
 }
 
 QString svgColor(const QColor &color)
@@ -311,8 +516,7 @@ QString svgPolygon(const QPolygonF &shape)
     QString data;
     for (int i = 0; i < shape.size(); ++i) {
         data += (i == 0 ? QStringLiteral("M") : QStringLiteral(" L"));
-        data += QString::number(shape[i].x(), 'f', 2) + QLatin1Char(',')
-            + QString::number(shape[i].y(), 'f', 2);
+        data += QString::number(shape[i].x(), 'f', 2) + QLatin1Char(',') + QString::number(shape[i].y(), 'f', 2);
     }
     return data + QStringLiteral(" Z");
 }
@@ -339,8 +543,8 @@ QString appIconSvg()
         << "  <g stroke-width=\"0.6\">\n";
     for (const Vane &vane : whirl(centre, 112, 12, 1.7)) {
         const QString color = svgColor(vane.color);
-        out << "    <path fill=\"" << color << "\" stroke=\"" << color << "\" d=\""
-            << svgPolygon(vane.shape) << "\"/>\n";
+        out << "    <path fill=\"" << color << "\" stroke=\"" << color << "\" d=\"" << svgPolygon(vane.shape)
+            << "\"/>\n";
     }
     out << "  </g>\n"
         << "  <circle cx=\"128\" cy=\"124\" r=\"112\" fill=\"url(#hub)\"/>\n"

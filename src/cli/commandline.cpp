@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "cli/commandline.h"
 
+#include "common/huewhirlerversion.h"
 #include "palette/palettemodel.h"
 
 #include <QCommandLineOption>
@@ -14,8 +18,7 @@ struct Options
 {
     QCommandLineOption colorize{{"c", "colorize"}, "Give every character its colour tag."};
     QCommandLineOption caps{{"u", "caps"}, "Upper-case the text (CAPS LOCK ON)."};
-    QCommandLineOption firstLarger{{"l", "first-larger"},
-                                   "Set the first letter of every word one size larger."};
+    QCommandLineOption firstLarger{{"l", "first-larger"}, "Set the first letter of every word one size larger."};
     QCommandLineOption palette{{"p", "palette"},
                                "Take the colours (and end box) from a GIMP palette file, as Open "
                                "Palette does in the window.",
@@ -24,8 +27,7 @@ struct Options
                               "The last box of the colour sequence, 1-63 (default 63, or the "
                               "palette file's).",
                               "N"};
-    QCommandLineOption format{{"f", "format"}, "The output format (default font); see --list-formats.",
-                              "NAME"};
+    QCommandLineOption format{{"f", "format"}, "The output format (default font); see --list-formats.", "NAME"};
     QCommandLineOption listFormats{"list-formats", "List the output formats and exit."};
     QCommandLineOption output{{"o", "output"},
                               "Write the fragment and CR LF to FILE, as Save To File does; FILE is "
@@ -36,11 +38,9 @@ struct Options
 
     void AddTo(QCommandLineParser &parser) const
     {
-        parser.addOptions({colorize, caps, firstLarger, palette, endBox, format, listFormats, output,
-                           help, version});
+        parser.addOptions({colorize, caps, firstLarger, palette, endBox, format, listFormats, output, help, version});
         parser.addPositionalArgument(
-            "FILE", "Text files read in order as one UTF-8 text; none or - reads standard input.",
-            "[FILE...]");
+            "FILE", "Text files read in order as one UTF-8 text; none or - reads standard input.", "[FILE...]");
     }
 };
 
@@ -104,9 +104,7 @@ std::optional<CommandLine> ParseCommandLine(const QStringList &arguments, QStrin
         const QString value = parser.value(options.endBox);
         line.endBox = parseEndBox(value);
         if (!line.endBox) {
-            error = QStringLiteral("the end box '%1' is not a box from 1 to %2.")
-                        .arg(value)
-                        .arg(PaletteModel::LastBox);
+            error = QStringLiteral("the end box '%1' is not a box from 1 to %2.").arg(value).arg(PaletteModel::LastBox);
             return std::nullopt;
         }
     }
@@ -134,17 +132,15 @@ QString HelpText()
     QString text = parser.helpText();
     // Not the running program's path, which may be anything.
     const qsizetype usageEnd = text.indexOf(QLatin1Char('\n'));
-    text.replace(0, usageEnd,
-                 QStringLiteral("Usage: %1 [options] [FILE...]").arg(ProgramName));
-    text += QStringLiteral(
-        "\nLine breaks (LF, CR LF or a lone CR) are read as the window's text box holds them.\n"
-        "\nExit status:\n"
-        "  0   the fragment was written\n"
-        "  64  wrong arguments (an unknown option or format, an end box outside 1-63)\n"
-        "  65  bad data: invalid UTF-8, a bad palette file\n"
-        "  66  an input or palette file is missing, unreadable or a folder\n"
-        "  73  the output file cannot be created\n"
-        "  74  reading or writing failed (a full disk, a closed pipe)\n");
+    text.replace(0, usageEnd, QStringLiteral("Usage: %1 [options] [FILE...]").arg(ProgramName));
+    text += QStringLiteral("\nLine breaks (LF, CR LF or a lone CR) are read as the window's text box holds them.\n"
+                           "\nExit status:\n"
+                           "  0   the fragment was written\n"
+                           "  64  wrong arguments (an unknown option or format, an end box outside 1-63)\n"
+                           "  65  bad data: invalid UTF-8, a bad palette file\n"
+                           "  66  an input or palette file is missing, unreadable or a folder\n"
+                           "  73  the output file cannot be created\n"
+                           "  74  reading or writing failed (a full disk, a closed pipe)\n");
     return text;
 }
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "html/conversion.h"
@@ -16,10 +19,10 @@ struct CommandLine
     Action action = Action::Convert;
     ConvertOptions options;
     OutputFormat format = OutputFormat::Font;
-    QString paletteFile;         // empty: the default palette
-    std::optional<int> endBox;   // 1-63, after the palette file's
-    QString outputFile;          // empty: standard output
-    QStringList inputs;          // in order, "-" for standard input; never empty
+    QString paletteFile;       // empty: the default palette
+    std::optional<int> endBox; // 1-63, after the palette file's
+    QString outputFile;        // empty: standard output
+    QStringList inputs;        // in order, "-" for standard input; never empty
 };
 
 // Parses the arguments (the program's name first). On a mistake returns

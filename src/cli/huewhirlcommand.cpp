@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "cli/huewhirlcommand.h"
 
 #include "cli/commandline.h"
@@ -91,8 +94,7 @@ public:
         : m_line(line)
         , m_palette(palette)
         , m_lineEnd(std::move(lineEnd))
-    {
-    }
+    { }
 
     bool WriteTo(ByteSink &sink) const override
     {
@@ -100,8 +102,7 @@ public:
         BufferedSink buffered(sink);
         Utf8Sink utf8(buffered);
         StreamingConverter converter(m_line.options, m_palette, utf8, m_line.format);
-        const bool read =
-            m_reader.Read(m_line.inputs, [&converter](QStringView text) { return converter.Feed(text); });
+        const bool read = m_reader.Read(m_line.inputs, [&converter](QStringView text) { return converter.Feed(text); });
         if (!read) {
             // The text before a fault is written, as iconv does; a file
             // written through the atomic writer is not committed anyway.
@@ -158,8 +159,7 @@ int convertToFile(const CommandLine &line, const PaletteModel &palette)
         complain(line.outputFile, createFailureReason(line.outputFile));
         return EX_CANTCREAT;
     }
-    complain(line.outputFile,
-             QStringLiteral("writing failed (is the disk full?); the file was left as it was"));
+    complain(line.outputFile, QStringLiteral("writing failed (is the disk full?); the file was left as it was"));
     return EX_IOERR;
 }
 
@@ -187,14 +187,10 @@ int RunHuewhirl(const QStringList &arguments)
         return EX_USAGE;
     }
     switch (line->action) {
-    case CommandLine::Action::Help:
-        return print(HelpText());
-    case CommandLine::Action::Version:
-        return print(VersionText());
-    case CommandLine::Action::ListFormats:
-        return print(FormatListText());
-    case CommandLine::Action::Convert:
-        break;
+    case CommandLine::Action::Help: return print(HelpText());
+    case CommandLine::Action::Version: return print(VersionText());
+    case CommandLine::Action::ListFormats: return print(FormatListText());
+    case CommandLine::Action::Convert: break;
     }
 
     PaletteModel palette;

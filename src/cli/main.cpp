@@ -1,4 +1,8 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "cli/huewhirlcommand.h"
+#include "common/huewhirlerversion.h"
 
 #include <QCoreApplication>
 

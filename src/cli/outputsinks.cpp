@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "cli/outputsinks.h"
 
 #include <cerrno>
@@ -35,8 +38,7 @@ bool FdSink::TakeBytes(QByteArrayView bytes)
 BufferedSink::BufferedSink(ByteSink &next, qsizetype size)
     : m_next(next)
     , m_buffer(size, Qt::Uninitialized)
-{
-}
+{ }
 
 bool BufferedSink::TakeBytes(QByteArrayView bytes)
 {

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "html/fragmentsink.h"
@@ -13,8 +16,7 @@ class FdSink : public ByteSink
 public:
     explicit FdSink(int fd)
         : m_fd(fd)
-    {
-    }
+    { }
     bool TakeBytes(QByteArrayView bytes) override;
     // The errno of the failed write; 0 when none failed.
     int Error() const { return m_error; }

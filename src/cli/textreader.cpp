@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "cli/textreader.h"
 
 #include <QFile>
@@ -54,8 +57,7 @@ TextReader::TextReader()
     : m_bytes(new char[ChunkSize])
     , m_units(new char16_t[Utf8Decoder::RoomNeeded(ChunkSize)])
     , m_normalised(new char16_t[LineBreaks::RoomNeeded(Utf8Decoder::RoomNeeded(ChunkSize))])
-{
-}
+{ }
 
 TextReader::~TextReader() = default;
 

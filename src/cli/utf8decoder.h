@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include <QtGlobal>
@@ -29,10 +32,10 @@ public:
 private:
     char16_t *fail(qint64 offset, char16_t *out);
 
-    qint64 m_consumed = 0;     // bytes of the earlier chunks
+    qint64 m_consumed = 0; // bytes of the earlier chunks
     qint64 m_sequenceStart = 0;
     char32_t m_code = 0;
-    int m_needed = 0;          // continuation bytes still to come
+    int m_needed = 0; // continuation bytes still to come
     unsigned char m_lowest = 0x80;
     unsigned char m_highest = 0xBF;
     bool m_failed = false;

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "html/conversion.h"
 
 #include <array>
@@ -48,8 +51,7 @@ public:
 
     explicit OutputBuffer(FragmentSink &sink)
         : m_sink(sink)
-    {
-    }
+    { }
 
     char16_t *Begin() { return m_units.data(); }
     char16_t *End() { return m_units.data() + Size; }
@@ -132,7 +134,6 @@ private:
 
     std::array<ColorTag, PaletteModel::BoxCount> m_colorTags{};
 };
-
 
 // The formats that mark runs: a colour is written where it changes, not
 // before every character, and every mark is ended (where the medium ends
@@ -257,8 +258,8 @@ char16_t *putDecimal(char16_t *out, int v)
 // surrogates and noncharacters. They become U+FFFD.
 bool isUnwritable(char32_t c)
 {
-    return (c < 0x20 && c != u'\t') || (c >= 0x7F && c < 0xA0) || QChar::isSurrogate(c)
-           || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+    return (c < 0x20 && c != u'\t') || (c >= 0x7F && c < 0xA0) || QChar::isSurrogate(c) || (c >= 0xFDD0 && c <= 0xFDEF)
+        || (c & 0xFFFE) == 0xFFFE;
 }
 
 struct CssNotation
@@ -339,10 +340,7 @@ struct AnsiNotation
     {
         return writeCodePoint(out, isUnwritable(c) ? U'\uFFFD' : c);
     }
-    static char16_t *End(char16_t *out, bool anythingOpen)
-    {
-        return anythingOpen ? put(out, u"\x1B[0m") : out;
-    }
+    static char16_t *End(char16_t *out, bool anythingOpen) { return anythingOpen ? put(out, u"\x1B[0m") : out; }
 };
 
 struct HexNotation
@@ -379,8 +377,8 @@ struct ConversionState
 // very end of the input is taken as a lone one: the caller keeps it back
 // when more text may follow.
 template <class Format, bool Colorize, bool CapsLockOn, bool FirstLetterLarger>
-bool convert(const char16_t *in, const char16_t *const inEnd, Format &format, int endBox,
-             ConversionState &state, OutputBuffer &buffer)
+bool convert(const char16_t *in, const char16_t *const inEnd, Format &format, int endBox, ConversionState &state,
+             OutputBuffer &buffer)
 {
     static_assert(Format::MaxPerCharacter < OutputBuffer::Size / 4);
     int box = state.box;
@@ -427,20 +425,17 @@ bool convert(const char16_t *in, const char16_t *const inEnd, Format &format, in
 }
 
 template <class Format>
-using Converter = bool (*)(const char16_t *, const char16_t *, Format &, int, ConversionState &,
-                           OutputBuffer &);
+using Converter = bool (*)(const char16_t *, const char16_t *, Format &, int, ConversionState &, OutputBuffer &);
 
 template <class Format>
 Converter<Format> pickConverter(const ConvertOptions &options)
 {
     static constexpr Converter<Format> converters[8] = {
-        convert<Format, false, false, false>, convert<Format, true, false, false>,
-        convert<Format, false, true, false>,  convert<Format, true, true, false>,
-        convert<Format, false, false, true>,  convert<Format, true, false, true>,
+        convert<Format, false, false, false>, convert<Format, true, false, false>, convert<Format, false, true, false>,
+        convert<Format, true, true, false>,   convert<Format, false, false, true>, convert<Format, true, false, true>,
         convert<Format, false, true, true>,   convert<Format, true, true, true>,
     };
-    return converters[int(options.Colorize) | int(options.CapsLockOn) << 1
-                      | int(options.FirstLetterLarger) << 2];
+    return converters[int(options.Colorize) | int(options.CapsLockOn) << 1 | int(options.FirstLetterLarger) << 2];
 }
 
 } // namespace
@@ -465,8 +460,7 @@ public:
         , m_convert(pickConverter<Format>(options))
         , m_endBox(palette.EndBox())
         , m_buffer(sink)
-    {
-    }
+    { }
 
     bool Feed(QStringView text) override
     {
@@ -484,32 +478,25 @@ private:
     OutputBuffer m_buffer;
 };
 
-std::unique_ptr<StreamingConverter::Engine> makeEngine(const ConvertOptions &options,
-                                                       const PaletteModel &palette,
+std::unique_ptr<StreamingConverter::Engine> makeEngine(const ConvertOptions &options, const PaletteModel &palette,
                                                        FragmentSink &sink, OutputFormat format)
 {
     switch (format) {
-    case OutputFormat::Css:
-        return std::make_unique<FormatEngine<RunFormat<CssNotation>>>(options, palette, sink);
-    case OutputFormat::BBCode:
-        return std::make_unique<FormatEngine<RunFormat<BBCodeNotation>>>(options, palette, sink);
-    case OutputFormat::Ansi:
-        return std::make_unique<FormatEngine<RunFormat<AnsiNotation>>>(options, palette, sink);
-    case OutputFormat::Hex:
-        return std::make_unique<FormatEngine<RunFormat<HexNotation>>>(options, palette, sink);
-    case OutputFormat::Font:
-        break;
+    case OutputFormat::Css: return std::make_unique<FormatEngine<RunFormat<CssNotation>>>(options, palette, sink);
+    case OutputFormat::BBCode: return std::make_unique<FormatEngine<RunFormat<BBCodeNotation>>>(options, palette, sink);
+    case OutputFormat::Ansi: return std::make_unique<FormatEngine<RunFormat<AnsiNotation>>>(options, palette, sink);
+    case OutputFormat::Hex: return std::make_unique<FormatEngine<RunFormat<HexNotation>>>(options, palette, sink);
+    case OutputFormat::Font: break;
     }
     return std::make_unique<FormatEngine<FontTagFormat>>(options, palette, sink);
 }
 
 } // namespace
 
-StreamingConverter::StreamingConverter(const ConvertOptions &options, const PaletteModel &palette,
-                                       FragmentSink &sink, OutputFormat format)
+StreamingConverter::StreamingConverter(const ConvertOptions &options, const PaletteModel &palette, FragmentSink &sink,
+                                       OutputFormat format)
     : m_engine(makeEngine(options, palette, sink, format))
-{
-}
+{ }
 
 StreamingConverter::~StreamingConverter() = default;
 
@@ -562,12 +549,18 @@ bool StreamingConverter::feedUnits(QStringView units)
 
 const QList<FormatInfo> &OutputFormats()
 {
+    // The menu texts are translated where they are shown, in this context.
     static const QList<FormatInfo> formats = {
-        {OutputFormat::Font, QLatin1StringView("font"), QLatin1StringView("Classic HTML (font tags)")},
-        {OutputFormat::Css, QLatin1StringView("css"), QLatin1StringView("HTML with CSS")},
-        {OutputFormat::BBCode, QLatin1StringView("bbcode"), QLatin1StringView("Forum (BBCode)")},
-        {OutputFormat::Ansi, QLatin1StringView("ansi"), QLatin1StringView("Terminal (ANSI colours)")},
-        {OutputFormat::Hex, QLatin1StringView("hex"), QLatin1StringView("Game chat (&#RRGGBB)")},
+        {OutputFormat::Font, QLatin1StringView("font"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Classic HTML (font tags)"))},
+        {OutputFormat::Css, QLatin1StringView("css"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "HTML with CSS"))},
+        {OutputFormat::BBCode, QLatin1StringView("bbcode"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Forum (BBCode)"))},
+        {OutputFormat::Ansi, QLatin1StringView("ansi"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Terminal (ANSI colours)"))},
+        {OutputFormat::Hex, QLatin1StringView("hex"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Game chat (&#RRGGBB)"))},
     };
     return formats;
 }
@@ -590,8 +583,8 @@ std::optional<OutputFormat> FormatNamed(QStringView name)
     return std::nullopt;
 }
 
-bool ConvertText(QStringView text, const ConvertOptions &options, const PaletteModel &palette,
-                 FragmentSink &sink, OutputFormat format)
+bool ConvertText(QStringView text, const ConvertOptions &options, const PaletteModel &palette, FragmentSink &sink,
+                 OutputFormat format)
 {
     StreamingConverter converter(options, palette, sink, format);
     return converter.Feed(text) && converter.Finish();

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "html/fragmentsink.h"
@@ -47,8 +50,8 @@ std::optional<OutputFormat> FormatNamed(QStringView name);
 // larger. The rules of which character gets what live here alone; what is
 // written for them is the format's business. The output goes to the sink in
 // pieces. Returns false when the sink stopped it.
-bool ConvertText(QStringView text, const ConvertOptions &options, const PaletteModel &palette,
-                 FragmentSink &sink, OutputFormat format = OutputFormat::Font);
+bool ConvertText(QStringView text, const ConvertOptions &options, const PaletteModel &palette, FragmentSink &sink,
+                 OutputFormat format = OutputFormat::Font);
 
 // The same conversion fed with the text in pieces, for a text that is
 // never whole in memory (a file, a pipe). Any cut is allowed, even between

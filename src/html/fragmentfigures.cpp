@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "html/fragmentfigures.h"
 
 #include <QChar>
@@ -45,9 +48,8 @@ private:
 
 qsizetype FragmentFigures::Length(const ConvertOptions &options) const
 {
-    return (options.CapsLockOn ? upperUnits : units)
-           + (options.Colorize ? ColorTagLength * characters : 0)
-           + (options.FirstLetterLarger ? SizeTagLength * sizeTags : 0);
+    return (options.CapsLockOn ? upperUnits : units) + (options.Colorize ? ColorTagLength * characters : 0)
+        + (options.FirstLetterLarger ? SizeTagLength * sizeTags : 0);
 }
 
 FragmentFigures &FragmentFigures::operator+=(const FragmentFigures &other)

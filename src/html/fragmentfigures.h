@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "html/buildhtml.h"
@@ -21,7 +24,7 @@ struct FragmentFigures
     friend bool operator==(const FragmentFigures &a, const FragmentFigures &b)
     {
         return a.characters == b.characters && a.sizeTags == b.sizeTags && a.units == b.units
-               && a.upperUnits == b.upperUnits;
+            && a.upperUnits == b.upperUnits;
     }
 };
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "html/fragmentpreview.h"
 
 #include <QHash>
@@ -68,13 +71,11 @@ QString legacyColor(QStringView value)
     // Every colour name has a letter beyond 'f'; a word of letters that
     // are all hex digits ("fade") reads as digits, as in a browser.
     const auto isHexDigit = [](QChar c) { return hexValue(c) >= 0; };
-    if (std::all_of(value.begin(), value.end(), isAsciiAlpha)
-        && !std::all_of(value.begin(), value.end(), isHexDigit))
+    if (std::all_of(value.begin(), value.end(), isAsciiAlpha) && !std::all_of(value.begin(), value.end(), isHexDigit))
         return asciiLower(value);
 
     int rgb[3] = {0, 0, 0};
-    if (value.size() == 4 && value[0] == u'#'
-        && std::all_of(value.begin() + 1, value.end(), isHexDigit)) {
+    if (value.size() == 4 && value[0] == u'#' && std::all_of(value.begin() + 1, value.end(), isHexDigit)) {
         for (int i = 0; i < 3; ++i)
             rgb[i] = hexValue(value[i + 1]) * 17;
     } else {
@@ -138,10 +139,14 @@ bool isIdentChar(QChar c)
 // know count as pixels.
 double pixelsPer(QStringView unit)
 {
-    struct Unit { const char16_t *name; double pixels; };
+    struct Unit
+    {
+        const char16_t *name;
+        double pixels;
+    };
     static constexpr Unit Units[] = {
-        {u"px", 1}, {u"pt", 4.0 / 3}, {u"pc", 16}, {u"in", 96}, {u"cm", 96 / 2.54},
-        {u"mm", 96 / 25.4}, {u"q", 96 / 101.6}, {u"em", 16}, {u"rem", 16}, {u"ex", 8}, {u"ch", 8},
+        {u"px", 1},         {u"pt", 4.0 / 3}, {u"pc", 16},  {u"in", 96}, {u"cm", 96 / 2.54}, {u"mm", 96 / 25.4},
+        {u"q", 96 / 101.6}, {u"em", 16},      {u"rem", 16}, {u"ex", 8},  {u"ch", 8},
     };
     for (const Unit &u : Units) {
         if (unit.compare(QStringView(u.name), Qt::CaseInsensitive) == 0)
@@ -181,11 +186,10 @@ QString clampCssNumbers(QStringView value, const CssLimit &limit)
     const qsizetype n = value.size();
     while (i < n) {
         const auto numberAt = [&](qsizetype at) {
-            return at < n && (isAsciiDigit(value[at])
-                              || (value[at] == u'.' && at + 1 < n && isAsciiDigit(value[at + 1])));
+            return at < n
+                && (isAsciiDigit(value[at]) || (value[at] == u'.' && at + 1 < n && isAsciiDigit(value[at + 1])));
         };
-        const bool boundary = i == 0
-                || (!isIdentChar(value[i - 1]) && value[i - 1] != u'#' && value[i - 1] != u'.');
+        const bool boundary = i == 0 || (!isIdentChar(value[i - 1]) && value[i - 1] != u'#' && value[i - 1] != u'.');
         if (boundary && (value[i] == u'-' || value[i] == u'+') && numberAt(i + 1)) {
             out += value[i++]; // the limit holds for the size, either way
         } else if (!boundary || !numberAt(i)) {
@@ -309,8 +313,8 @@ QString clampAttributeNumber(const QString &value, int most)
 int attributeLimit(QStringView name)
 {
     static constexpr const char16_t *Lengths[] = {
-        u"width", u"height", u"hspace", u"vspace", u"cellpadding", u"cellspacing", u"border",
-        u"size", u"marginwidth", u"marginheight", u"leftmargin", u"topmargin",
+        u"width",  u"height", u"hspace",      u"vspace",       u"cellpadding", u"cellspacing",
+        u"border", u"size",   u"marginwidth", u"marginheight", u"leftmargin",  u"topmargin",
     };
     if (name == u"colspan" || name == u"rowspan")
         return PreviewLimits::Span;
@@ -332,26 +336,25 @@ bool isOneOf(QStringView name, std::initializer_list<const char16_t *> names)
 
 bool isVoidElement(QStringView name)
 {
-    return isOneOf(name, {u"br", u"hr", u"img", u"wbr", u"col", u"input", u"area", u"embed",
-                          u"meta", u"link", u"base", u"param", u"source", u"track", u"keygen",
-                          u"basefont", u"bgsound", u"frame", u"image"});
+    return isOneOf(name,
+                   {u"br", u"hr", u"img", u"wbr", u"col", u"input", u"area", u"embed", u"meta", u"link", u"base",
+                    u"param", u"source", u"track", u"keygen", u"basefont", u"bgsound", u"frame", u"image"});
 }
 
 bool isTablePart(QStringView name)
 {
-    return isOneOf(name, {u"tr", u"td", u"th", u"thead", u"tbody", u"tfoot", u"caption",
-                          u"colgroup", u"col"});
+    return isOneOf(name, {u"tr", u"td", u"th", u"thead", u"tbody", u"tfoot", u"caption", u"colgroup", u"col"});
 }
 
 // Start tags that end an open <p> (in a page without a doctype, where a
 // table may sit inside a paragraph).
 bool closesParagraph(QStringView name)
 {
-    return isOneOf(name, {u"address", u"article", u"aside", u"blockquote", u"center", u"details",
-                          u"dialog", u"dir", u"div", u"dl", u"fieldset", u"figcaption", u"figure",
-                          u"footer", u"form", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"header",
-                          u"hgroup", u"hr", u"main", u"menu", u"nav", u"ol", u"p", u"pre",
-                          u"section", u"ul", u"li", u"dd", u"dt", u"listing"});
+    return isOneOf(name, {u"address", u"article", u"aside",    u"blockquote", u"center", u"details", u"dialog",  u"dir",
+                          u"div",     u"dl",      u"fieldset", u"figcaption", u"figure", u"footer",  u"form",    u"h1",
+                          u"h2",      u"h3",      u"h4",       u"h5",         u"h6",     u"header",  u"hgroup",  u"hr",
+                          u"main",    u"menu",    u"nav",      u"ol",         u"p",      u"pre",     u"section", u"ul",
+                          u"li",      u"dd",      u"dt",       u"listing"});
 }
 
 bool isHeading(QStringView name)
@@ -410,8 +413,8 @@ struct RawElement
 };
 
 constexpr RawElement RawElements[] = {
-    {u"script", RawKind::Hidden},   {u"noscript", RawKind::Hidden}, {u"noembed", RawKind::Hidden},
-    {u"noframes", RawKind::Hidden}, {u"iframe", RawKind::Hidden},   {u"title", RawKind::Hidden},
+    {u"script", RawKind::Hidden},   {u"noscript", RawKind::Hidden},     {u"noembed", RawKind::Hidden},
+    {u"noframes", RawKind::Hidden}, {u"iframe", RawKind::Hidden},       {u"title", RawKind::Hidden},
     {u"style", RawKind::Style},     {u"textarea", RawKind::Characters}, {u"xmp", RawKind::Literal},
 };
 
@@ -420,8 +423,7 @@ bool isPlainName(const QString &name, bool attribute)
     if (name.isEmpty() || !(isAsciiAlpha(name[0]) || (attribute && name[0] == u'_')))
         return false;
     return std::all_of(name.begin(), name.end(), [attribute](QChar c) {
-        return isAsciiAlpha(c) || isAsciiDigit(c) || c == u'-'
-               || (attribute && (c == u'_' || c == u':' || c == u'.'));
+        return isAsciiAlpha(c) || isAsciiDigit(c) || c == u'-' || (attribute && (c == u'_' || c == u':' || c == u'.'));
     });
 }
 
@@ -534,8 +536,7 @@ private:
     {
         const qsizetype n = m_in.size();
         const qsizetype start = pos++; // a leading '=' belongs to the name
-        while (pos < n && !isHtmlSpace(m_in[pos]) && m_in[pos] != u'/' && m_in[pos] != u'>'
-               && m_in[pos] != u'=')
+        while (pos < n && !isHtmlSpace(m_in[pos]) && m_in[pos] != u'/' && m_in[pos] != u'>' && m_in[pos] != u'=')
             ++pos;
         Attribute attribute{asciiLower(m_in.mid(start, pos - start)), QString()};
 
@@ -596,8 +597,7 @@ private:
         const qsizetype end = rawContentEnd(tag.name, pos);
         const QStringView content = m_in.mid(pos, end - pos);
         switch (kind) {
-        case RawKind::Hidden:
-            break;
+        case RawKind::Hidden: break;
         case RawKind::Style:
             // Left to Qt, which reads style sheets too.
             writeTag(tag);
@@ -605,9 +605,7 @@ private:
             m_out += u"</style>";
             break;
         case RawKind::Characters:
-        case RawKind::Literal:
-            writeRawText(content, kind == RawKind::Characters);
-            break;
+        case RawKind::Literal: writeRawText(content, kind == RawKind::Characters); break;
         }
         if (end == m_in.size())
             return end;
@@ -782,8 +780,7 @@ private:
         int table = -1;
         if (write && tag.name == u"table") {
             const qint64 weight = qint64(1) << m_tableDepth;
-            write = m_tableDepth < PreviewLimits::TableDepth
-                    && m_tableWork + weight <= PreviewLimits::TableCells;
+            write = m_tableDepth < PreviewLimits::TableDepth && m_tableWork + weight <= PreviewLimits::TableCells;
             if (write) {
                 m_tableWork += weight;
                 table = int(m_tables.size());
@@ -828,9 +825,9 @@ private:
             const qint64 wider = room / (next.rows * grid.weight); // columns beyond the widest
             const qint64 most = grid.widest - grid.columns + wider;
             const QString *colspan = tag.value(u"colspan");
-            qint64 span = colspan ? std::clamp(clampAttributeNumber(*colspan, PreviewLimits::Span).toInt(),
-                                               1, PreviewLimits::Span)
-                                  : 1;
+            qint64 span = colspan
+                ? std::clamp(clampAttributeNumber(*colspan, PreviewLimits::Span).toInt(), 1, PreviewLimits::Span)
+                : 1;
             if (span > most && most >= 1) {
                 span = most;
                 for (Attribute &a : tag.attributes) {
@@ -961,8 +958,7 @@ qsizetype PreviewCut(const QString &text, qsizetype limit)
     const qsizetype size = text.size();
     qsizetype pos = 0;
     for (qsizetype count = 0; count < limit && pos < size; ++count) {
-        const bool pair = text[pos].isHighSurrogate() && pos + 1 < size
-                          && text[pos + 1].isLowSurrogate();
+        const bool pair = text[pos].isHighSurrogate() && pos + 1 < size && text[pos + 1].isLowSurrogate();
         pos += pair ? 2 : 1;
     }
     if (pos < size && pos > 0 && text[pos - 1] == u'\r' && text[pos] == u'\n')
@@ -992,8 +988,8 @@ QString cssForPreview(const QString &text, const ConvertOptions &options, const 
 
 } // namespace
 
-FragmentPreview MakeFragmentPreview(const QString &text, const ConvertOptions &options,
-                                    const PaletteModel &palette, OutputFormat format, qsizetype limit)
+FragmentPreview MakeFragmentPreview(const QString &text, const ConvertOptions &options, const PaletteModel &palette,
+                                    OutputFormat format, qsizetype limit)
 {
     FragmentPreview preview;
     const qsizetype cut = PreviewCut(text, limit);

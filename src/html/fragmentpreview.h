@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "html/buildhtml.h"
@@ -71,9 +74,9 @@ QString PreviewHtml(const QString &fragment);
 // the figures for the status line.
 struct FragmentPreview
 {
-    QString html;                 // PreviewHtml of the fragment of the cut text
-    qsizetype fragmentLength = 0; // of the fragment of the whole text...
-    bool cut = false;             // whether characters were left out
+    QString html;                   // PreviewHtml of the fragment of the cut text
+    qsizetype fragmentLength = 0;   // of the fragment of the whole text...
+    bool cut = false;               // whether characters were left out
     bool lengthOfShownPart = false; // ...or of the part shown only
 };
 
@@ -83,7 +86,5 @@ struct FragmentPreview
 // it: one size larger for a page or a forum, bold for a terminal or a game's
 // chat. Their length depends on every character before, so for a cut text
 // it is the length of the part shown.
-FragmentPreview MakeFragmentPreview(const QString &text, const ConvertOptions &options,
-                                    const PaletteModel &palette,
-                                    OutputFormat format = OutputFormat::Font,
-                                    qsizetype limit = PreviewTextLimit);
+FragmentPreview MakeFragmentPreview(const QString &text, const ConvertOptions &options, const PaletteModel &palette,
+                                    OutputFormat format = OutputFormat::Font, qsizetype limit = PreviewTextLimit);

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "html/fragmentsink.h"
 
 #include "common/hugepages.h"
@@ -42,8 +45,7 @@ QString StringSink::TakeString()
 
 Utf8Sink::Utf8Sink(ByteSink &out)
     : m_out(out)
-{
-}
+{ }
 
 bool Utf8Sink::Take(QStringView piece)
 {

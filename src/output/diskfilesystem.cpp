@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "output/diskfilesystem.h"
 
 #include "output/writecontrol.h"
@@ -69,8 +72,7 @@ void keepOwner(int fd, const QString &target)
 {
     struct stat old;
     struct stat now;
-    if (::stat(QFile::encodeName(target).constData(), &old) != 0 || !S_ISREG(old.st_mode)
-        || ::fstat(fd, &now) != 0)
+    if (::stat(QFile::encodeName(target).constData(), &old) != 0 || !S_ISREG(old.st_mode) || ::fstat(fd, &now) != 0)
         return;
     if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
         return;
@@ -113,8 +115,7 @@ public:
             return;
         if (!m_wasPending) {
             const timespec now{0, 0};
-            while (sigtimedwait(&m_pipe, nullptr, &now) == SIGPIPE) {
-            }
+            while (sigtimedwait(&m_pipe, nullptr, &now) == SIGPIPE) { }
         }
         pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
     }
@@ -135,8 +136,7 @@ public:
     using Writer = std::function<bool(QByteArrayView)>;
     explicit FileSink(Writer writer)
         : m_writer(std::move(writer))
-    {
-    }
+    { }
     bool TakeBytes(QByteArrayView bytes) override { return m_writer(bytes); }
 
 private:
@@ -190,19 +190,16 @@ bool DiskFileSystem::WriteFile(const QString &path, const FileContent &content, 
         return false;
 
     switch (kindOf(target)) {
-    case NodeKind::Missing:
-        return replaceAtomically(target, content, control);
+    case NodeKind::Missing: return replaceAtomically(target, content, control);
     case NodeKind::Ordinary:
         // A file the user may not write is not replaced either, although
         // the folder might allow it.
         if (!mayWrite(target))
             return false;
         return replaceAtomically(target, content, control);
-    case NodeKind::Other:
-        return writeInPlace(target, content, control);
+    case NodeKind::Other: return writeInPlace(target, content, control);
     case NodeKind::Folder:
-    case NodeKind::Unusable:
-        break;
+    case NodeKind::Unusable: break;
     }
     return false;
 }
@@ -218,8 +215,7 @@ bool DiskFileSystem::writeContent(QFileDevice &file, const FileContent &content,
     return content.WriteTo(sink) && !control.IsCancelled();
 }
 
-bool DiskFileSystem::replaceAtomically(const QString &target, const FileContent &content,
-                                       WriteControl &control)
+bool DiskFileSystem::replaceAtomically(const QString &target, const FileContent &content, WriteControl &control)
 {
     QSaveFile file(target);
     // Where no temporary file can be made beside the target, fail rather
@@ -246,16 +242,14 @@ bool DiskFileSystem::replaceAtomically(const QString &target, const FileContent 
     return true;
 }
 
-bool DiskFileSystem::writeInPlace(const QString &target, const FileContent &content,
-                                  WriteControl &control)
+bool DiskFileSystem::writeInPlace(const QString &target, const FileContent &content, WriteControl &control)
 {
 #ifdef Q_OS_UNIX
     // Neither created nor truncated: the node is only written to. Opened
     // without blocking, so that a pipe with no reader fails at once (ENXIO)
     // rather than freezing; it stays so, and WriteAll waits for a slow
     // reader in a way that a cancel can end.
-    const int fd = ::open(QFile::encodeName(target).constData(),
-                          O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;

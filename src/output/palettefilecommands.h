@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "output/saveplatform.h"
@@ -13,9 +16,9 @@ class PaletteModel;
 class PaletteFileCommands
 {
 public:
-    // Needs the save dialog, the open dialog, the message boxes and the
-    // file system of the platform; they must outlive the commands.
-    explicit PaletteFileCommands(const SavePlatform &platform);
+    // The platform parts must outlive the commands.
+    PaletteFileCommands(SaveDialog &saveDialog, OpenDialog &openDialog, MessageBoxes &messages, FileSystem &files,
+                        WriteRunner &runner);
 
     // Asks for a file, reads it and, when it is a good palette file, puts
     // its colours and end box into the palette through the editor. A cancel
@@ -40,5 +43,9 @@ public:
 private:
     QString withDefaultSuffix(const QString &path) const;
 
-    SavePlatform m_platform;
+    SaveDialog &m_saveDialog;
+    OpenDialog &m_openDialog;
+    MessageBoxes &m_messages;
+    FileSystem &m_files;
+    WriteRunner &m_runner;
 };

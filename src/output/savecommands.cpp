@@ -1,35 +1,42 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "output/savecommands.h"
 
 #include "palette/palettemodel.h"
 
-SaveCommands::SaveCommands(const SavePlatform &platform)
-    : m_platform(platform)
-{
-    Q_ASSERT(m_platform.dialog && m_platform.messages && m_platform.files && m_platform.clipboard
-             && m_platform.runner);
-}
+#include <QCoreApplication>
+
+SaveCommands::SaveCommands(SaveDialog &dialog, MessageBoxes &messages, FileSystem &files, Clipboard &clipboard,
+                           WriteRunner &runner)
+    : m_dialog(dialog)
+    , m_messages(messages)
+    , m_files(files)
+    , m_clipboard(clipboard)
+    , m_runner(runner)
+{ }
 
 QString SaveCommands::Caption()
 {
-    return QStringLiteral("Huewhirler");
+    return QCoreApplication::translate("SaveCommands", "Huewhirler");
 }
 
 QString SaveCommands::OverwriteQuestion()
 {
-    return QStringLiteral("Overwrite existing file?");
+    return QCoreApplication::translate("SaveCommands", "Overwrite existing file?");
 }
 
 QString SaveCommands::WriteFailedWarning()
 {
-    return QStringLiteral("Error occurred while trying to close file, please retry.");
+    return QCoreApplication::translate("SaveCommands", "Error occurred while trying to close file, please retry.");
 }
 
 QList<FileType> SaveCommands::FileTypes()
 {
     return {
-        {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")},
-        {QStringLiteral("Text Files (*.txt)"), QStringLiteral("*.txt")},
-        {QStringLiteral("Batch Files (*.bat)"), QStringLiteral("*.bat")},
+        {QCoreApplication::translate("SaveCommands", "All Files (*.*)"), QStringLiteral("*.*")},
+        {QCoreApplication::translate("SaveCommands", "Text Files (*.txt)"), QStringLiteral("*.txt")},
+        {QCoreApplication::translate("SaveCommands", "Batch Files (*.bat)"), QStringLiteral("*.bat")},
     };
 }
 
@@ -48,15 +55,14 @@ QByteArray SaveCommands::FileContent(const QString &fragment)
     return bytes;
 }
 
-void SaveCommands::SaveToFile(const QString &text, const ConvertOptions &options,
-                              const PaletteModel &palette, OutputFormat format)
+void SaveCommands::SaveToFile(const QString &text, const ConvertOptions &options, const PaletteModel &palette,
+                              OutputFormat format)
 {
-    if (m_platform.runner->IsRunning())
+    if (m_runner.IsRunning())
         return;
     m_lastResult = FragmentRecipe{text, options, palette, format};
 
-    const std::optional<QString> path =
-        m_platform.dialog->AskSavePath(FileTypes(), PreselectedFileType);
+    const std::optional<QString> path = m_dialog.AskSavePath(FileTypes(), PreselectedFileType);
     // A cancel, or a dialog that came back without a path, ends the command
     // with no question, no message and no file.
     if (!path || path->isEmpty())
@@ -66,29 +72,28 @@ void SaveCommands::SaveToFile(const QString &text, const ConvertOptions &options
     WriteResultFile(m_lastFileName);
 }
 
-void SaveCommands::SaveToClipboard(const QString &text, const ConvertOptions &options,
-                                   const PaletteModel &palette, OutputFormat format)
+void SaveCommands::SaveToClipboard(const QString &text, const ConvertOptions &options, const PaletteModel &palette,
+                                   OutputFormat format)
 {
     m_lastResult = FragmentRecipe{text, options, palette, format};
-    m_platform.clipboard->SetFragment(m_lastResult);
+    m_clipboard.SetFragment(m_lastResult);
 }
 
 void SaveCommands::WriteResultFile(const QString &path)
 {
-    if (m_platform.runner->IsRunning())
+    if (m_runner.IsRunning())
         return;
-    if (m_platform.files->WouldOverwrite(path)
-        && !m_platform.messages->AskYesNo(Caption(), OverwriteQuestion())) {
+    if (m_files.WouldOverwrite(path) && !m_messages.AskYesNo(Caption(), OverwriteQuestion())) {
         return; // No: what is there stays as it was, and that is no failure.
     }
 
     // The write works on its own copy of the recipe: the window goes on
     // while it runs.
     const FragmentRecipe recipe = m_lastResult;
-    FileSystem *files = m_platform.files;
-    const WriteOutcome outcome = m_platform.runner->Run([&recipe, files, &path](WriteControl &control) {
-        return files->WriteFile(path, FragmentFileContent(recipe), control);
+    FileSystem &files = m_files;
+    const WriteOutcome outcome = m_runner.Run([&recipe, &files, &path](WriteControl &control) {
+        return files.WriteFile(path, FragmentFileContent(recipe), control);
     });
     if (outcome == WriteOutcome::Failed)
-        m_platform.messages->Warn(Caption(), WriteFailedWarning());
+        m_messages.Warn(Caption(), WriteFailedWarning());
 }

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "html/conversion.h"
@@ -18,7 +21,8 @@ class SaveCommands
 {
 public:
     // The platform parts must outlive the commands.
-    explicit SaveCommands(const SavePlatform &platform);
+    SaveCommands(SaveDialog &dialog, MessageBoxes &messages, FileSystem &files, Clipboard &clipboard,
+                 WriteRunner &runner);
 
     // Takes the fragment's recipe, asks for a path (a cancel ends the command
     // silently, LastFileName unchanged), then WriteResultFile of that path.
@@ -42,16 +46,20 @@ public:
     QString LastFileName() const { return m_lastFileName; }
 
     // The fixed words and choices, for the windows' tests.
-    static QString Caption();             // "Huewhirler"
-    static QString OverwriteQuestion();   // "Overwrite existing file?"
-    static QString WriteFailedWarning();  // "Error occurred while trying to close file, please retry."
-    static QList<FileType> FileTypes();   // All Files (*.*), Text Files (*.txt), Batch Files (*.bat)
+    static QString Caption();                     // "Huewhirler"
+    static QString OverwriteQuestion();           // "Overwrite existing file?"
+    static QString WriteFailedWarning();          // "Error occurred while trying to close file, please retry."
+    static QList<FileType> FileTypes();           // All Files (*.*), Text Files (*.txt), Batch Files (*.bat)
     static constexpr int PreselectedFileType = 1; // "Text Files (*.txt)", counted from 0
     // The bytes of the file for a fragment: UTF-8, then CR LF.
     static QByteArray FileContent(const QString &fragment);
 
 private:
-    SavePlatform m_platform;
+    SaveDialog &m_dialog;
+    MessageBoxes &m_messages;
+    FileSystem &m_files;
+    Clipboard &m_clipboard;
+    WriteRunner &m_runner;
     FragmentRecipe m_lastResult;
     QString m_lastFileName;
 };
@@ -63,8 +71,7 @@ class FragmentFileContent : public ::FileContent
 public:
     explicit FragmentFileContent(const FragmentRecipe &recipe)
         : m_recipe(recipe)
-    {
-    }
+    { }
     bool WriteTo(ByteSink &sink) const override;
 
 private:

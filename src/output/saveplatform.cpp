@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "output/saveplatform.h"
 
 #include "output/writecontrol.h"
@@ -11,10 +14,16 @@ bool FileSystem::WriteFile(const QString &path, const QByteArray &bytes)
 WriteOutcome DirectWriteRunner::Run(const std::function<bool(WriteControl &)> &write)
 {
     WriteControl control;
-    m_running = true;
+    m_control = &control;
     const bool written = write(control);
-    m_running = false;
+    m_control = nullptr;
     if (control.IsCancelled())
         return WriteOutcome::Cancelled;
     return written ? WriteOutcome::Written : WriteOutcome::Failed;
+}
+
+void DirectWriteRunner::CancelRunning()
+{
+    if (m_control)
+        m_control->Cancel();
 }

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "html/fragmentsink.h"
@@ -75,8 +78,7 @@ class BytesContent : public FileContent
 public:
     explicit BytesContent(QByteArray bytes)
         : m_bytes(std::move(bytes))
-    {
-    }
+    { }
     bool WriteTo(ByteSink &sink) const override { return sink.TakeBytes(m_bytes); }
 
 private:
@@ -129,6 +131,9 @@ public:
     virtual WriteOutcome Run(const std::function<bool(WriteControl &)> &write) = 0;
     // Whether a write is running now (a second one is not started).
     virtual bool IsRunning() const = 0;
+    // Asks a running write to stop, as the user's cancel does (the window
+    // that closes asks so); nothing when none runs.
+    virtual void CancelRunning() = 0;
 };
 
 // Runs the write on the calling thread, with nobody to cancel it: for a
@@ -137,21 +142,21 @@ class DirectWriteRunner : public WriteRunner
 {
 public:
     WriteOutcome Run(const std::function<bool(WriteControl &)> &write) override;
-    bool IsRunning() const override { return m_running; }
+    bool IsRunning() const override { return m_control != nullptr; }
+    void CancelRunning() override;
 
 private:
-    bool m_running = false;
+    WriteControl *m_control = nullptr;
 };
 
-// The parts, owned elsewhere. The save commands need the dialog, the
-// message boxes, the files, the clipboard and the runner; the palette file
-// commands need both dialogs, the message boxes, the files and the runner.
+// Every part, owned elsewhere: what the main window is handed and hands on
+// to its commands, each of which takes only the parts it uses.
 struct SavePlatform
 {
-    SaveDialog *dialog = nullptr;
-    MessageBoxes *messages = nullptr;
-    FileSystem *files = nullptr;
-    Clipboard *clipboard = nullptr;
-    OpenDialog *openDialog = nullptr;
-    WriteRunner *runner = nullptr;
+    SaveDialog &dialog;
+    OpenDialog &openDialog;
+    MessageBoxes &messages;
+    FileSystem &files;
+    Clipboard &clipboard;
+    WriteRunner &runner;
 };

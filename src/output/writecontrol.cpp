@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "output/writecontrol.h"
 
 #ifdef Q_OS_UNIX

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "palette/paletteeditor.h"
 
 #include "palette/paletteload.h"
@@ -17,19 +20,50 @@ ColorComponent roundHalfToEven(double value)
     return PaletteModel::ClampComponent(int(std::nearbyint(value)));
 }
 
+ColorComponent componentOf(const Rgb &color, Channel channel)
+{
+    return channel == Channel::Red ? color.red : channel == Channel::Green ? color.green : color.blue;
+}
+
 } // namespace
 
-PaletteEditor::PaletteEditor(PaletteModel &model, PaletteView &view)
-    : m_model(model), m_view(view)
+// One user action from start to end. A click runs scroll bar reports and a
+// spread inside it; the listener hears of the change once, when the
+// outermost operation is over and the display shows all of it.
+class PaletteEditor::Operation
 {
-}
+public:
+    explicit Operation(PaletteEditor &editor)
+        : m_editor(editor)
+    {
+        ++m_editor.m_depth;
+    }
+    ~Operation()
+    {
+        if (--m_editor.m_depth > 0 || !m_editor.m_changed)
+            return;
+        m_editor.m_changed = false;
+        if (m_editor.m_onChange)
+            m_editor.m_onChange();
+    }
+    Operation(const Operation &) = delete;
+    Operation &operator=(const Operation &) = delete;
+
+private:
+    PaletteEditor &m_editor;
+};
+
+PaletteEditor::PaletteEditor(PaletteModel &model, PaletteView &view)
+    : m_model(model)
+    , m_view(view)
+{ }
 
 void PaletteEditor::ArmCopy()
 {
     if (m_copyArmed)
         return;
     m_copyArmed = true;
-    m_view.SetButtonCaption(ModeButton::Copy, QStringLiteral("Copy On"));
+    m_view.ShowArmed(EditMode::Copy, true);
 }
 
 void PaletteEditor::ArmSpread()
@@ -37,7 +71,7 @@ void PaletteEditor::ArmSpread()
     if (m_spreadArmed)
         return;
     m_spreadArmed = true;
-    m_view.SetButtonCaption(ModeButton::Spread, QStringLiteral("Spread On"));
+    m_view.ShowArmed(EditMode::Spread, true);
 }
 
 void PaletteEditor::ArmEnd()
@@ -45,13 +79,14 @@ void PaletteEditor::ArmEnd()
     if (m_endArmed)
         return;
     m_endArmed = true;
-    m_view.SetButtonCaption(ModeButton::End, QStringLiteral("Pick End"));
+    m_view.ShowArmed(EditMode::End, true);
 }
 
 void PaletteEditor::ClickBox(int k)
 {
     if (!PaletteModel::IsValidBox(k))
         return;
+    const Operation operation(*this);
     const int cur = CurrentBox();
 
     if (m_copyArmed)
@@ -59,24 +94,18 @@ void PaletteEditor::ClickBox(int k)
 
     if (m_spreadArmed && k != cur) {
         m_spreadArmed = false;
-        m_view.SetButtonCaption(ModeButton::Spread, QStringLiteral("SPREAD"));
+        m_view.ShowArmed(EditMode::Spread, false);
         SpreadRange(cur, k);
     }
 
-    // The selected box is the one box drawn without a border.
-    if (k != cur) {
-        m_view.SetBoxBorder(cur, true);
-        m_view.SetBoxBorder(k, false);
-    }
+    if (k != cur)
+        m_view.ShowSelection(k);
 
     m_currentBox = k;
 
-    // Each scroll bar that moves reports back through SliderChanged, which
-    // repaints box k from the scroll bars, in this order.
-    const Rgb color = m_model.ColorOf(k);
-    m_view.SetSliderValue(Channel::Red, color.red);
-    m_view.SetSliderValue(Channel::Green, color.green);
-    m_view.SetSliderValue(Channel::Blue, color.blue);
+    // Each scroll bar that moves repaints box k from the scroll bars, in
+    // this order.
+    showOnScrollBars(m_model.ColorOf(k));
 
     if (m_endArmed && k != 0)
         moveEndMark(k);
@@ -85,50 +114,58 @@ void PaletteEditor::ClickBox(int k)
 void PaletteEditor::copyOnto(int k, int from)
 {
     const Rgb color = m_model.ColorOf(from);
-    m_model.SetColor(k, color);
+    setColor(k, color);
     m_view.PaintBox(k, color);
     m_copyArmed = false;
-    m_view.SetButtonCaption(ModeButton::Copy, QStringLiteral("COPY"));
+    m_view.ShowArmed(EditMode::Copy, false);
     m_view.SetBoxTextColor(k, PaletteModel::ContrastTextColor(color));
 }
 
 void PaletteEditor::moveEndMark(int k)
 {
     m_endArmed = false;
-    m_view.SetBoxCaption(m_model.EndBox(), QStringLiteral(" "));
-    m_view.SetBoxCaption(k, QStringLiteral("E"));
+    m_view.ShowEndBox(k);
+    if (m_model.EndBox() != k)
+        m_changed = true;
     m_model.SetEndBox(k);
-    m_view.SetButtonCaption(ModeButton::End, QStringLiteral("END"));
+    m_view.ShowArmed(EditMode::End, false);
+}
+
+void PaletteEditor::showOnScrollBars(const Rgb &color)
+{
+    // A scroll bar reports a change of its value, as soon as it is set and
+    // before the next one is set; setting the value it has reports nothing.
+    for (Channel channel : kChannels) {
+        const int value = componentOf(color, channel);
+        if (m_view.SliderValue(channel) == value)
+            continue;
+        m_view.SetSliderValue(channel, value);
+        SliderChanged(channel);
+    }
 }
 
 void PaletteEditor::SliderChanged(Channel channel)
 {
+    const Operation operation(*this);
     const int box = CurrentBox();
     // Painted with what the scroll bars show, which inside ClickBox may for a
     // moment still be the previous box's values for the other channels.
     const Rgb shown{PaletteModel::ClampComponent(m_view.SliderValue(Channel::Red)),
                     PaletteModel::ClampComponent(m_view.SliderValue(Channel::Green)),
                     PaletteModel::ClampComponent(m_view.SliderValue(Channel::Blue))};
-    const ColorComponent moved = channel == Channel::Red     ? shown.red
-                                 : channel == Channel::Green ? shown.green
-                                                             : shown.blue;
+    const ColorComponent moved = componentOf(shown, channel);
 
     m_view.PaintBox(box, shown);
-    m_view.SetChannelLabel(channel, ChannelLabelText(channel, moved));
+    m_view.ShowChannelValue(channel, moved);
     m_view.SetBoxTextColor(box, PaletteModel::ContrastTextColor(shown));
-    m_model.SetComponent(box, channel, moved);
-}
-
-QString PaletteEditor::ChannelLabelText(Channel channel, int value)
-{
-    const char *letter = channel == Channel::Red ? "R " : channel == Channel::Green ? "G " : "B ";
-    return QLatin1String(letter) + QString::number(value);
+    setComponent(box, channel, moved);
 }
 
 void PaletteEditor::SpreadRange(int a, int b)
 {
     if (!PaletteModel::IsValidBox(a) || !PaletteModel::IsValidBox(b))
         return;
+    const Operation operation(*this);
     const int low = std::min(a, b);
     const int high = std::max(a, b);
     const int steps = std::max(high - low, 1);
@@ -149,13 +186,12 @@ void PaletteEditor::SpreadRange(int a, int b)
 
     for (int i = low; i <= high; ++i) {
         for (size_t c = 0; c < kChannels.size(); ++c)
-            m_model.SetComponent(i, kChannels[c], roundHalfToEven(ramps[c].value));
+            setComponent(i, kChannels[c], roundHalfToEven(ramps[c].value));
         showBox(i, m_model.ColorOf(i));
         // Accumulated step by step rather than computed afresh, so a value
         // meant to sit on a half may land a hair either side of it.
         for (Ramp &ramp : ramps) {
-            ramp.value = ramp.rising ? std::min(ramp.value + ramp.step, 255.0)
-                                     : std::max(ramp.value - ramp.step, 0.0);
+            ramp.value = ramp.rising ? std::min(ramp.value + ramp.step, 255.0) : std::max(ramp.value - ramp.step, 0.0);
         }
     }
 }
@@ -166,26 +202,38 @@ void PaletteEditor::showBox(int box, const Rgb &color)
     m_view.SetBoxTextColor(box, PaletteModel::ContrastTextColor(color));
 }
 
+void PaletteEditor::setComponent(int box, Channel channel, int value)
+{
+    if (m_model.Component(box, channel) != PaletteModel::ClampComponent(value))
+        m_changed = true;
+    m_model.SetComponent(box, channel, value);
+}
+
+void PaletteEditor::setColor(int box, const Rgb &color)
+{
+    if (m_model.ColorOf(box) != color)
+        m_changed = true;
+    m_model.SetColor(box, color);
+}
+
 void PaletteEditor::LoadPalette(const QList<Rgb> &colors, std::optional<int> endBox)
 {
     // Nothing loaded shows nothing, not even the scroll bars again.
     if (colors.isEmpty() && !endBox)
         return;
+    const Operation operation(*this);
     const int oldEnd = m_model.EndBox();
     const int filled = LoadPaletteColors(m_model, colors, endBox);
+    // A loaded palette counts as a change, whatever it held.
+    m_changed = true;
     for (int box = 0; box < filled; ++box)
         showBox(box, m_model.ColorOf(box));
 
     const int newEnd = m_model.EndBox();
-    if (newEnd != oldEnd) {
-        m_view.SetBoxCaption(oldEnd, QStringLiteral(" "));
-        m_view.SetBoxCaption(newEnd, QStringLiteral("E"));
-    }
+    if (newEnd != oldEnd)
+        m_view.ShowEndBox(newEnd);
 
-    // As after a click: each scroll bar that moves reports back and repaints
-    // the selected box, and its label follows.
-    const Rgb selected = m_model.ColorOf(CurrentBox());
-    m_view.SetSliderValue(Channel::Red, selected.red);
-    m_view.SetSliderValue(Channel::Green, selected.green);
-    m_view.SetSliderValue(Channel::Blue, selected.blue);
+    // As after a click: each scroll bar that moves repaints the selected
+    // box, and its value follows.
+    showOnScrollBars(m_model.ColorOf(CurrentBox()));
 }

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "palette/palettemodel.h"
@@ -5,6 +8,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 // The editing state behind the palette grid: the selected box, the three
@@ -15,6 +19,10 @@ class PaletteEditor
 public:
     PaletteEditor(PaletteModel &model, PaletteView &view);
 
+    // Called once at the end of each operation that changed a colour or the
+    // end box, after the display has been told (not for a mere selection).
+    void SetChangeListener(std::function<void()> listener) { m_onChange = std::move(listener); }
+
     void ArmCopy();
     void ArmSpread();
     void ArmEnd();
@@ -22,13 +30,20 @@ public:
     // A click on palette box k (0-63); other values are ignored.
     void ClickBox(int k);
 
-    // A report from one of the three scroll bars: the user moved it, or
-    // ClickBox set it to a new value.
+    // A report from one of the three scroll bars: the user moved it, or the
+    // editor set it to a new value (as a scroll bar reports such a change).
     void SliderChanged(Channel channel);
 
     // An even gradient from the lower-numbered of the two boxes up to the
     // higher one, each channel on its own.
     void SpreadRange(int a, int b);
+
+    // Puts the colours of a palette file into boxes 0, 1, 2... (64 at most;
+    // the boxes after them keep theirs) and moves the end mark to `endBox`,
+    // or, when the file names none, to the last box filled (box 1 at least).
+    // The scroll bars then show the selected box's colour. The selection and
+    // the armed modes stay as they are.
+    void LoadPalette(const QList<Rgb> &colors, std::optional<int> endBox);
 
     // The selected box. Until the first click there is none, and it reads as
     // box 0.
@@ -39,12 +54,15 @@ public:
     bool SpreadArmed() const { return m_spreadArmed; }
     bool EndArmed() const { return m_endArmed; }
 
-    static QString ChannelLabelText(Channel channel, int value);
-
 private:
+    class Operation;
+
     void copyOnto(int k, int from);
     void moveEndMark(int k);
     void showBox(int box, const Rgb &color);
+    void showOnScrollBars(const Rgb &color);
+    void setComponent(int box, Channel channel, int value);
+    void setColor(int box, const Rgb &color);
 
     PaletteModel &m_model;
     PaletteView &m_view;
@@ -53,11 +71,7 @@ private:
     bool m_spreadArmed = false;
     bool m_endArmed = false;
 
-public:
-    // Puts the colours of a palette file into boxes 0, 1, 2... (64 at most;
-    // the boxes after them keep theirs) and moves the end mark to `endBox`,
-    // or, when the file names none, to the last box filled (box 1 at least).
-    // The scroll bars then show the selected box's colour. The selection and
-    // the armed modes stay as they are.
-    void LoadPalette(const QList<Rgb> &colors, std::optional<int> endBox);
+    std::function<void()> m_onChange;
+    int m_depth = 0;        // operations running, one inside another
+    bool m_changed = false; // the palette changed since the outermost began
 };

@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "palette/palettefile.h"
+
+#include <QCoreApplication>
 
 #include <array>
 
@@ -7,7 +12,15 @@ namespace {
 const QByteArray Header = QByteArrayLiteral("GIMP Palette");
 const QByteArray EndBoxTag = QByteArrayLiteral("Huewhirler end box:");
 const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
-const char *const ChannelNames[3] = {"red", "green", "blue"};
+// The messages are read by people, in their language.
+struct PaletteFile
+{
+    Q_DECLARE_TR_FUNCTIONS(PaletteFile)
+};
+
+// Said in the messages.
+const char *const ChannelNames[3] = {QT_TRANSLATE_NOOP("PaletteFile", "red"), QT_TRANSLATE_NOOP("PaletteFile", "green"),
+                                     QT_TRANSLATE_NOOP("PaletteFile", "blue")};
 
 // The grid is 8 boxes wide; GIMP shows the swatches the same way.
 constexpr int Columns = 8;
@@ -92,17 +105,17 @@ QString parseColorLine(const QByteArray &line, Rgb &color)
         while (pos < line.size() && !isBlank(line.at(pos)))
             ++pos;
         const QByteArray token = line.mid(start, pos - start);
-        const QString channel = QLatin1String(ChannelNames[c]);
+        const QString channel = PaletteFile::tr(ChannelNames[c]);
         // A tab starts the colour's name: a word after one, where a value
         // is still due, is the name of a colour whose value is missing.
         if (token.isEmpty() || (afterTab && c > 0 && !isWholeNumber(token)))
-            return QStringLiteral("the %1 value is missing.").arg(channel);
+            return PaletteFile::tr("the %1 value is missing.").arg(channel);
         if (!isWholeNumber(token))
-            return QStringLiteral("the %1 value %2 is not a whole number.").arg(channel, quoted(token));
+            return PaletteFile::tr("the %1 value %2 is not a whole number.").arg(channel, quoted(token));
         bool ok = false;
         const qlonglong value = token.toLongLong(&ok);
         if (!ok || value < 0 || value > 255)
-            return QStringLiteral("the %1 value %2 is outside 0-255.").arg(channel, shown(token));
+            return PaletteFile::tr("the %1 value %2 is outside 0-255.").arg(channel, shown(token));
         values[c] = ColorComponent(value);
     }
     color = Rgb{values[0], values[1], values[2]};
@@ -119,7 +132,7 @@ QString parseComment(const QByteArray &line, std::optional<int> &endBox)
     bool ok = false;
     const int box = isWholeNumber(value) ? value.toInt(&ok) : 0;
     if (!ok || box < 1 || box > PaletteModel::LastBox)
-        return QStringLiteral("the end box %1 is not a box from 1 to %2.")
+        return PaletteFile::tr("the end box %1 is not a box from 1 to %2.")
             .arg(quoted(value))
             .arg(PaletteModel::LastBox);
     endBox = box;
@@ -132,8 +145,7 @@ QByteArray nameLine(const QString &name)
 {
     QString text = name;
     for (QChar &ch : text) {
-        if (ch.category() == QChar::Other_Control || ch == QChar::LineSeparator
-            || ch == QChar::ParagraphSeparator)
+        if (ch.category() == QChar::Other_Control || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator)
             ch = QLatin1Char(' ');
     }
     text = text.trimmed();
@@ -148,7 +160,7 @@ QString PaletteFileContent::ErrorText() const
 {
     if (errorLine <= 0)
         return error;
-    return QStringLiteral("line %1: %2").arg(errorLine).arg(error);
+    return PaletteFile::tr("line %1: %2").arg(errorLine).arg(error);
 }
 
 QByteArray FormatPaletteFile(const PaletteModel &palette, const QString &name)
@@ -162,12 +174,7 @@ QByteArray FormatPaletteFile(const PaletteModel &palette, const QString &name)
     for (int box = 0; box < PaletteModel::BoxCount; ++box) {
         const Rgb c = palette.ColorOf(box);
         // Right-aligned in three places, as GIMP writes its own files.
-        bytes += QStringLiteral("%1 %2 %3\tBox %4\n")
-                     .arg(c.red, 3)
-                     .arg(c.green, 3)
-                     .arg(c.blue, 3)
-                     .arg(box)
-                     .toLatin1();
+        bytes += QStringLiteral("%1 %2 %3\tBox %4\n").arg(c.red, 3).arg(c.green, 3).arg(c.blue, 3).arg(box).toLatin1();
     }
     return bytes;
 }
@@ -175,8 +182,9 @@ QByteArray FormatPaletteFile(const PaletteModel &palette, const QString &name)
 PaletteFileContent ParsePaletteFile(const QByteArray &bytes)
 {
     if (bytes.size() > MaxPaletteFileBytes) {
-        return failure(0, QStringLiteral("the file is larger than %1 MiB, too big for a palette.")
-                              .arg(MaxPaletteFileBytes / (1024 * 1024)));
+        return failure(0,
+                       PaletteFile::tr("the file is larger than %1 MiB, too big for a palette.")
+                           .arg(MaxPaletteFileBytes / (1024 * 1024)));
     }
     const QByteArray text = bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
     const QList<QByteArray> lines = splitLines(text);
@@ -185,10 +193,10 @@ PaletteFileContent ParsePaletteFile(const QByteArray &bytes)
     // rather than as a file with a wrong first line.
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines.at(i).contains('\0'))
-            return failure(int(i + 1), QStringLiteral("the file holds binary data (a NUL byte), not text."));
+            return failure(int(i + 1), PaletteFile::tr("the file holds binary data (a NUL byte), not text."));
     }
     if (lines.isEmpty() || lines.first().trimmed() != Header)
-        return failure(1, QStringLiteral("the first line must read \"GIMP Palette\"."));
+        return failure(1, PaletteFile::tr("the first line must read \"GIMP Palette\"."));
 
     PaletteFileContent content;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -208,6 +216,6 @@ PaletteFileContent ParsePaletteFile(const QByteArray &bytes)
             return failure(int(i + 1), error);
     }
     if (content.colors.isEmpty())
-        return failure(0, QStringLiteral("the file holds no colours."));
+        return failure(0, PaletteFile::tr("the file holds no colours."));
     return content;
 }

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "palette/palettemodel.h"
@@ -31,11 +34,11 @@ constexpr qint64 MaxPaletteFileBytes = 1024 * 1024;
 // What a palette file holds, or what is wrong with it.
 struct PaletteFileContent
 {
-    QList<Rgb> colors;          // every colour, in file order (may be more than 64)
-    std::optional<int> endBox;  // from our own comment; nothing in others' files
+    QList<Rgb> colors;         // every colour, in file order (may be more than 64)
+    std::optional<int> endBox; // from our own comment; nothing in others' files
 
-    QString error;              // empty for a good file: "the blue value 300 is outside 0-255."
-    int errorLine = 0;          // 1 for the first line; 0 when no one line is at fault
+    QString error;     // empty for a good file: "the blue value 300 is outside 0-255."
+    int errorLine = 0; // 1 for the first line; 0 when no one line is at fault
 
     bool IsValid() const { return error.isEmpty(); }
     // The error with its place: "line 7: the blue value 300 is outside 0-255."

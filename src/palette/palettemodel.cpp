@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "palette/palettemodel.h"
 
 #include <algorithm>
@@ -36,8 +39,7 @@ void PaletteModel::SetComponent(int box, Channel channel, int value)
 
 Rgb PaletteModel::ColorOf(int box) const
 {
-    return Rgb{Component(box, Channel::Red), Component(box, Channel::Green),
-               Component(box, Channel::Blue)};
+    return Rgb{Component(box, Channel::Red), Component(box, Channel::Green), Component(box, Channel::Blue)};
 }
 
 void PaletteModel::SetColor(int box, const Rgb &color)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include <QtGlobal>
@@ -53,10 +56,7 @@ public:
 
     // Black text when any one component is 200 or more, white otherwise.
     static Rgb ContrastTextColor(int red, int green, int blue);
-    static Rgb ContrastTextColor(const Rgb &color)
-    {
-        return ContrastTextColor(color.red, color.green, color.blue);
-    }
+    static Rgb ContrastTextColor(const Rgb &color) { return ContrastTextColor(color.red, color.green, color.blue); }
 
 private:
     std::array<ColorComponent, BoxCount> &channelArray(Channel channel);

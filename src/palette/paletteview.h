@@ -1,19 +1,22 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "palette/palettemodel.h"
 
-#include <QString>
+// The three one-shot modes of the palette editor, each armed by its button.
+enum class EditMode { Copy, Spread, End };
 
-// The three mode buttons of the palette editor.
-enum class ModeButton { Copy, Spread, End };
-
-// What the palette editor needs of the display. The main window implements
-// it; tests use a recording stand-in.
+// What the palette editor needs of the display, in the editor's own terms:
+// which colour a box shows, which box is selected, which one ends the
+// sequence, which modes are armed, and the channels' scroll bars and values.
+// The words and marks that show them ("Copy On", "E", the border round
+// every box but the selected one) are the display's choice. The palette
+// grid implements it; tests use a recording stand-in.
 //
-// SetSliderValue must behave like a real scroll bar: when the new value
-// differs from the present one, the scroll bar reports a change, which runs
-// PaletteEditor::SliderChanged for that channel before SetSliderValue
-// returns; setting the value it already has reports nothing.
+// Setting a scroll bar here reports nothing back: the editor itself goes on
+// as after a user's move (see PaletteEditor::SliderChanged).
 class PaletteView
 {
 public:
@@ -21,10 +24,14 @@ public:
 
     virtual void PaintBox(int box, const Rgb &color) = 0;
     virtual void SetBoxTextColor(int box, const Rgb &color) = 0;
-    virtual void SetBoxBorder(int box, bool on) = 0;
-    virtual void SetBoxCaption(int box, const QString &caption) = 0;
-    virtual void SetButtonCaption(ModeButton button, const QString &caption) = 0;
+    // The selection moves to the box (until the first click, box 0 shows
+    // as selected).
+    virtual void ShowSelection(int box) = 0;
+    // The end mark moves to the box (1-63; box 63 at start).
+    virtual void ShowEndBox(int box) = 0;
+    virtual void ShowArmed(EditMode mode, bool armed) = 0;
     virtual int SliderValue(Channel channel) const = 0;
     virtual void SetSliderValue(Channel channel, int value) = 0;
-    virtual void SetChannelLabel(Channel channel, const QString &text) = 0;
+    // The value beside a channel's scroll bar.
+    virtual void ShowChannelValue(Channel channel, int value) = 0;
 };

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "channelscrollbar.h"
 
 #include <QKeyEvent>
@@ -15,15 +18,9 @@ void ChannelScrollBar::keyPressEvent(QKeyEvent *event)
 {
     const bool rightToLeft = isRightToLeft();
     switch (event->key()) {
-    case Qt::Key_Right:
-        triggerAction(rightToLeft ? SliderSingleStepSub : SliderSingleStepAdd);
-        break;
-    case Qt::Key_Left:
-        triggerAction(rightToLeft ? SliderSingleStepAdd : SliderSingleStepSub);
-        break;
-    default:
-        QScrollBar::keyPressEvent(event);
-        return;
+    case Qt::Key_Right: triggerAction(rightToLeft ? SliderSingleStepSub : SliderSingleStepAdd); break;
+    case Qt::Key_Left: triggerAction(rightToLeft ? SliderSingleStepAdd : SliderSingleStepSub); break;
+    default: QScrollBar::keyPressEvent(event); return;
     }
     event->accept();
 }

@@ -1,23 +1,22 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "form1.h"
 
 #include "bannerview.h"
-#include "channelscrollbar.h"
 #include "form2.h"
 #include "form3.h"
-#include "output/diskfilesystem.h"
-#include "palettebox.h"
+#include "palettegrid.h"
 #include "previewtext.h"
 #include "previewwindow.h"
 #include "textbox.h"
 #include "windowdesign.h"
-#include "platform/qtsaveplatform.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,63 +24,23 @@
 #include <QSettings>
 #include <QTextDocument>
 
-namespace {
-
-QColor toQColor(const Rgb &c)
-{
-    return QColor(c.red, c.green, c.blue);
-}
-
-const QString kInitialText = QStringLiteral("Enter Your Text Here Via Keyboard Or Clipboard.\n");
-
-struct ChannelDesign
-{
-    const char *channelName;
-    const char *labelName;
-    const char *scrollName;
-    const char *caption;
-    QColor textColor;
-    int top;
-};
-
-const ChannelDesign kChannelDesigns[3] = {
-    {"Red", "Label1", "Redscroll", "R 0", QColor(255, 128, 128), 2400},
-    {"Green", "Label2", "Greenscroll", "G 0", QColor(128, 255, 128), 3000},
-    {"Blue", "Label3", "Bluescroll", "B 0", QColor(128, 128, 255), 3600},
-};
-
-constexpr Channel kChannels[3] = {Channel::Red, Channel::Green, Channel::Blue};
-
-// What a screen reader says for a value label: "R 128" read aloud names
-// no channel.
-QString channelValueName(size_t channel, int value)
-{
-    return QStringLiteral("%1 value %2").arg(QLatin1String(kChannelDesigns[channel].channelName)).arg(value);
-}
-
-} // namespace
-
 using namespace WindowDesign;
 
 Form1::Form1(const SavePlatform &platform, QWidget *parent)
     : QMainWindow(parent)
-    , m_editor(m_model, *this)
+    , m_runner(platform.runner)
+    , m_saving(platform.dialog, platform.messages, platform.files, platform.clipboard, platform.runner)
+    , m_paletteFiles(platform.dialog, platform.openDialog, platform.messages, platform.files, platform.runner)
 {
     InstallFontStandIns();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Huewhirler"));
+    setWindowTitle(tr("Huewhirler"));
     // The application's icon when main has set it: the same picture, which
     // QIcon decodes as soon as it is made.
     const QIcon appIcon = QApplication::windowIcon();
     setWindowIcon(appIcon.isNull() ? QIcon(QStringLiteral(":/huewhirler.png")) : appIcon);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-
-    SavePlatform parts = platform;
-    createRealPlatform(parts);
-    m_saving = std::make_unique<SaveCommands>(parts);
-    m_paletteFiles = std::make_unique<PaletteFileCommands>(parts);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     auto *area = new QWidget(this);
     area->setObjectName(QStringLiteral("clientArea"));
@@ -95,9 +54,8 @@ Form1::Form1(const SavePlatform &platform, QWidget *parent)
     createMenus();
     createBanner(area);
     createPaletteGrid(area);
-    createChannelControls(area);
     createOptions(area);
-    createButtons(area);
+    createQuitButton(area);
     createTextBox(area);
     setTabOrder();
 
@@ -112,26 +70,6 @@ Form1::Form1(const SavePlatform &platform, QWidget *parent)
 
 Form1::~Form1() = default;
 
-void Form1::createRealPlatform(SavePlatform &parts)
-{
-    if (!parts.dialog)
-        parts.dialog = (m_ownDialog = std::make_unique<QtSaveDialog>(this)).get();
-    if (!parts.messages)
-        parts.messages = (m_ownMessages = std::make_unique<QtMessageBoxes>(this)).get();
-    if (!parts.files)
-        parts.files = (m_ownFiles = std::make_unique<DiskFileSystem>()).get();
-    if (!parts.clipboard)
-        parts.clipboard = (m_ownClipboard = std::make_unique<QtClipboard>()).get();
-    if (!parts.openDialog)
-        parts.openDialog = (m_ownOpenDialog = std::make_unique<QtOpenDialog>(this)).get();
-    if (!parts.runner) {
-        m_ownRunner = std::make_unique<QtWriteRunner>(this);
-        connect(m_ownRunner.get(), &QtWriteRunner::RunningChanged, this,
-                [this](bool running) { setWritingCommandsEnabled(!running); });
-        parts.runner = m_ownRunner.get();
-    }
-}
-
 void Form1::setWritingCommandsEnabled(bool enabled)
 {
     for (const char *name : {"Savefile", "Savepalette"}) {
@@ -142,23 +80,23 @@ void Form1::setWritingCommandsEnabled(bool enabled)
 
 void Form1::createMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    QMenu *file = menuBar()->addMenu(tr("File"));
     file->setObjectName(QStringLiteral("menufile"));
-    QAction *saveFile = file->addAction(QStringLiteral("Save To File"), this, &Form1::SaveToFile);
+    QAction *saveFile = file->addAction(tr("Save To File"), this, &Form1::SaveToFile);
     saveFile->setObjectName(QStringLiteral("Savefile"));
-    QAction *saveClipboard = file->addAction(QStringLiteral("Save To Clipboard"), this, &Form1::SaveToClipboard);
+    QAction *saveClipboard = file->addAction(tr("Save To Clipboard"), this, &Form1::SaveToClipboard);
     saveClipboard->setObjectName(QStringLiteral("Saveclipboard"));
     file->addSeparator();
-    QAction *openPalette = file->addAction(QStringLiteral("Open Palette..."), this, &Form1::OpenPalette);
+    QAction *openPalette = file->addAction(tr("Open Palette..."), this, &Form1::OpenPalette);
     openPalette->setObjectName(QStringLiteral("Openpalette"));
-    QAction *savePalette = file->addAction(QStringLiteral("Save Palette..."), this, &Form1::SavePalette);
+    QAction *savePalette = file->addAction(tr("Save Palette..."), this, &Form1::SavePalette);
     savePalette->setObjectName(QStringLiteral("Savepalette"));
 
-    QAction *about = menuBar()->addAction(QStringLiteral("About"), this, &Form1::ShowAbout);
+    QAction *about = menuBar()->addAction(tr("About"), this, &Form1::ShowAbout);
     about->setObjectName(QStringLiteral("Aboutmenu"));
-    QAction *help = menuBar()->addAction(QStringLiteral("Help"), this, &Form1::ShowHelp);
+    QAction *help = menuBar()->addAction(tr("Help"), this, &Form1::ShowHelp);
     help->setObjectName(QStringLiteral("Helpmenu"));
-    QAction *preview = menuBar()->addAction(QStringLiteral("Preview"), this, &Form1::ShowPreview);
+    QAction *preview = menuBar()->addAction(tr("Preview"), this, &Form1::ShowPreview);
     preview->setObjectName(QStringLiteral("Previewmenu"));
     createFormatMenu();
 }
@@ -174,7 +112,10 @@ void Form1::createFormatMenu()
     const QString saved = QSettings().value(QStringLiteral("format")).toString();
     m_format = FormatNamed(saved).value_or(OutputFormat::Font);
     for (const FormatInfo &info : OutputFormats()) {
-        QAction *action = menu->addAction(tr(info.menuText.data()));
+        // The names are marked for translation where the formats are listed.
+        // "&" doubled: one alone would mark a shortcut ("&#RRGGBB").
+        QString text = QCoreApplication::translate("OutputFormat", info.menuText.data());
+        QAction *action = menu->addAction(text.replace(u'&', QStringLiteral("&&")));
         action->setObjectName(QStringLiteral("Format_") + info.name);
         action->setCheckable(true);
         action->setChecked(info.format == m_format);
@@ -199,56 +140,29 @@ void Form1::createBanner(QWidget *area)
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setGeometry(TwipsRect(0, 0, 7575, 2055));
     m_picture->SetPicture(QPixmap(QStringLiteral(":/banner.png")));
-    m_picture->setAccessibleName(QStringLiteral("Huewhirler banner"));
+    m_picture->setAccessibleName(tr("Huewhirler banner"));
 }
 
 void Form1::createPaletteGrid(QWidget *area)
 {
-    for (int i = 0; i < PaletteModel::BoxCount; ++i) {
-        auto *box = new PaletteBox(i, area);
-        box->setObjectName(QStringLiteral("Palette(%1)").arg(i));
-        // 17-pixel boxes on a 16-pixel pitch: neighbouring borders overlap.
-        box->setGeometry(TwipsRect(720 + 240 * (i % 8), 2160 + 240 * (i / 8), 255, 255));
-        box->SetBorder(i != 0);
-        connect(box, &PaletteBox::clicked, this, [this, i] { m_editor.ClickBox(i); });
-        m_boxes[i] = box;
-    }
-}
-
-void Form1::createChannelControls(QWidget *area)
-{
-    const QFont labelFont = SansSerif(8.25, true);
-    for (int c = 0; c < 3; ++c) {
-        const ChannelDesign &design = kChannelDesigns[c];
-
-        auto *label = new QLabel(QString::fromLatin1(design.caption), area);
-        label->setObjectName(QString::fromLatin1(design.labelName));
-        label->setGeometry(TwipsRect(2760, design.top, 615, 255));
-        label->setFrameShape(QFrame::Box);
-        label->setAutoFillBackground(true);
-        label->setFont(labelFont);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::Window, Qt::black);
-        pal.setColor(QPalette::WindowText, design.textColor);
-        label->setPalette(pal);
-        label->setAccessibleName(channelValueName(c, 0));
-        m_channelLabels[c] = label;
-
-        auto *scroll = new ChannelScrollBar(area);
-        scroll->setObjectName(QString::fromLatin1(design.scrollName));
-        scroll->setGeometry(TwipsRect(3480, design.top, 1215, 255));
-        scroll->setAccessibleName(QString::fromLatin1(design.channelName));
-        // valueChanged comes with every step, while the thumb is dragged
-        // too, and only when the value really changes.
-        const Channel channel = kChannels[c];
-        connect(scroll, &QScrollBar::valueChanged, this, [this, channel] { m_editor.SliderChanged(channel); });
-        m_scrollBars[c] = scroll;
-    }
+    m_grid = new PaletteGrid(area);
+    m_editor = std::make_unique<PaletteEditor>(m_model, *m_grid);
+    // The preview follows the palette through the editor, once per change.
+    m_editor->SetChangeListener([this] { contentChanged(); });
+    connect(m_grid, &PaletteGrid::BoxClicked, this, [this](int box) { m_editor->ClickBox(box); });
+    connect(m_grid, &PaletteGrid::SliderMoved, this, [this](Channel channel) { m_editor->SliderChanged(channel); });
+    connect(m_grid, &PaletteGrid::ModeClicked, this, [this](EditMode mode) {
+        switch (mode) {
+        case EditMode::Copy: m_editor->ArmCopy(); break;
+        case EditMode::Spread: m_editor->ArmSpread(); break;
+        case EditMode::End: m_editor->ArmEnd(); break;
+        }
+    });
 }
 
 void Form1::createOptions(QWidget *area)
 {
-    auto *frame = new QGroupBox(QStringLiteral("Options"), area);
+    auto *frame = new QGroupBox(tr("Options"), area);
     frame->setObjectName(QStringLiteral("Frame1"));
     const QRect frameRect = TwipsRect(4800, 2160, 1935, 1815);
     frame->setGeometry(frameRect);
@@ -261,12 +175,12 @@ void Form1::createOptions(QWidget *area)
         int width;
     };
     const CheckDesign designs[3] = {
-        {"Check1", "Colorize", 2520, 1455},
-        {"Check2", "CAPS LOCK ON", 3000, 1575},
-        {"Check3", "First Letter Larger", 3480, 1575},
+        {"Check1", QT_TRANSLATE_NOOP("Form1", "Colorize"), 2520, 1455},
+        {"Check2", QT_TRANSLATE_NOOP("Form1", "CAPS LOCK ON"), 3000, 1575},
+        {"Check3", QT_TRANSLATE_NOOP("Form1", "First Letter Larger"), 3480, 1575},
     };
     for (int c = 0; c < 3; ++c) {
-        auto *check = new QCheckBox(QString::fromLatin1(designs[c].caption), frame);
+        auto *check = new QCheckBox(tr(designs[c].caption), frame);
         check->setObjectName(QString::fromLatin1(designs[c].name));
         check->setGeometry(TwipsRect(5040, designs[c].top, designs[c].width, 255).translated(-frameRect.topLeft()));
         connect(check, &QCheckBox::toggled, this, &Form1::contentChanged);
@@ -279,31 +193,21 @@ void Form1::createOptions(QWidget *area)
     pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
     pal.setColor(QPalette::ButtonText, QColor(0, 0, 255));
     colorize->setPalette(pal);
+
+    // Wider where the font needs it, but inside the frame's line.
+    const int innerRight = frame->contentsRect().right() + 1;
+    for (QCheckBox *check : m_checks)
+        FitCaption(check, innerRight);
 }
 
-void Form1::createButtons(QWidget *area)
+void Form1::createQuitButton(QWidget *area)
 {
-    const QFont font = Serif(14.25);
-    auto makeButton = [&](const char *name, const char *caption, const QRect &rect) {
-        auto *button = new QPushButton(QString::fromLatin1(caption), area);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(rect);
-        button->setFont(font);
-        button->setAutoDefault(false);
-        return button;
-    };
-    m_spread = makeButton("Command2", "SPREAD", TwipsRect(600, 4200, 1455, 495));
-    m_copy = makeButton("Command3", "COPY", TwipsRect(2160, 4200, 1215, 495));
-    m_end = makeButton("Command4", "END", TwipsRect(3480, 4200, 1215, 495));
-    m_quit = makeButton("Command1", "QUIT", TwipsRect(5520, 4200, 1215, 495));
-
-    QPalette pal = m_spread->palette();
-    pal.setColor(QPalette::Button, QColor(0, 255, 0));
-    m_spread->setPalette(pal);
-
-    connect(m_spread, &QPushButton::clicked, this, [this] { m_editor.ArmSpread(); });
-    connect(m_copy, &QPushButton::clicked, this, [this] { m_editor.ArmCopy(); });
-    connect(m_end, &QPushButton::clicked, this, [this] { m_editor.ArmEnd(); });
+    m_quit = new QPushButton(tr("QUIT"), area);
+    m_quit->setObjectName(QStringLiteral("Command1"));
+    m_quit->setGeometry(TwipsRect(5520, 4200, 1215, 495));
+    m_quit->setFont(Serif(14.25));
+    m_quit->setAutoDefault(false);
+    FitCaption(m_quit, area->width());
     connect(m_quit, &QPushButton::clicked, this, &Form1::Quit);
 }
 
@@ -317,32 +221,34 @@ void Form1::createTextBox(QWidget *area)
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setTabChangesFocus(true);
-    m_text->setPlainText(kInitialText);
-    m_text->setAccessibleName(QStringLiteral("Text to colour"));
-    m_text->horizontalScrollBar()->setAccessibleName(QStringLiteral("Text horizontal scroll"));
-    m_text->verticalScrollBar()->setAccessibleName(QStringLiteral("Text vertical scroll"));
+    m_text->setPlainText(tr("Enter Your Text Here Via Keyboard Or Clipboard.") + QLatin1Char('\n'));
+    m_text->setAccessibleName(tr("Text to colour"));
+    m_text->horizontalScrollBar()->setAccessibleName(tr("Text horizontal scroll"));
+    m_text->verticalScrollBar()->setAccessibleName(tr("Text vertical scroll"));
     connect(m_text, &QPlainTextEdit::textChanged, this, &Form1::contentChanged);
 }
 
 void Form1::setTabOrder()
 {
-    const QList<QWidget *> order = {m_text, m_quit, m_spread, m_copy, m_end,
-                                    m_scrollBars[0], m_scrollBars[1], m_scrollBars[2],
-                                    m_checks[0], m_checks[1], m_checks[2]};
+    QList<QWidget *> order = {m_text, m_quit};
+    order += m_grid->ModeButtons();
+    order += m_grid->ScrollBars();
+    order += {m_checks[0], m_checks[1], m_checks[2]};
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    m_grid->PutBoxesInTabOrderAfter(m_checks[2]);
 }
 
 void Form1::load()
 {
-    SetBoxCaption(0, QStringLiteral("S"));
-    SetBoxCaption(PaletteModel::DefaultEndBox, QStringLiteral("E"));
+    // The grid starts with "S" on box 0 and "E" on the end box; only those
+    // two get white text until a box is edited.
     const Rgb white{255, 255, 255};
-    SetBoxTextColor(PaletteModel::DefaultEndBox, white);
-    SetBoxTextColor(0, white);
+    m_grid->SetBoxTextColor(PaletteModel::DefaultEndBox, white);
+    m_grid->SetBoxTextColor(0, white);
     m_model.ResetToDefaults();
     for (int i = 0; i < PaletteModel::BoxCount; ++i)
-        PaintBox(i, m_model.ColorOf(i));
+        m_grid->PaintBox(i, m_model.ColorOf(i));
 }
 
 QString Form1::Text() const
@@ -361,86 +267,29 @@ ConvertOptions Form1::Options() const
     return ConvertOptions{m_checks[0]->isChecked(), m_checks[1]->isChecked(), m_checks[2]->isChecked()};
 }
 
-void Form1::PaintBox(int box, const Rgb &color)
-{
-    if (!PaletteModel::IsValidBox(box))
-        return;
-    m_boxes[box]->SetBackground(toQColor(color));
-    contentChanged();
-}
-
-void Form1::SetBoxTextColor(int box, const Rgb &color)
-{
-    if (PaletteModel::IsValidBox(box))
-        m_boxes[box]->SetTextColor(toQColor(color));
-}
-
-void Form1::SetBoxBorder(int box, bool on)
-{
-    if (PaletteModel::IsValidBox(box))
-        m_boxes[box]->SetBorder(on);
-}
-
-void Form1::SetBoxCaption(int box, const QString &caption)
-{
-    if (!PaletteModel::IsValidBox(box))
-        return;
-    m_boxes[box]->SetCaption(caption);
-    // The "E" caption moves with the end box.
-    contentChanged();
-}
-
-void Form1::SetButtonCaption(ModeButton button, const QString &caption)
-{
-    switch (button) {
-    case ModeButton::Copy: m_copy->setText(caption); break;
-    case ModeButton::Spread: m_spread->setText(caption); break;
-    case ModeButton::End: m_end->setText(caption); break;
-    }
-}
-
-QScrollBar *Form1::scrollBar(Channel channel) const
-{
-    return m_scrollBars[size_t(channel)];
-}
-
-int Form1::SliderValue(Channel channel) const
-{
-    return scrollBar(channel)->value();
-}
-
-void Form1::SetSliderValue(Channel channel, int value)
-{
-    // QScrollBar reports valueChanged only for a different value, which
-    // runs SliderChanged before this returns.
-    scrollBar(channel)->setValue(value);
-}
-
-void Form1::SetChannelLabel(Channel channel, const QString &text)
-{
-    QLabel *label = m_channelLabels[size_t(channel)];
-    label->setText(text);
-    label->setAccessibleName(channelValueName(size_t(channel), SliderValue(channel)));
-}
-
 void Form1::SaveToFile()
 {
-    m_saving->SaveToFile(Text(), Options(), m_model, m_format);
+    // The write runs beside the window, which goes on meanwhile.
+    setWritingCommandsEnabled(false);
+    m_saving.SaveToFile(Text(), Options(), m_model, m_format);
+    setWritingCommandsEnabled(true);
 }
 
 void Form1::SaveToClipboard()
 {
-    m_saving->SaveToClipboard(Text(), Options(), m_model, m_format);
+    m_saving.SaveToClipboard(Text(), Options(), m_model, m_format);
 }
 
 void Form1::OpenPalette()
 {
-    m_paletteFiles->OpenPalette(m_editor);
+    m_paletteFiles.OpenPalette(*m_editor);
 }
 
 void Form1::SavePalette()
 {
-    m_paletteFiles->SavePalette(m_model);
+    setWritingCommandsEnabled(false);
+    m_paletteFiles.SavePalette(m_model);
+    setWritingCommandsEnabled(true);
 }
 
 void Form1::ShowAbout()
@@ -488,8 +337,7 @@ void Form1::closeEvent(QCloseEvent *event)
 {
     // Ends the program at once, asking nothing, whatever else is open. A
     // write that is running ends as its Cancel would end it.
-    if (m_ownRunner)
-        m_ownRunner->CancelRunning();
+    m_runner.CancelRunning();
     event->accept();
     QApplication::closeAllWindows();
     QCoreApplication::quit();

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "form2.h"
 
-#include "windowdesign.h"
 #include "infotexts.h"
+#include "windowdesign.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -12,10 +15,11 @@ using namespace WindowDesign;
 Form2::Form2(QWidget *parent)
     : QDialog(parent, FixedDialogFlags)
 {
+    InstallFontStandIns();
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
-    setWindowTitle(QStringLiteral("About Huewhirler"));
+    setWindowTitle(tr("About Huewhirler"));
     setWindowIcon(QIcon(QStringLiteral(":/about.png")));
     setFixedSize(Pixels(6690), Pixels(4410));
     move(Pixels(1770), Pixels(1455));
@@ -29,11 +33,12 @@ Form2::Form2(QWidget *parent)
     m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label1->setWordWrap(true);
 
-    const QString ok = QStringList(12, QStringLiteral("OK!")).join(QLatin1Char(' '));
+    const QString ok = QStringList(12, tr("OK!")).join(QLatin1Char(' '));
     auto *button = new QPushButton(ok, this);
     button->setObjectName(QStringLiteral("Command1"));
     button->setGeometry(TwipsRect(0, 3720, 6615, 495));
     button->setFont(SansSerif(12, false));
+    FitCaption(button, width());
     connect(button, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "form3.h"
 
-#include "windowdesign.h"
 #include "infotexts.h"
+#include "windowdesign.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -30,18 +33,20 @@ void setBackground(QWidget *widget, const QColor &color)
 Form3::Form3(QWidget *parent)
     : QDialog(parent, HelpWindowFlags)
 {
+    InstallFontStandIns();
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
-    setWindowTitle(QStringLiteral("HELP!!!"));
+    setWindowTitle(tr("HELP!!!"));
     setWindowIcon(QIcon(QStringLiteral(":/help.png")));
     setFixedSize(Pixels(8070), Pixels(5895));
     move(Pixels(900), Pixels(495));
     setBackground(this, HelpBackground);
 
     addTopicButtons();
-    QPushButton *quit = addButton(QStringLiteral("Command5"), QStringLiteral("Quit"), 6720);
+    QPushButton *quit = addButton(QStringLiteral("Command5"), tr("Quit"), 6720);
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    fitButtons();
     addTextArea();
 }
 
@@ -65,12 +70,10 @@ void Form3::SetText(const QString &text)
 
 void Form3::addTopicButtons()
 {
-    const QString captions[] = { QStringLiteral("What's This?"), QStringLiteral("How To"),
-                                 QStringLiteral("HTML Code"), QStringLiteral("Tips") };
-    const int lefts[] = { 120, 1680, 3360, 5040 };
+    const QString captions[] = {tr("What's This?"), tr("How To"), tr("HTML Code"), tr("Tips")};
+    const int lefts[] = {120, 1680, 3360, 5040};
     for (int topic = WhatsThisTopic; topic <= TipsTopic; ++topic) {
-        QPushButton *button = addButton(QStringLiteral("Command%1").arg(topic),
-                                        captions[topic - 1], lefts[topic - 1]);
+        QPushButton *button = addButton(QStringLiteral("Command%1").arg(topic), captions[topic - 1], lefts[topic - 1]);
         connect(button, &QPushButton::clicked, this, [this, topic] { showTopic(topic); });
     }
 }
@@ -82,6 +85,16 @@ QPushButton *Form3::addButton(const QString &name, const QString &caption, int l
     button->setGeometry(TwipsRect(leftTwips, 120, 1215, 495));
     button->setFont(SansSerif(9.75, true));
     return button;
+}
+
+void Form3::fitButtons()
+{
+    // Left to right: each may widen up to the next, the last to the edge.
+    for (int i = 1; i <= 5; ++i) {
+        auto *button = findChild<QPushButton *>(QStringLiteral("Command%1").arg(i));
+        const auto *next = findChild<QPushButton *>(QStringLiteral("Command%1").arg(i + 1));
+        FitCaption(button, next ? next->x() : width());
+    }
 }
 
 void Form3::addTextArea()

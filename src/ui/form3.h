@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include <QDialog>
@@ -26,6 +29,8 @@ public:
 private:
     void addTopicButtons();
     QPushButton *addButton(const QString &name, const QString &caption, int leftTwips);
+    // Widens the buttons whose captions need it, after all are placed.
+    void fitButtons();
     void addTextArea();
     void showTopic(int topic);
 

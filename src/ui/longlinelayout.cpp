@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "longlinelayout.h"
 
 #include <QHash>
@@ -24,8 +27,8 @@ bool startsCluster(const QString &text, qsizetype i)
 {
     const char16_t c = text.at(i).unicode();
     const char16_t before = text.at(i - 1).unicode();
-    return !QChar::isLowSurrogate(c) && !text.at(i).isMark() && c != 0x200C && c != 0x200D
-        && before != 0x200D && !(c >= 0xFE00 && c <= 0xFE0F);
+    return !QChar::isLowSurrogate(c) && !text.at(i).isMark() && c != 0x200C && c != 0x200D && before != 0x200D
+        && !(c >= 0xFE00 && c <= 0xFE0F);
 }
 
 // Where the piece starting at `from` ends: all that is left if it is short
@@ -60,8 +63,7 @@ struct Style
     bool operator==(const Style &other) const
     {
         return font == other.font && device == other.device
-            && option.tabStopDistance() == other.option.tabStopDistance()
-            && option.flags() == other.option.flags()
+            && option.tabStopDistance() == other.option.tabStopDistance() && option.flags() == other.option.flags()
             && option.textDirection() == other.option.textDirection();
     }
 };
@@ -97,8 +99,7 @@ public:
     void update(const QString &text, qsizetype from, qsizetype removed, qsizetype added)
     {
         const qsizetype oldLength = m_text.size();
-        if (m_pieces.empty() || from < 0 || from + removed > oldLength
-            || text.size() != oldLength - removed + added) {
+        if (m_pieces.empty() || from < 0 || from + removed > oldLength || text.size() != oldLength - removed + added) {
             build(text, m_style);
             return;
         }
@@ -142,8 +143,7 @@ public:
     }
 
     void draw(QPainter *painter, const QPointF &origin, const QRectF &clip,
-              const QList<QTextLayout::FormatRange> &selections, qsizetype cursor,
-              int cursorWidth) const
+              const QList<QTextLayout::FormatRange> &selections, qsizetype cursor, int cursorWidth) const
     {
         const qreal left = clip.left() - origin.x();
         const qreal right = clip.right() - origin.x();
@@ -218,10 +218,8 @@ private:
         case QChar::DirRLO:
         case QChar::DirRLI:
         case QChar::DirAN:
-        case QChar::DirNSM:
-            return false;
-        default:
-            return true;
+        case QChar::DirNSM: return false;
+        default: return true;
         }
     }
 
@@ -253,14 +251,12 @@ private:
         }
     }
 
-    static QList<QTextLayout::FormatRange> rangesIn(const Piece &piece,
-                                                    const QList<QTextLayout::FormatRange> &ranges)
+    static QList<QTextLayout::FormatRange> rangesIn(const Piece &piece, const QList<QTextLayout::FormatRange> &ranges)
     {
         QList<QTextLayout::FormatRange> inPiece;
         for (const QTextLayout::FormatRange &range : ranges) {
             const qsizetype from = std::max<qsizetype>(range.start, piece.start);
-            const qsizetype to = std::min<qsizetype>(qsizetype(range.start) + range.length,
-                                                     piece.start + piece.length);
+            const qsizetype to = std::min<qsizetype>(qsizetype(range.start) + range.length, piece.start + piece.length);
             if (to > from)
                 inPiece.append({int(from - piece.start), int(to - from), range.format});
         }
@@ -278,8 +274,7 @@ private:
 
 LongLineLayout::LongLineLayout(QTextDocument *document)
     : QPlainTextDocumentLayout(document)
-{
-}
+{ }
 
 LongLineLayout::Line *LongLineLayout::lineOf(const QTextBlock &block) const
 {
@@ -309,10 +304,8 @@ qreal LongLineLayout::lineHeight(const QTextBlock &block) const
     return line ? line->height() : 0;
 }
 
-void LongLineLayout::drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft,
-                               const QRectF &clip,
-                               const QList<QTextLayout::FormatRange> &selections, int cursor,
-                               int cursorWidth) const
+void LongLineLayout::drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft, const QRectF &clip,
+                               const QList<QTextLayout::FormatRange> &selections, int cursor, int cursorWidth) const
 {
     if (const Line *line = lineOf(block)) {
         const QPointF origin = topLeft + QPointF(document()->documentMargin(), 0);

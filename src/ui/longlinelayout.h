@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include <QList>
@@ -50,9 +53,8 @@ public:
     // Draws the pieces of a long block that meet `clip`, its top-left corner
     // at `topLeft`; `selections` and `cursor` relative to the block (cursor
     // -1 for none).
-    void drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft,
-                   const QRectF &clip, const QList<QTextLayout::FormatRange> &selections,
-                   int cursor, int cursorWidth) const;
+    void drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft, const QRectF &clip,
+                   const QList<QTextLayout::FormatRange> &selections, int cursor, int cursorWidth) const;
 
     QRectF blockBoundingRect(const QTextBlock &block) const override;
     QSizeF documentSize() const override;

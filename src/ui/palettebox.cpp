@@ -1,15 +1,30 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "palettebox.h"
 
-#include <QMouseEvent>
+#include "palette/palettemodel.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 PaletteBox::PaletteBox(int index, QWidget *parent)
-    : QLabel(parent)
+    : QAbstractButton(parent)
     , m_index(index)
 {
+    // Coloured like a label: the background from Window, the caption and
+    // the border from WindowText.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     setAutoFillBackground(true);
-    setAlignment(Qt::AlignCenter);
-    setLineWidth(1);
     updateAccessibleName();
+}
+
+QSize PaletteBox::sizeHint() const
+{
+    return QSize(17, 17);
 }
 
 void PaletteBox::SetBackground(const QColor &color)
@@ -29,7 +44,10 @@ void PaletteBox::SetTextColor(const QColor &color)
 
 void PaletteBox::SetBorder(bool on)
 {
-    setFrameShape(on ? QFrame::Box : QFrame::NoFrame);
+    if (m_border == on)
+        return;
+    m_border = on;
+    update();
     updateAccessibleName();
 }
 
@@ -39,36 +57,63 @@ void PaletteBox::SetCaption(const QString &caption)
     updateAccessibleName();
 }
 
+void PaletteBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRect inside = rect();
+    // The border as a plain one-pixel label frame draws it, in the text
+    // colour.
+    if (m_border) {
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.frameShape = QFrame::Box;
+        frame.lineWidth = 1;
+        frame.midLineWidth = 0;
+        style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
+        inside.adjust(1, 1, -1, -1);
+    }
+    style()->drawItemText(&painter, inside, Qt::AlignCenter | Qt::TextForceLeftToRight, palette(), isEnabled(), text(),
+                          foregroundRole());
+
+    if (hasFocus()) {
+        // Dotted and inside, unlike the solid outer border that marks every
+        // box but the selected one; black or white by the boxes' own rule,
+        // so that it shows on any colour.
+        const QColor back = palette().color(QPalette::Window);
+        const Rgb contrast = PaletteModel::ContrastTextColor(back.red(), back.green(), back.blue());
+        painter.setPen(QPen(QColor(contrast.red, contrast.green, contrast.blue), 0, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+}
+
+void PaletteBox::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        event->ignore(); // to the grid
+        return;
+    default: QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void PaletteBox::updateAccessibleName()
 {
     // The roles are read from what the grid shows: "S" marks the start,
     // "E" the end, and the selected box is the one without a border.
     const QColor color = palette().color(QPalette::Window);
-    QString name = QStringLiteral("Box %1: red %2, green %3, blue %4")
-                       .arg(m_index)
-                       .arg(color.red())
-                       .arg(color.green())
-                       .arg(color.blue());
+    QString name =
+        tr("Box %1: red %2, green %3, blue %4").arg(m_index).arg(color.red()).arg(color.green()).arg(color.blue());
     if (text() == QLatin1String("S"))
-        name += QStringLiteral(", start");
+        name += tr(", start");
     if (text() == QLatin1String("E"))
-        name += QStringLiteral(", end");
-    if (!HasBorder())
-        name += QStringLiteral(", selected");
+        name += tr(", end");
+    if (!m_border)
+        name += tr(", selected");
     setAccessibleName(name);
-}
-
-void PaletteBox::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void PaletteBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    event->accept();
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
 }

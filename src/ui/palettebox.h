@@ -1,12 +1,18 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
-#include <QLabel>
+#include <QAbstractButton>
 
-// One box of the palette grid: a label with its own background and text
-// colour, an optional single-line border, and a click like a button's
-// (pressed and released on the box). Its accessible name tells a screen
-// reader the box's number, colour and role, and follows every change.
-class PaletteBox : public QLabel
+// One box of the palette grid: a button drawn as a plain coloured square
+// with its own background and text colour, a caption, and a single-line
+// border round every box but the selected one. A click, Space while it has
+// the focus, or a screen reader's press action presses it. With the
+// keyboard focus it shows a dotted inner frame in the colour that contrasts
+// with its background. Its accessible name tells the box's number, colour
+// and role, and follows every change.
+class PaletteBox : public QAbstractButton
 {
     Q_OBJECT
 
@@ -17,18 +23,18 @@ public:
     void SetTextColor(const QColor &color);
     void SetBorder(bool on);
     void SetCaption(const QString &caption);
-    bool HasBorder() const { return frameShape() == QFrame::Box; }
 
-signals:
-    void clicked();
+    QSize sizeHint() const override;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    // The arrow keys, Home and End are left to the grid, which moves the
+    // focus from box to box.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void updateAccessibleName();
 
     int m_index;
-    bool m_pressed = false;
+    bool m_border = true;
 };

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "previewtext.h"
 
 #include <QTextBlock>
@@ -18,8 +21,8 @@ PreviewText::PreviewText(QTextDocument *document, QObject *parent)
 PreviewText::Block PreviewText::count(const QString &line)
 {
     const LineFigures figures = CountLine(line);
-    return Block{qint32(figures.figures.characters), qint32(figures.figures.sizeTags),
-                 qint32(figures.figures.units), qint32(figures.figures.upperUnits), figures.largeBreak};
+    return Block{qint32(figures.figures.characters), qint32(figures.figures.sizeTags), qint32(figures.figures.units),
+                 qint32(figures.figures.upperUnits), figures.largeBreak};
 }
 
 void PreviewText::add(const Block &block, int sign)

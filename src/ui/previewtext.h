@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "html/fragmentfigures.h"
@@ -31,7 +34,7 @@ public:
 
     struct Start
     {
-        QString text; // the text up to PreviewCut(the text, limit)
+        QString text;     // the text up to PreviewCut(the text, limit)
         bool cut = false; // whether anything follows
     };
     Start ReadStart(qsizetype limit = PreviewTextLimit) const;

@@ -1,8 +1,14 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "previewwindow.h"
 
 #include "html/fragmentpreview.h"
 #include "windowdesign.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
@@ -52,6 +58,47 @@ QTextDocument *MakePreviewDocument(const QString &html, const QFont &font)
     return document;
 }
 
+const QLatin1String StatusName("PreviewStatus");
+
+// The status line, told as a status bar (screen readers have a command that
+// reads the window's status bar) whose name is what it says.
+class StatusLineAccessible : public QAccessibleWidget
+{
+public:
+    explicit StatusLineAccessible(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::StatusBar)
+    { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const QLabel *>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// Qt tells a plain QWidget to assistive technology as a client area, even
+// one that is a window of its own: the preview is told as a window, named
+// by its title.
+QAccessibleInterface *previewAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PreviewWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    if (className == QLatin1String("QLabel") && object && object->objectName() == StatusName
+        && qobject_cast<PreviewWindow *>(object->parent()))
+        return new StatusLineAccessible(static_cast<QLabel *>(object));
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(previewAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 } // namespace
 
 PreviewWindow::PreviewWindow(Source source, QWidget *parent)
@@ -59,15 +106,19 @@ PreviewWindow::PreviewWindow(Source source, QWidget *parent)
     , m_source(std::move(source))
 {
     WindowDesign::InstallFontStandIns();
+    installAccessibleFactory();
     setObjectName(QStringLiteral("PreviewWindow"));
-    setWindowTitle(QStringLiteral("Huewhirler Preview"));
-    setWindowIcon(QIcon(QStringLiteral(":/huewhirler.png")));
+    setWindowTitle(tr("Huewhirler Preview"));
+    // The application's icon when there is one: its pictures are decoded
+    // already.
+    const QIcon appIcon = QApplication::windowIcon();
+    setWindowIcon(appIcon.isNull() ? QIcon(QStringLiteral(":/huewhirler.png")) : appIcon);
     resize(560, 360);
 
     createPage();
 
     m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("PreviewStatus"));
+    m_status->setObjectName(StatusName);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *layout = new QVBoxLayout(this);
@@ -86,7 +137,7 @@ PreviewWindow::~PreviewWindow()
     if (m_builder) {
         m_builder->wait();
         delete m_builder;
-        delete *m_built;
+        delete m_built->document;
     }
 }
 
@@ -94,6 +145,8 @@ void PreviewWindow::createPage()
 {
     m_page = new QTextEdit(this);
     m_page->setObjectName(QStringLiteral("PreviewPage"));
+    m_page->setAccessibleName(tr("Preview page"));
+    m_page->setAccessibleDescription(tr("The fragment as a web browser shows it"));
     auto *document = new PreviewDocument(m_page);
     document->setDefaultFont(WindowDesign::Serif(PagePointSize));
     document->setDocumentMargin(PageMargin);
@@ -146,15 +199,14 @@ void PreviewWindow::UpdateNow()
 QString PreviewWindow::StatusText(qsizetype fragmentLength, bool cut, bool shownPartOnly)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const QString unit = fragmentLength == 1 ? QStringLiteral("character") : QStringLiteral("characters");
+    const QString unit = fragmentLength == 1 ? tr("character") : tr("characters");
     if (cut && shownPartOnly) {
-        return QStringLiteral("Showing the first %1 characters of the text; their fragment: %2 %3.")
+        return tr("Showing the first %1 characters of the text; their fragment: %2 %3.")
             .arg(english.toString(qlonglong(PreviewTextLimit)), english.toString(qlonglong(fragmentLength)), unit);
     }
-    QString text = QStringLiteral("Fragment: %1 %2.").arg(english.toString(qlonglong(fragmentLength)), unit);
+    QString text = tr("Fragment: %1 %2.").arg(english.toString(qlonglong(fragmentLength)), unit);
     if (cut) {
-        text += QStringLiteral(" Showing the first %1 characters of the text.")
-                    .arg(english.toString(qlonglong(PreviewTextLimit)));
+        text += tr(" Showing the first %1 characters of the text.").arg(english.toString(qlonglong(PreviewTextLimit)));
     }
     return text;
 }
@@ -164,8 +216,7 @@ namespace {
 bool sameRecipe(const FragmentRecipe &a, const FragmentRecipe &b)
 {
     if (a.text != b.text || a.format != b.format || a.options.Colorize != b.options.Colorize
-        || a.options.CapsLockOn != b.options.CapsLockOn
-        || a.options.FirstLetterLarger != b.options.FirstLetterLarger
+        || a.options.CapsLockOn != b.options.CapsLockOn || a.options.FirstLetterLarger != b.options.FirstLetterLarger
         || a.palette.EndBox() != b.palette.EndBox())
         return false;
     for (int box = 0; box < PaletteModel::BoxCount; ++box) {
@@ -183,57 +234,68 @@ void PreviewWindow::render()
     QElapsedTimer clock;
     clock.start();
     const PreviewSource source = m_source();
+    m_sourceCut = source.cut;
+    m_sourceLength = source.format == OutputFormat::Font ? source.fragmentLength : -1;
     FragmentRecipe recipe{source.text, source.options, source.palette, source.format};
-    if (!m_lastRecipe || !sameRecipe(*m_lastRecipe, recipe)) {
-        m_lastPreview = MakeFragmentPreview(source.text, source.options, source.palette, source.format);
-        m_lastRecipe = std::move(recipe);
+    if (m_pageAtOnce) {
+        m_lastRecipe = recipe;
+        m_shownPreview = MakeFragmentPreview(recipe.text, recipe.options, recipe.palette, recipe.format);
+        m_shownGeneration = ++m_generation;
+        if (m_shownPreview.html != m_shownHtml) {
+            showPage(MakePreviewDocument(m_shownPreview.html, m_page->document()->defaultFont()), m_shownPreview.html);
+        }
+    } else if (!m_lastRecipe || !sameRecipe(*m_lastRecipe, recipe)) {
+        // Typing past the part shown, or a click that only selects a box,
+        // asks for no new page.
+        m_lastRecipe = recipe;
+        requestPage(std::move(recipe));
     }
-    FragmentPreview preview = m_lastPreview;
-    if (source.cut) {
-        // The source gave the start of a longer text: the whole length it
-        // knows for the classic format; other formats give the shown part's.
-        preview.cut = true;
-        if (source.format == OutputFormat::Font && source.fragmentLength >= 0)
-            preview.fragmentLength = source.fragmentLength;
-        else
-            preview.lengthOfShownPart = true;
-    } else if (source.fragmentLength >= 0 && source.format == OutputFormat::Font) {
-        preview.fragmentLength = source.fragmentLength;
-    }
-    setPage(preview.html);
-    m_status->setText(StatusText(preview.fragmentLength, preview.cut, preview.lengthOfShownPart));
-    // A long text with every option takes Qt a good part of the interval
-    // to render; waiting at least twice as long as the last update took
-    // keeps two thirds of the time for typing.
+    showStatus();
+    // Waiting at least twice as long as the last update took keeps two
+    // thirds of the time for typing.
     m_timer.setInterval(std::max<qint64>(UpdateInterval, 2 * clock.elapsed()));
     emit Updated();
 }
 
-void PreviewWindow::setPage(const QString &html)
+void PreviewWindow::showStatus()
 {
-    // Changes that leave the fragment as it was (a click that only selects
-    // a box) leave the page alone. While a page is read, only the latest
-    // change waits; what comes of it is settled when the page is ready.
-    if (m_builder)
-        m_nextHtml = html;
-    if (m_pageAtOnce) {
-        if (html != m_shownHtml)
-            showPage(MakePreviewDocument(html, m_page->document()->defaultFont()), html);
-    } else if (!m_builder && html != m_shownHtml) {
-        buildPage(html);
+    FragmentPreview figures = m_shownPreview;
+    if (m_sourceCut) {
+        // The source gave the start of a longer text: the whole length it
+        // knows for the classic format; other formats give the shown part's.
+        figures.cut = true;
+        if (m_sourceLength >= 0)
+            figures.fragmentLength = m_sourceLength;
+        else
+            figures.lengthOfShownPart = true;
+    } else if (m_sourceLength >= 0) {
+        figures.fragmentLength = m_sourceLength;
     }
+    m_status->setText(StatusText(figures.fragmentLength, figures.cut, figures.lengthOfShownPart));
 }
 
-void PreviewWindow::buildPage(const QString &html)
+void PreviewWindow::requestPage(FragmentRecipe recipe)
 {
-    m_buildingHtml = html;
-    m_built = std::make_shared<QTextDocument *>(nullptr);
+    // While a page is made, only the latest request waits.
+    if (m_builder) {
+        m_nextRecipe = std::move(recipe);
+        return;
+    }
+    auto built = std::make_shared<BuiltPage>();
+    built->generation = ++m_generation;
+    m_built = built;
     const QFont font = m_page->document()->defaultFont();
     QThread *const home = thread();
-    m_builder = QThread::create([html, font, home, built = m_built] {
-        QTextDocument *document = MakePreviewDocument(html, font);
+    // From the recipe to the page read by Qt, off the window's thread:
+    // converting the cut text, reading it as a browser does, Qt reading
+    // that (Qt's rich-text classes are reentrant). The layout is left to
+    // the window's thread: it holds font engines that belong to the thread
+    // that made them.
+    m_builder = QThread::create([recipe = std::move(recipe), font, home, built] {
+        built->preview = MakeFragmentPreview(recipe.text, recipe.options, recipe.palette, recipe.format);
+        QTextDocument *document = MakePreviewDocument(built->preview.html, font);
         document->moveToThread(home);
-        *built = document;
+        built->document = document;
     });
     connect(m_builder, &QThread::finished, this, &PreviewWindow::pageBuilt);
     m_builder->start();
@@ -242,18 +304,25 @@ void PreviewWindow::buildPage(const QString &html)
 void PreviewWindow::pageBuilt()
 {
     m_builder->wait();
-    delete m_builder;
-    m_builder = nullptr;
-    QTextDocument *document = std::exchange(*m_built, nullptr);
-    const QString next = std::exchange(m_nextHtml, QString());
-    // A page overtaken while it was read still beats the one on show,
-    // unless the changes since went back to that.
-    if (!next.isNull() && next == m_shownHtml)
-        delete document;
-    else
-        showPage(document, m_buildingHtml);
-    if (!next.isNull() && next != m_shownHtml)
-        buildPage(next);
+    delete std::exchange(m_builder, nullptr);
+    const std::shared_ptr<BuiltPage> page = std::exchange(m_built, nullptr);
+    // A page made at once since this one was asked for is newer.
+    if (page->generation > m_shownGeneration) {
+        m_shownGeneration = page->generation;
+        m_shownPreview = page->preview;
+        if (page->preview.html != m_shownHtml) {
+            // Qt lays the page out here, on the window's thread: the next
+            // update waits at least twice as long as that took.
+            QElapsedTimer clock;
+            clock.start();
+            showPage(std::exchange(page->document, nullptr), page->preview.html);
+            m_timer.setInterval(std::max<qint64>(m_timer.interval(), 2 * clock.elapsed()));
+        }
+        showStatus();
+    }
+    delete page->document;
+    if (m_nextRecipe)
+        requestPage(*std::exchange(m_nextRecipe, std::nullopt));
 }
 
 void PreviewWindow::showPage(QTextDocument *document, const QString &html)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "html/buildhtml.h"
@@ -78,10 +81,17 @@ signals:
     void Updated();
 
 private:
+    struct BuiltPage
+    {
+        quint64 generation = 0;
+        FragmentPreview preview;
+        QTextDocument *document = nullptr;
+    };
+
     void createPage();
     void render();
-    void setPage(const QString &html);
-    void buildPage(const QString &html);
+    void showStatus();
+    void requestPage(FragmentRecipe recipe);
     void pageBuilt();
     void showPage(QTextDocument *document, const QString &html);
     void placeBeside(QWidget *owner);
@@ -91,14 +101,20 @@ private:
     QTextEdit *m_page = nullptr;
     QLabel *m_status = nullptr;
     QString m_shownHtml;
-    // What the last page was made from: the same again (typing past the
-    // part shown, a click that only selects a box) needs no new page.
-    std::optional<FragmentRecipe> m_lastRecipe;
-    FragmentPreview m_lastPreview;
     bool m_pageAtOnce = false;
-    // The worker reading a page, what it reads, and what is to follow.
+    // What the source said of the whole text at the last update.
+    bool m_sourceCut = false;
+    qsizetype m_sourceLength = -1;
+    // The last page asked for, and the figures of the one on show: the same
+    // recipe again needs no new page.
+    std::optional<FragmentRecipe> m_lastRecipe;
+    FragmentPreview m_shownPreview;
+    // The worker making a page, and the request that waits for it. Pages
+    // are numbered as they are asked for, so that an older one never
+    // replaces a newer one.
     QThread *m_builder = nullptr;
-    std::shared_ptr<QTextDocument *> m_built;
-    QString m_buildingHtml;
-    QString m_nextHtml;
+    std::shared_ptr<BuiltPage> m_built;
+    std::optional<FragmentRecipe> m_nextRecipe;
+    quint64 m_generation = 0;
+    quint64 m_shownGeneration = 0;
 };

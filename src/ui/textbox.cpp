@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "textbox.h"
 
 #include "longlinelayout.h"
@@ -27,8 +30,7 @@ TextBox::TextBox(QWidget *parent)
     m_layout->setView(this);
 
     // Connected after QPlainTextEdit's own scroll bar update, so it runs last.
-    connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            &TextBox::correctVerticalRange);
+    connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &TextBox::correctVerticalRange);
     connect(this, &QPlainTextEdit::updateRequest, this, &TextBox::widenUpdate);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextBox::revealCursorLine);
 }
@@ -47,8 +49,7 @@ void TextBox::paintLongLines(QPaintEvent *event)
     QPainter painter(viewport());
     QPointF offset = contentOffset();
     QRect clip = event->rect();
-    const qreal right = offset.x()
-        + std::max<qreal>(viewport()->width(), m_layout->documentSize().width())
+    const qreal right = offset.x() + std::max<qreal>(viewport()->width(), m_layout->documentSize().width())
         - document()->documentMargin() + cursorWidth();
     clip.setRight(std::min(clip.right(), int(right)));
     painter.setClipRect(clip);
@@ -75,8 +76,7 @@ void TextBox::paintLongLines(QPaintEvent *event)
         int cursor = showsCursor ? context.cursorPosition - start : -1;
         if (cursor >= block.length())
             cursor = -1;
-        m_layout->drawBlock(&painter, block, QPointF(offset.x(), rect.top()), clip, selections,
-                            cursor, cursorWidth());
+        m_layout->drawBlock(&painter, block, QPointF(offset.x(), rect.top()), clip, selections, cursor, cursorWidth());
     }
 }
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "html/buildhtml.h"
 #include "palette/palettemodel.h"
 
@@ -106,78 +109,59 @@ void TestBuildHtml::convert_data()
     QTest::addColumn<QString>("expected");
 
     // The line break
-    QTest::newRow("no option: CR LF becomes one space")
-            << "a b CR LF c d" << int(None) << "a b SP c d";
+    QTest::newRow("no option: CR LF becomes one space") << "a b CR LF c d" << int(None) << "a b SP c d";
     QTest::newRow("no option: lone CR becomes a space") << "a CR b" << int(None) << "a SP b";
     QTest::newRow("no option: lone LF vanishes") << "a LF b" << int(None) << "a b";
-    QTest::newRow("no option: tab and punctuation kept")
-            << "a TAB , . <" << int(None) << "a TAB , . <";
+    QTest::newRow("no option: tab and punctuation kept") << "a TAB , . <" << int(None) << "a TAB , . <";
 
     // Colour
     QTest::newRow("colorize: H i") << "H i" << int(Color) << "C(000000) H C(080000) i";
     QTest::newRow("colorize: line break uses two positions")
-            << "a CR LF b" << int(Color) << "C(000000) a C(080000) SP C(100000) C(180000) b";
-    QTest::newRow("colorize and larger: H i")
-            << "H i" << int(Color | Larger) << "C(000000) L H C(080000) S i";
+        << "a CR LF b" << int(Color) << "C(000000) a C(080000) SP C(100000) C(180000) b";
+    QTest::newRow("colorize and larger: H i") << "H i" << int(Color | Larger) << "C(000000) L H C(080000) S i";
 
     // First letter larger
     QTest::newRow("larger: two words") << "a b SP c d" << int(Larger) << "L a S b SP L c S d";
-    QTest::newRow("larger: space after a letter")
-            << "a SP b" << int(Larger) << "L a S SP L b";
-    QTest::newRow("larger: second space is a word start")
-            << "a SP SP b" << int(Larger) << "L a S SP L SP L b";
-    QTest::newRow("larger: line feed writes a tag and no character")
-            << "a CR LF b" << int(Larger) << "L a S SP L L b";
-    QTest::newRow("larger: lone LF starts a word")
-            << "a LF b" << int(Larger) << "L a S L b";
-    QTest::newRow("larger: one-letter words")
-            << "a SP b SP c" << int(Larger) << "L a S SP L b S SP L c";
-    QTest::newRow("larger: tab does not start a word")
-            << "a TAB b" << int(Larger) << "L a S TAB b";
-    QTest::newRow("larger: punctuation does not start a word")
-            << "a . b - c" << int(Larger) << "L a S . b - c";
+    QTest::newRow("larger: space after a letter") << "a SP b" << int(Larger) << "L a S SP L b";
+    QTest::newRow("larger: second space is a word start") << "a SP SP b" << int(Larger) << "L a S SP L SP L b";
+    QTest::newRow("larger: line feed writes a tag and no character") << "a CR LF b" << int(Larger) << "L a S SP L L b";
+    QTest::newRow("larger: lone LF starts a word") << "a LF b" << int(Larger) << "L a S L b";
+    QTest::newRow("larger: one-letter words") << "a SP b SP c" << int(Larger) << "L a S SP L b S SP L c";
+    QTest::newRow("larger: tab does not start a word") << "a TAB b" << int(Larger) << "L a S TAB b";
+    QTest::newRow("larger: punctuation does not start a word") << "a . b - c" << int(Larger) << "L a S . b - c";
     QTest::newRow("larger: leading space") << "SP a" << int(Larger) << "L SP L a";
 
     // Capitals
     QTest::newRow("caps: a b") << "a b" << int(Caps) << "A B";
-    QTest::newRow("caps: digits, punctuation, capitals unchanged")
-            << "1 ! Z TAB" << int(Caps) << "1 ! Z TAB";
+    QTest::newRow("caps: digits, punctuation, capitals unchanged") << "1 ! Z TAB" << int(Caps) << "1 ! Z TAB";
     QTest::newRow("caps: Latin-1") << "é ÿ µ" << int(Caps) << "É U+0178 U+039C";
     QTest::newRow("caps: sharp s has no single capital") << "ß" << int(Caps) << "ß";
-    QTest::newRow("caps: dz digraph to its simple capital")
-            << "U+01C6 U+01C5" << int(Caps) << "U+01C4 U+01C4";
+    QTest::newRow("caps: dz digraph to its simple capital") << "U+01C6 U+01C5" << int(Caps) << "U+01C4 U+01C4";
     QTest::newRow("caps: dotless i, no Turkish rule") << "U+0131 i" << int(Caps) << "I I";
     QTest::newRow("caps: Greek, final sigma") << "α ω ς" << int(Caps) << "Α Ω Σ";
     QTest::newRow("caps: Cyrillic") << "ж я" << int(Caps) << "Ж Я";
     QTest::newRow("caps: ligature without a single capital") << "U+FB01" << int(Caps) << "U+FB01";
 
     // All three
-    QTest::newRow("all: word and space")
-            << "h i SP t" << int(All) << "C(000000) L H C(080000) S I C(100000) SP C(180000) L T";
-    QTest::newRow("all: line break")
-            << "a CR LF b" << int(All) << "C(000000) L A C(080000) S SP C(100000) L C(180000) L B";
+    QTest::newRow("all: word and space") << "h i SP t" << int(All)
+                                         << "C(000000) L H C(080000) S I C(100000) SP C(180000) L T";
+    QTest::newRow("all: line break") << "a CR LF b" << int(All)
+                                     << "C(000000) L A C(080000) S SP C(100000) L C(180000) L B";
 
     // Characters outside the Basic Multilingual Plane: one character each
     QTest::newRow("emoji, no option") << "U+1F600 a" << int(None) << "U+1F600 a";
     QTest::newRow("emoji: one tag, one position, one size decision")
-            << "U+1F600 U+1F600 x" << int(All)
-            << "C(000000) L U+1F600 C(080000) S U+1F600 C(100000) X";
+        << "U+1F600 U+1F600 x" << int(All) << "C(000000) L U+1F600 C(080000) S U+1F600 C(100000) X";
     QTest::newRow("caps: Deseret") << "U+10428 U+1044F" << int(Caps) << "U+10400 U+10427";
     QTest::newRow("caps: Osage and Adlam") << "U+104D8 U+1E922" << int(Caps) << "U+104B0 U+1E900";
-    QTest::newRow("all: Deseret")
-            << "U+10428 U+10429" << int(All) << "C(000000) L U+10400 C(080000) S U+10401";
+    QTest::newRow("all: Deseret") << "U+10428 U+10429" << int(All) << "C(000000) L U+10400 C(080000) S U+10401";
 
     // Broken surrogates: each unit is a character of its own, passed through
-    QTest::newRow("lone high surrogate")
-            << "a U+D800 b" << int(All) << "C(000000) L A C(080000) S U+D800 C(100000) B";
-    QTest::newRow("lone low surrogate")
-            << "U+DC00 a" << int(All) << "C(000000) L U+DC00 C(080000) S A";
-    QTest::newRow("high surrogate at the end")
-            << "a U+D83D" << int(All) << "C(000000) L A C(080000) S U+D83D";
-    QTest::newRow("low before high is no pair")
-            << "U+DE00 U+D83D" << int(Color) << "C(000000) U+DE00 C(080000) U+D83D";
-    QTest::newRow("high, then a pair")
-            << "U+D83D U+D83D U+DE00" << int(Color) << "C(000000) U+D83D C(080000) U+1F600";
+    QTest::newRow("lone high surrogate") << "a U+D800 b" << int(All) << "C(000000) L A C(080000) S U+D800 C(100000) B";
+    QTest::newRow("lone low surrogate") << "U+DC00 a" << int(All) << "C(000000) L U+DC00 C(080000) S A";
+    QTest::newRow("high surrogate at the end") << "a U+D83D" << int(All) << "C(000000) L A C(080000) S U+D83D";
+    QTest::newRow("low before high is no pair") << "U+DE00 U+D83D" << int(Color) << "C(000000) U+DE00 C(080000) U+D83D";
+    QTest::newRow("high, then a pair") << "U+D83D U+D83D U+DE00" << int(Color) << "C(000000) U+D83D C(080000) U+1F600";
 }
 
 void TestBuildHtml::convert()
@@ -203,8 +187,7 @@ void TestBuildHtml::initialTextEndingInLineBreak()
 {
     const QString sentence = QStringLiteral("Enter Your Text Here Via Keyboard Or Clipboard.");
     const PaletteModel palette;
-    QCOMPARE(BuildHtml(sentence + QStringLiteral("\r\n"), options(None), palette),
-             sentence + u' ');
+    QCOMPARE(BuildHtml(sentence + QStringLiteral("\r\n"), options(None), palette), sentence + u' ');
 }
 
 void TestBuildHtml::upperCaseExpectationsAgreeWithQt_data()

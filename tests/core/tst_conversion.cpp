@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The conversion engine and its sinks: the count, the string and the UTF-8
 // bytes are one fragment, however the text is cut and however the output
 // is cut into pieces.
@@ -55,8 +58,7 @@ class PieceSink : public ByteSink
 public:
     explicit PieceSink(int refuseAfter = -1)
         : m_refuseAfter(refuseAfter)
-    {
-    }
+    { }
     bool TakeBytes(QByteArrayView bytes) override
     {
         if (m_refuseAfter >= 0 && pieces.size() >= m_refuseAfter)
@@ -141,8 +143,7 @@ void TestConversion::anyCutOfTheTextGivesTheSameFragment_data()
 void TestConversion::anyCutOfTheTextGivesTheSameFragment()
 {
     QFETCH(int, options);
-    const QString text = fromUcs4(U"a\U0001F600 b\r\n\u00DFc\r\n \U0001F44D") + QChar(0xD83D) + u'x'
-                         + QChar(0xD83D);
+    const QString text = fromUcs4(U"a\U0001F600 b\r\n\u00DFc\r\n \U0001F44D") + QChar(0xD83D) + u'x' + QChar(0xD83D);
     const ConvertOptions o = optionsFrom(options);
     const PaletteModel palette = unevenPalette();
     const QString whole = BuildHtml(text, o, palette);

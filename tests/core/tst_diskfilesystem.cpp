@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The real file writing, in real temporary folders: new and existing files,
 // folders, missing folders, links, devices and pipes of our own, a full
 // disk, and a writer that fails half-way or at the flush.
@@ -24,27 +27,37 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <future>
-#include <thread>
-#include <poll.h>
 #include <fcntl.h>
+#include <future>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 struct stat lstatOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    { };
     if (::lstat(native(path).constData(), &st) != 0)
         st.st_mode = 0;
     return st;
 }
 
-bool isSymLink(const QString &path) { return S_ISLNK(lstatOf(path).st_mode); }
-bool isCharDevice(const QString &path) { return S_ISCHR(lstatOf(path).st_mode); }
-bool isFifo(const QString &path) { return S_ISFIFO(lstatOf(path).st_mode); }
+bool isSymLink(const QString &path)
+{
+    return S_ISLNK(lstatOf(path).st_mode);
+}
+bool isCharDevice(const QString &path)
+{
+    return S_ISCHR(lstatOf(path).st_mode);
+}
+bool isFifo(const QString &path)
+{
+    return S_ISFIFO(lstatOf(path).st_mode);
+}
 
 bool symlinkTo(const QString &target, const QString &link)
 {
@@ -158,7 +171,8 @@ public:
         if (!losetup.waitForFinished(20000) || losetup.exitCode() != 0)
             return;
         m_device = QString::fromLocal8Bit(losetup.readAllStandardOutput()).trimmed();
-        struct stat st {};
+        struct stat st
+        { };
         if (::stat(native(m_device).constData(), &st) == 0 && S_ISBLK(st.st_mode)
             && ::mknod(native(node).constData(), S_IFBLK | 0600, st.st_rdev) == 0)
             m_node = node;
@@ -187,12 +201,12 @@ ConvertOptions allOptions()
 // Save To File of `text` through the commands and the writer `files`: the
 // save dialog answers `target`, every question is answered `answerYes`.
 // Returns the recipe of what the command saved.
-FragmentRecipe saveThrough(FakeSavePlatform &fake, FileSystem &files, const QString &target,
-                           const QString &text, const ConvertOptions &options, bool answerYes)
+FragmentRecipe saveThrough(FakeSavePlatform &fake, FileSystem &files, const QString &target, const QString &text,
+                           const ConvertOptions &options, bool answerYes)
 {
     fake.dialog.AnswerPath(target);
     fake.messages.answerYes = answerYes;
-    SaveCommands commands(fake.PlatformWith(files));
+    SaveCommands commands(fake.dialog, fake.messages, files, fake.clipboard, fake.runner);
     commands.SaveToFile(text, options, PaletteModel());
     return commands.LastRecipe();
 }
@@ -517,8 +531,7 @@ void TestDiskFileSystem::fullDiskKeepsTheOldFile()
         QFile filler(disk + "/filler");
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
+        while (filler.write(block) == block.size()) { }
     }
     const QStringList before = entries(disk);
 
@@ -662,13 +675,13 @@ void TestDiskFileSystem::textIsWrittenAsUtf8_data()
     QTest::addColumn<QByteArray>("expected"); // empty: the fragment as UTF-8
 
     QTest::newRow("accents") << QStringLiteral("Gr\u00FC\u00DFe, \u00E9t\u00E9") << false
-                             << QByteArray("Gr\xC3\xBC\xC3\x9F" "e, \xC3\xA9t\xC3\xA9\r\n");
+                             << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                           "e, \xC3\xA9t\xC3\xA9\r\n");
     QTest::newRow("greek and cjk") << QStringLiteral("\u03A9 \u65E5\u672C") << false
                                    << QByteArray("\xCE\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n");
     QTest::newRow("emoji") << QString::fromUcs4(U"\U0001F3A8\U0001F44D\U0001F3FD") << false
                            << QByteArray("\xF0\x9F\x8E\xA8\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\r\n");
-    QTest::newRow("emoji with all options")
-        << QString::fromUcs4(U"h\u00E9 \U0001F3A8x") << true << QByteArray();
+    QTest::newRow("emoji with all options") << QString::fromUcs4(U"h\u00E9 \U0001F3A8x") << true << QByteArray();
 }
 
 void TestDiskFileSystem::textIsWrittenAsUtf8()
@@ -826,9 +839,8 @@ void TestDiskFileSystem::pipeReaderThatNeverReadsIsLeftOnCancel()
     DiskFileSystem files;
     WriteControl control;
 
-    auto write = std::async(std::launch::async, [&] {
-        return files.WriteFile(path("pipe"), FragmentFileContent(recipe), control);
-    });
+    auto write = std::async(std::launch::async,
+                            [&] { return files.WriteFile(path("pipe"), FragmentFileContent(recipe), control); });
     // The pipe is full and nobody reads: the write waits...
     QVERIFY(write.wait_for(std::chrono::milliseconds(300)) == std::future_status::timeout);
     QVERIFY(control.Written() > 0);

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // Every format against the classic fragment: a small reader per format
 // turns its output back into characters with their colours and larger
 // letters, which must be those of the classic fragment for the same text,
@@ -51,8 +54,7 @@ QString describe(const QList<Seen> &seen)
 
 Rgb hexColor(QStringView digits)
 {
-    return Rgb{ColorComponent(digits.mid(0, 2).toInt(nullptr, 16)),
-               ColorComponent(digits.mid(2, 2).toInt(nullptr, 16)),
+    return Rgb{ColorComponent(digits.mid(0, 2).toInt(nullptr, 16)), ColorComponent(digits.mid(2, 2).toInt(nullptr, 16)),
                ColorComponent(digits.mid(4, 2).toInt(nullptr, 16))};
 }
 
@@ -112,7 +114,9 @@ QList<Seen> readCss(const QString &out)
             } else if (t == u"<br>") {
                 seen.append({QStringLiteral("\n"), {}, false});
             } else {
-                seen.append({t == u"&amp;" ? QStringLiteral("&") : t == u"&lt;" ? QStringLiteral("<") : QStringLiteral(">"),
+                seen.append({t == u"&amp;"      ? QStringLiteral("&")
+                                 : t == u"&lt;" ? QStringLiteral("<")
+                                                : QStringLiteral(">"),
                              colors.last(), larger.last()});
             }
             continue;
@@ -126,7 +130,8 @@ QList<Seen> readCss(const QString &out)
 
 QList<Seen> readBBCode(const QString &out)
 {
-    static const QRegularExpression tag(QStringLiteral("^(\\[color=#([0-9A-F]{6})\\]|\\[/color\\]|\\[size=4\\]|\\[/size\\])"));
+    static const QRegularExpression tag(
+        QStringLiteral("^(\\[color=#([0-9A-F]{6})\\]|\\[/color\\]|\\[size=4\\]|\\[/size\\])"));
     QList<Seen> seen;
     QList<std::optional<Rgb>> colors{std::nullopt};
     int larger = 0;
@@ -232,7 +237,8 @@ PaletteModel unevenPalette()
 {
     PaletteModel palette;
     for (int box = 0; box < PaletteModel::BoxCount; ++box)
-        palette.SetColor(box, Rgb{ColorComponent(255 - box * 3), ColorComponent(box * 2), ColorComponent(box % 5 * 60)});
+        palette.SetColor(box,
+                         Rgb{ColorComponent(255 - box * 3), ColorComponent(box * 2), ColorComponent(box % 5 * 60)});
     // Two neighbours alike: one run of two characters.
     palette.SetColor(3, palette.ColorOf(2));
     palette.SetEndBox(9);
@@ -305,8 +311,10 @@ void TestFormats::sameColoursAndLargerLettersAsClassic()
     case OutputFormat::Font: break;
     }
     const QList<Seen> expected = expectedFromClassic(text, readClassic(classic));
-    QVERIFY2(seen == expected, qPrintable(QStringLiteral("\nseen:     %1\nexpected: %2\noutput: %3")
-                                              .arg(describe(seen), describe(expected), out)));
+    QVERIFY2(
+        seen == expected,
+        qPrintable(
+            QStringLiteral("\nseen:     %1\nexpected: %2\noutput: %3").arg(describe(seen), describe(expected), out)));
 }
 
 void TestFormats::oneColourChangePerRun_data()
@@ -329,9 +337,9 @@ void TestFormats::oneColourChangePerRun()
     for (int box = 0; box < 8; ++box)
         palette.SetColor(box, box < 4 ? Rgb{255, 0, 0} : Rgb{0, 0, 255});
     palette.SetEndBox(7);
-    const QString out = FragmentRecipe{QStringLiteral("abcdefgh ij"), ConvertOptions{true, false, false},
-                                       palette, OutputFormat(format)}
-                            .Build();
+    const QString out =
+        FragmentRecipe{QStringLiteral("abcdefgh ij"), ConvertOptions{true, false, false}, palette, OutputFormat(format)}
+            .Build();
     QCOMPARE(out.count(colourMark), 3);
 }
 
@@ -378,8 +386,9 @@ void TestFormats::namesAndMenuTexts()
         QCOMPARE(InfoOf(info.format).name, info.name);
     }
     QCOMPARE(names, QStringList({"font", "css", "bbcode", "ansi", "hex"}));
-    QCOMPARE(texts, QStringList({"Classic HTML (font tags)", "HTML with CSS", "Forum (BBCode)",
-                                 "Terminal (ANSI colours)", "Game chat (&#RRGGBB)"}));
+    QCOMPARE(texts,
+             QStringList({"Classic HTML (font tags)", "HTML with CSS", "Forum (BBCode)", "Terminal (ANSI colours)",
+                          "Game chat (&#RRGGBB)"}));
     QVERIFY(!FormatNamed(u"CSS"));
     QVERIFY(!FormatNamed(u""));
 }

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The fragment's length counted line by line: each line's figures, joined
 // by CR LFs, answer for every set of options exactly as FragmentLength
 // answers for the whole text.
@@ -79,25 +82,19 @@ void TestFragmentFigures::linesAgreeWithFragmentLength_data()
     QTest::newRow("one empty line") << QStringList{QString()};
     QTest::newRow("empty lines") << QStringList{QString(), QString(), QString()};
     QTest::newRow("one word") << QStringList{QStringLiteral("Hi")};
-    QTest::newRow("line ends inside a word")
-            << QStringList{QStringLiteral("ab cd"), QStringLiteral("ef")};
-    QTest::newRow("line ends after one letter")
-            << QStringList{QStringLiteral("ab c"), QStringLiteral("d")};
-    QTest::newRow("line ends in a space")
-            << QStringList{QStringLiteral("ab "), QStringLiteral(" cd")};
-    QTest::newRow("one-letter lines")
-            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    QTest::newRow("line ends inside a word") << QStringList{QStringLiteral("ab cd"), QStringLiteral("ef")};
+    QTest::newRow("line ends after one letter") << QStringList{QStringLiteral("ab c"), QStringLiteral("d")};
+    QTest::newRow("line ends in a space") << QStringList{QStringLiteral("ab "), QStringLiteral(" cd")};
+    QTest::newRow("one-letter lines") << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     QTest::newRow("lone CR and LF inside lines")
-            << QStringList{QStringLiteral("a\rb"), QStringLiteral("c\nd\r"), QStringLiteral("\n")};
+        << QStringList{QStringLiteral("a\rb"), QStringLiteral("c\nd\r"), QStringLiteral("\n")};
     QTest::newRow("tabs and no-break spaces do not start words")
-            << QStringList{QStringLiteral("a\tb"), QStringLiteral("c\u00A0d e")};
-    QTest::newRow("surrogate pairs")
-            << QStringList{codePoint(0x1F600) + QStringLiteral(" x"), codePoint(0x1F600)};
-    QTest::newRow("upper-cased letters of other lengths")
-            << QStringList{QStringLiteral("ß straße ı ſ µ ŉ ǅ"),
-                           codePoint(0x10428) + codePoint(0x1044F) + u' ' + codePoint(0x1E922)};
+        << QStringList{QStringLiteral("a\tb"), QStringLiteral("c\u00A0d e")};
+    QTest::newRow("surrogate pairs") << QStringList{codePoint(0x1F600) + QStringLiteral(" x"), codePoint(0x1F600)};
+    QTest::newRow("upper-cased letters of other lengths") << QStringList{
+        QStringLiteral("ß straße ı ſ µ ŉ ǅ"), codePoint(0x10428) + codePoint(0x1044F) + u' ' + codePoint(0x1E922)};
     QTest::newRow("lone surrogates at line ends")
-            << QStringList{QStringLiteral("a") + unit(0xD83D), unit(0xDE00) + QStringLiteral("b")};
+        << QStringList{QStringLiteral("a") + unit(0xD83D), unit(0xDE00) + QStringLiteral("b")};
     QTest::newRow("high, then a pair") << QStringList{unit(0xD83D) + unit(0xD83D) + unit(0xDE00)};
 }
 

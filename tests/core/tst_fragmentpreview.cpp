@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The preview's side of the converter: the fragment's length counted without
 // building it, the cut of a long text, and the flat copy of the fragment
 // that Qt's rich-text engine renders.
@@ -102,11 +105,10 @@ void TestFragmentPreview::lengthAgreesWithConversion_data()
     QTest::newRow("leading spaces") << QStringLiteral("  a");
     QTest::newRow("tabs do not start words") << QStringLiteral("a\tb\tc d");
     QTest::newRow("sharp s stays one unit") << QStringLiteral("ß straße");
-    QTest::newRow("caseless and special letters")
-            << QStringLiteral("ı ſ µ ŉ ǅ \u0345 \uFB00 \u1E9E");
+    QTest::newRow("caseless and special letters") << QStringLiteral("ı ſ µ ŉ ǅ \u0345 \uFB00 \u1E9E");
     QTest::newRow("surrogate pairs") << codePoint(0x1F600) + QStringLiteral(" x") + codePoint(0x1F600);
     QTest::newRow("non-BMP lower-case letters")
-            << codePoint(0x10428) + codePoint(0x1044F) + u' ' + codePoint(0x104D8) + codePoint(0x1E922);
+        << codePoint(0x10428) + codePoint(0x1044F) + u' ' + codePoint(0x104D8) + codePoint(0x1E922);
     QTest::newRow("lone high surrogate") << QStringLiteral("a") + unit(0xD800) + QStringLiteral(" b");
     QTest::newRow("lone low surrogate") << unit(0xDC00) + QStringLiteral("a");
     QTest::newRow("high surrogate at the end") << QStringLiteral("a ") + unit(0xD83D);
@@ -157,11 +159,10 @@ void TestFragmentPreview::cut_data()
     QTest::newRow("empty text") << QString() << 4 << 0;
     QTest::newRow("no room") << QStringLiteral("abc") << 0 << 0;
     QTest::newRow("a pair is one character")
-            << QStringLiteral("a") + codePoint(0x1F600) + QStringLiteral("bc") << 3 << 4;
+        << QStringLiteral("a") + codePoint(0x1F600) + QStringLiteral("bc") << 3 << 4;
     QTest::newRow("a pair at the limit stays whole")
-            << QStringLiteral("a") + codePoint(0x1F600) + QStringLiteral("bc") << 2 << 3;
-    QTest::newRow("lone halves count one each")
-            << unit(0xDC00) + unit(0xD800) + QStringLiteral("ab") << 2 << 2;
+        << QStringLiteral("a") + codePoint(0x1F600) + QStringLiteral("bc") << 2 << 3;
+    QTest::newRow("lone halves count one each") << unit(0xDC00) + unit(0xD800) + QStringLiteral("ab") << 2 << 2;
     QTest::newRow("CR LF across the limit is left out") << QStringLiteral("ab\r\ncd") << 3 << 2;
     QTest::newRow("CR LF inside the limit") << QStringLiteral("ab\r\ncd") << 4 << 4;
     QTest::newRow("CR without LF at the limit") << QStringLiteral("ab\rcd") << 3 << 3;
@@ -208,102 +209,111 @@ void TestFragmentPreview::copy_data()
     QTest::addColumn<QString>("expected");
 
     // The program's own tags
-    QTest::newRow("colour gets its '#'")
-            << "<font color=\"F80000\">A" << "<font color=\"#F80000\">A</font>";
+    QTest::newRow("colour gets its '#'") << "<font color=\"F80000\">A"
+                                         << "<font color=\"#F80000\">A</font>";
     QTest::newRow("each character its own closed element")
-            << "<font color=\"000000\">H<font color=\"080000\">i"
-            << "<font color=\"#000000\">H</font><font color=\"#080000\">i</font>";
+        << "<font color=\"000000\">H<font color=\"080000\">i"
+        << "<font color=\"#000000\">H</font><font color=\"#080000\">i</font>";
     QTest::newRow("sizes count from 3, not from the enclosing size")
-            << "<font size=+1>A<font size=+1>B<font size=-1>C"
-            << "<font style=\"font-size:13.5pt\">A</font><font style=\"font-size:13.5pt\">B</font>"
-               "<font style=\"font-size:9.75pt\">C</font>";
+        << "<font size=+1>A<font size=+1>B<font size=-1>C"
+        << "<font style=\"font-size:13.5pt\">A</font><font style=\"font-size:13.5pt\">B</font>"
+           "<font style=\"font-size:9.75pt\">C</font>";
     QTest::newRow("the innermost element decides each property")
-            << "<font color=\"F80000\"><font size=+1>A<font color=\"00FF00\">B"
-            << "<font color=\"#F80000\" style=\"font-size:13.5pt\">A</font>"
-               "<font color=\"#00FF00\" style=\"font-size:13.5pt\">B</font>";
+        << "<font color=\"F80000\"><font size=+1>A<font color=\"00FF00\">B"
+        << "<font color=\"#F80000\" style=\"font-size:13.5pt\">A</font>"
+           "<font color=\"#00FF00\" style=\"font-size:13.5pt\">B</font>";
 
     // Colours and sizes the user typed
-    QTest::newRow("short hex") << "<font color=#abc>A" << "<font color=\"#AABBCC\">A</font>";
-    QTest::newRow("colour name") << "<font color=Red>A" << "<font color=\"red\">A</font>";
-    QTest::newRow("word of hex letters reads as digits")
-            << "<font color=fade>A" << "<font color=\"#FADE00\">A</font>";
-    QTest::newRow("no colour") << "<font color=\"\">A" << "A";
+    QTest::newRow("short hex") << "<font color=#abc>A"
+                               << "<font color=\"#AABBCC\">A</font>";
+    QTest::newRow("colour name") << "<font color=Red>A"
+                                 << "<font color=\"red\">A</font>";
+    QTest::newRow("word of hex letters reads as digits") << "<font color=fade>A"
+                                                         << "<font color=\"#FADE00\">A</font>";
+    QTest::newRow("no colour") << "<font color=\"\">A"
+                               << "A";
     QTest::newRow("sizes held to 1-7")
-            << "<font size=+9>A<font size=0>B<font size=x>C"
-            << "<font style=\"font-size:36pt\">A</font><font style=\"font-size:7.5pt\">B</font>"
-               "<font style=\"font-size:7.5pt\">C</font>";
-    QTest::newRow("face") << "<font face='Courier New'>A" << "<font face=\"Courier New\">A</font>";
+        << "<font size=+9>A<font size=0>B<font size=x>C"
+        << "<font style=\"font-size:36pt\">A</font><font style=\"font-size:7.5pt\">B</font>"
+           "<font style=\"font-size:7.5pt\">C</font>";
+    QTest::newRow("face") << "<font face='Courier New'>A"
+                          << "<font face=\"Courier New\">A</font>";
     QTest::newRow("end tag closes the innermost font")
-            << "<font color=F80000><font color=00FF00>A</font>B</font>C</font>D"
-            << "<font color=\"#00FF00\">A</font><font color=\"#F80000\">B</font>CD";
+        << "<font color=F80000><font color=00FF00>A</font>B</font>C</font>D"
+        << "<font color=\"#00FF00\">A</font><font color=\"#F80000\">B</font>CD";
 
     // Other markup the user typed
-    QTest::newRow("user's bold passes") << "<B>bold</B> x" << "<b>bold</b> x";
+    QTest::newRow("user's bold passes") << "<B>bold</B> x"
+                                        << "<b>bold</b> x";
     QTest::newRow("font state outlives an end tag, as in a browser")
-            << "<b>x<font color=F80000>y</b>z"
-            << "<b>x<font color=\"#F80000\">y</font></b><font color=\"#F80000\">z</font>";
+        << "<b>x<font color=F80000>y</b>z"
+        << "<b>x<font color=\"#F80000\">y</font></b><font color=\"#F80000\">z</font>";
     QTest::newRow("attributes re-quoted") << "<a href='x\"y' title=t>l</a>"
                                           << "<a href=\"x&quot;y\" title=\"t\">l</a>";
-    QTest::newRow("first of repeated attributes") << "<a href=1 HREF=2>l" << "<a href=\"1\">l";
-    QTest::newRow("odd names dropped") << "x<b <font size=+1>y" << "x<b size=\"+1\">y";
+    QTest::newRow("first of repeated attributes") << "<a href=1 HREF=2>l"
+                                                  << "<a href=\"1\">l";
+    QTest::newRow("odd names dropped") << "x<b <font size=+1>y"
+                                       << "x<b size=\"+1\">y";
 
     // Text
     QTest::newRow("tag broken by a colour tag is text")
-            << "<font color=\"000000\"><<font color=\"F80000\">B"
-            << "<font color=\"#000000\">&lt;</font><font color=\"#F80000\">B</font>";
-    QTest::newRow("lone angle brackets") << "a < b > c <3 <" << "a &lt; b &gt; c &lt;3 &lt;";
-    QTest::newRow("character references left to Qt") << "&amp; &lt;" << "&amp; &lt;";
+        << "<font color=\"000000\"><<font color=\"F80000\">B"
+        << "<font color=\"#000000\">&lt;</font><font color=\"#F80000\">B</font>";
+    QTest::newRow("lone angle brackets") << "a < b > c <3 <"
+                                         << "a &lt; b &gt; c &lt;3 &lt;";
+    QTest::newRow("character references left to Qt") << "&amp; &lt;"
+                                                     << "&amp; &lt;";
     QTest::newRow("NUL dropped") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab";
-    QTest::newRow("tag cut off at the end is dropped") << "a<b c=\"d" << "a";
+    QTest::newRow("tag cut off at the end is dropped") << "a<b c=\"d"
+                                                       << "a";
 
     // What shows nothing, and what is not markup
-    QTest::newRow("comments, doctypes, processing instructions")
-            << "a<!-- x -->b<!DOCTYPE html>c<?x?>d<!-->e</>f</ x>g" << "abcdefg";
-    QTest::newRow("script hidden, up to its own end tag")
-            << "a<script>if (a<b) x('</b>');</script >b" << "ab";
-    QTest::newRow("textarea content is text")
-            << "<textarea><b>&amp;</b></textarea>x" << "&lt;b&gt;&amp;&lt;/b&gt;x";
-    QTest::newRow("xmp content is literal") << "<xmp>&amp;</xmp>" << "&amp;amp;";
-    QTest::newRow("plaintext to the end") << "<plaintext>a</plaintext>" << "a&lt;/plaintext&gt;";
-    QTest::newRow("style left to Qt")
-            << "<style>b{color:red}</style>x" << "<style>b{color:red}</style>x";
+    QTest::newRow("comments, doctypes, processing instructions") << "a<!-- x -->b<!DOCTYPE html>c<?x?>d<!-->e</>f</ x>g"
+                                                                 << "abcdefg";
+    QTest::newRow("script hidden, up to its own end tag") << "a<script>if (a<b) x('</b>');</script >b"
+                                                          << "ab";
+    QTest::newRow("textarea content is text") << "<textarea><b>&amp;</b></textarea>x"
+                                              << "&lt;b&gt;&amp;&lt;/b&gt;x";
+    QTest::newRow("xmp content is literal") << "<xmp>&amp;</xmp>"
+                                            << "&amp;amp;";
+    QTest::newRow("plaintext to the end") << "<plaintext>a</plaintext>"
+                                          << "a&lt;/plaintext&gt;";
+    QTest::newRow("style left to Qt") << "<style>b{color:red}</style>x"
+                                      << "<style>b{color:red}</style>x";
 
     // Within the preview's limits
-    QTest::newRow("cellpadding held")
-            << "<table cellpadding=99999999><tr><td>x</td></tr></table>"
-            << "<table cellpadding=\"2000\"><tr><td>x</td></tr></table>";
+    QTest::newRow("cellpadding held") << "<table cellpadding=99999999><tr><td>x</td></tr></table>"
+                                      << "<table cellpadding=\"2000\"><tr><td>x</td></tr></table>";
     QTest::newRow("lengths and percentages held, the rest kept")
-            << "<hr size=99999 width=150000% noshade><img height=\"3000px\" alt=9999999>"
-            << "<hr size=\"2000\" width=\"1000%\" noshade=\"\"><img height=\"2000px\" alt=\"9999999\">";
+        << "<hr size=99999 width=150000% noshade><img height=\"3000px\" alt=9999999>"
+        << "<hr size=\"2000\" width=\"1000%\" noshade=\"\"><img height=\"2000px\" alt=\"9999999\">";
     QTest::newRow("style lengths held, either sign; -qt- properties left out")
-            << "<span style=\"font-size:999px; margin-left:-99999px; -qt-block-indent:9; color:#999999\">x"
-            << "<span style=\"font-size:144px; margin-left:-2000px;; color:#999999\">x";
+        << "<span style=\"font-size:999px; margin-left:-99999px; -qt-block-indent:9; color:#999999\">x"
+        << "<span style=\"font-size:144px; margin-left:-2000px;; color:#999999\">x";
     QTest::newRow("style units, exponents and plain numbers")
-            << "<p style=\"font-size:20em;letter-spacing:1e9px;line-height:99;width:50%\">x"
-            << "<p style=\"font-size:9em;letter-spacing:100px;line-height:10;width:50%\">x";
-    QTest::newRow("style sheet held, comments left out")
-            << "<style>td{padding:9999999px /* a; -qt-x:1 */}</style>x"
-            << "<style>td{padding:2000px  }</style>x";
-    QTest::newRow("one heading ends another") << "<h1>a<h1>b" << "<h1>a</h1><h1>b";
-    QTest::newRow("a block ends a paragraph") << "<p>a<div>b" << "<p>a</p><div>b";
-    QTest::newRow("an item ends an item") << "<ul><li>a<li>b" << "<ul><li>a</li><li>b";
-    QTest::newRow("cells and rows end their kind")
-            << "<table><tr><td>a<td>b<tr><td>c</table>"
-            << "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>";
-    QTest::newRow("cells outside a table ignored") << "a<td>b</td><tr>c" << "abc";
+        << "<p style=\"font-size:20em;letter-spacing:1e9px;line-height:99;width:50%\">x"
+        << "<p style=\"font-size:9em;letter-spacing:100px;line-height:10;width:50%\">x";
+    QTest::newRow("style sheet held, comments left out") << "<style>td{padding:9999999px /* a; -qt-x:1 */}</style>x"
+                                                         << "<style>td{padding:2000px  }</style>x";
+    QTest::newRow("one heading ends another") << "<h1>a<h1>b"
+                                              << "<h1>a</h1><h1>b";
+    QTest::newRow("a block ends a paragraph") << "<p>a<div>b"
+                                              << "<p>a</p><div>b";
+    QTest::newRow("an item ends an item") << "<ul><li>a<li>b"
+                                          << "<ul><li>a</li><li>b";
+    QTest::newRow("cells and rows end their kind") << "<table><tr><td>a<td>b<tr><td>c</table>"
+                                                   << "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>";
+    QTest::newRow("cells outside a table ignored") << "a<td>b</td><tr>c"
+                                                   << "abc";
     QTest::newRow("nesting past the limit shown flat, end tags paired")
-            << QString("<div>").repeated(66) + "x</div>y"
-            << QString("<div>").repeated(PreviewLimits::Depth) + "  xy";
-    QTest::newRow("tables nested past the limit shown flat")
-            << QString("<table><tr><td>").repeated(9) + "x"
-            << QString("<table><tr><td>").repeated(PreviewLimits::TableDepth) + "   x";
+        << QString("<div>").repeated(66) + "x</div>y" << QString("<div>").repeated(PreviewLimits::Depth) + "  xy";
+    QTest::newRow("tables nested past the limit shown flat") << QString("<table><tr><td>").repeated(9)
+            + "x" << QString("<table><tr><td>").repeated(PreviewLimits::TableDepth) + "   x";
     QTest::newRow("cells past the limit join the last")
-            << "<table><tr>" + QString("<td>x").repeated(PreviewLimits::TableCells + 1)
-            << "<table><tr>" + QString("<td>x</td>").repeated(PreviewLimits::TableCells - 2)
-                       + "<td>x x x";
-    QTest::newRow("a span is held to the cells left")
-            << "<table><tr><td colspan=99999>x</table>y"
-            << "<table><tr><td colspan=\"999\">x</td></tr></table>y";
+        << "<table><tr>" + QString("<td>x").repeated(PreviewLimits::TableCells + 1)
+        << "<table><tr>" + QString("<td>x</td>").repeated(PreviewLimits::TableCells - 2) + "<td>x x x";
+    QTest::newRow("a span is held to the cells left") << "<table><tr><td colspan=99999>x</table>y"
+                                                      << "<table><tr><td colspan=\"999\">x</td></tr></table>y";
 }
 
 void TestFragmentPreview::copy()

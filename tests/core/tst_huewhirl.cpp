@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // huewhirl, the converter on the command line: its UTF-8 decoder and line
 // breaks on their own, then the real built program run with arguments and
 // input, read back from its standard output, error, exit status and files.
 
 #include "cli/linebreaks.h"
 #include "cli/utf8decoder.h"
+#include "common/huewhirlerversion.h"
 #include "filehelpers.h"
 #include "html/buildhtml.h"
 #include "palette/paletteeditor.h"
@@ -64,8 +68,8 @@ QByteArray classicFragment(const QString &text, const ConvertOptions &options,
 QString everyKindOfCharacter()
 {
     QString text = QStringLiteral("Az \t~\x7F");
-    for (const char32_t c : {0x80u, 0xE9u, 0x7FFu, 0x800u, 0x20ACu, 0xD7FFu, 0xE000u, 0xFFFDu,
-                             0xFFFFu, 0x10000u, 0x1F600u, 0x1D11Eu, 0x10FFFFu}) {
+    for (const char32_t c : {0x80u, 0xE9u, 0x7FFu, 0x800u, 0x20ACu, 0xD7FFu, 0xE000u, 0xFFFDu, 0xFFFFu, 0x10000u,
+                             0x1F600u, 0x1D11Eu, 0x10FFFFu}) {
         text += QString::fromUcs4(&c, 1);
         text += QLatin1Char(' ');
     }
@@ -114,8 +118,7 @@ QProcessEnvironment stableEnvironment()
     return env;
 }
 
-Run runProgram(const QStringList &arguments, const QByteArray &input = QByteArray(),
-               const QString &folder = QString())
+Run runProgram(const QStringList &arguments, const QByteArray &input = QByteArray(), const QString &folder = QString())
 {
     QProcess process;
     process.setProcessEnvironment(stableEnvironment());
@@ -160,8 +163,7 @@ public:
         else
             posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         const QByteArray err = QFile::encodeName(errPath);
-        posix_spawn_file_actions_addopen(&actions, 2, err.constData(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
         QList<QByteArray> argv8{QFile::encodeName(Program)};
         for (const QString &argument : arguments)
@@ -273,8 +275,8 @@ private:
 QByteArray textBlock(qsizetype size)
 {
     static const QByteArray pieces[] = {
-        "The quick brown fox ", "jumps over\n", "the lazy dog.\r\n", "Caf\xC3\xA9 ",
-        "\xE6\x97\xA5\xE6\x9C\xAC ", "\xF0\x9F\x98\x80!", "old\rmac ", "\ttabbed  spaced ",
+        "The quick brown fox ",      "jumps over\n",      "the lazy dog.\r\n", "Caf\xC3\xA9 ",
+        "\xE6\x97\xA5\xE6\x9C\xAC ", "\xF0\x9F\x98\x80!", "old\rmac ",         "\ttabbed  spaced ",
     };
     QByteArray block;
     block.reserve(size + 32);
@@ -393,9 +395,10 @@ void TestHuewhirl::decoderStopsAtTheFirstBadSequence_data()
     QTest::newRow("above 10FFFF") << Bytes("\xF4\x90\x80\x80") << qint64(0) << "" << false;
     QTest::newRow("F5 lead") << Bytes("\xF5\x80\x80\x80") << qint64(0) << "" << false;
     QTest::newRow("FF") << Bytes("\xC3\xA9\xFF") << qint64(2) << QString::fromUtf8("\xC3\xA9") << false;
-    QTest::newRow("cut short by ASCII") << Bytes("\xE2\x82" "A") << qint64(0) << "" << false;
-    QTest::newRow("cut short by a lead") << Bytes("a\xF0\x9F\x98\xF0\x9F\x98\x80")
-                                        << qint64(1) << "a" << false;
+    QTest::newRow("cut short by ASCII") << Bytes("\xE2\x82"
+                                                 "A")
+                                        << qint64(0) << "" << false;
+    QTest::newRow("cut short by a lead") << Bytes("a\xF0\x9F\x98\xF0\x9F\x98\x80") << qint64(1) << "a" << false;
     QTest::newRow("ends inside") << Bytes("end\xE2\x82") << qint64(3) << "end" << true;
     QTest::newRow("first of two faults") << Bytes("\xE2\x82\xAC\x80\xFF") << qint64(3)
                                          << QString::fromUtf8("\xE2\x82\xAC") << false;
@@ -424,18 +427,25 @@ void TestHuewhirl::lineBreaksAsTheTextBoxHoldsThem_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<qint64>("lines");
 
-    QTest::newRow("none") << "abc" << "abc" << qint64(1);
-    QTest::newRow("LF") << "a\nb\n" << "a\r\nb\r\n" << qint64(3);
-    QTest::newRow("CR LF") << "a\r\nb" << "a\r\nb" << qint64(2);
+    QTest::newRow("none") << "abc"
+                          << "abc" << qint64(1);
+    QTest::newRow("LF") << "a\nb\n"
+                        << "a\r\nb\r\n"
+                        << qint64(3);
+    QTest::newRow("CR LF") << "a\r\nb"
+                           << "a\r\nb" << qint64(2);
     // QPlainTextEdit takes a pasted lone CR for a paragraph break.
-    QTest::newRow("lone CR") << "a\rb\r" << "a\r\nb\r\n" << qint64(3);
-    QTest::newRow("CR CR LF") << "a\r\r\nb" << "a\r\n\r\nb" << qint64(3);
-    QTest::newRow("LF CR") << "a\n\rb" << "a\r\n\r\nb" << qint64(3);
-    QTest::newRow("separators") << QString::fromUtf16(u"a\u2028b\u2029c\uFDD0d\uFDD1e")
-                                << "a\r\nb\r\nc\r\nd\r\ne" << qint64(1);
+    QTest::newRow("lone CR") << "a\rb\r"
+                             << "a\r\nb\r\n"
+                             << qint64(3);
+    QTest::newRow("CR CR LF") << "a\r\r\nb"
+                              << "a\r\n\r\nb" << qint64(3);
+    QTest::newRow("LF CR") << "a\n\rb"
+                           << "a\r\n\r\nb" << qint64(3);
+    QTest::newRow("separators") << QString::fromUtf16(u"a\u2028b\u2029c\uFDD0d\uFDD1e") << "a\r\nb\r\nc\r\nd\r\ne"
+                                << qint64(1);
     QTest::newRow("others pass") << QString::fromUtf16(u"\u0085\u000B\u000C\u2027\u202A")
-                                 << QString::fromUtf16(u"\u0085\u000B\u000C\u2027\u202A")
-                                 << qint64(1);
+                                 << QString::fromUtf16(u"\u0085\u000B\u000C\u2027\u202A") << qint64(1);
 }
 
 void TestHuewhirl::lineBreaksAsTheTextBoxHoldsThem()
@@ -508,37 +518,37 @@ void TestHuewhirl::runs_data()
     const Bytes Hi = "Hi";
 
     QTest::newRow("no option") << QStringList() << Bytes("a b\r\nc d") << Bytes("a b c d\n") << 0 << none;
-    QTest::newRow("-c") << QStringList{"-c"} << Hi
-                        << Bytes("<font color=\"000000\">H<font color=\"080000\">i\n") << 0 << none;
+    QTest::newRow("-c") << QStringList{"-c"} << Hi << Bytes("<font color=\"000000\">H<font color=\"080000\">i\n") << 0
+                        << none;
     QTest::newRow("--colorize") << QStringList{"--colorize"} << Hi
                                 << Bytes("<font color=\"000000\">H<font color=\"080000\">i\n") << 0 << none;
     QTest::newRow("-u") << QStringList{"-u"} << Bytes("ab \xC3\xA9") << Bytes("AB \xC3\x89\n") << 0 << none;
     QTest::newRow("--caps") << QStringList{"--caps"} << Bytes("ab") << Bytes("AB\n") << 0 << none;
     QTest::newRow("-l") << QStringList{"-l"} << Bytes("ab cd")
                         << Bytes("<font size=+1>a<font size=-1>b <font size=+1>c<font size=-1>d\n") << 0 << none;
-    QTest::newRow("--first-larger, CR LF") << QStringList{"--first-larger"} << Bytes("a\r\nb")
-                                           << Bytes("<font size=+1>a<font size=-1> <font size=+1><font size=+1>b\n")
-                                           << 0 << none;
+    QTest::newRow("--first-larger, CR LF")
+        << QStringList{"--first-larger"} << Bytes("a\r\nb")
+        << Bytes("<font size=+1>a<font size=-1> <font size=+1><font size=+1>b\n") << 0 << none;
     QTest::newRow("-cl") << QStringList{"-cl"} << Hi
-                         << Bytes("<font color=\"000000\"><font size=+1>H<font color=\"080000\"><font size=-1>i\n")
-                         << 0 << none;
+                         << Bytes("<font color=\"000000\"><font size=+1>H<font color=\"080000\"><font size=-1>i\n") << 0
+                         << none;
     QTest::newRow("-e 1") << QStringList{"-c", "-e", "1"} << Bytes("abc")
-                          << Bytes("<font color=\"000000\">a<font color=\"080000\">b<font color=\"000000\">c\n")
-                          << 0 << none;
+                          << Bytes("<font color=\"000000\">a<font color=\"080000\">b<font color=\"000000\">c\n") << 0
+                          << none;
     QTest::newRow("--end-box=1") << QStringList{"-c", "--end-box=1"} << Bytes("abc")
                                  << Bytes("<font color=\"000000\">a<font color=\"080000\">b<font color=\"000000\">c\n")
                                  << 0 << none;
     QTest::newRow("-f font") << QStringList{"-f", "font"} << Hi << Bytes("Hi\n") << 0 << none;
     QTest::newRow("empty text") << QStringList{"-cul"} << none << Bytes("\n") << 0 << none;
     QTest::newRow("- is standard input") << QStringList{"-u", "-"} << Hi << Bytes("HI\n") << 0 << none;
-    QTest::newRow("byte-order mark skipped") << QStringList{"-c"} << Bytes("\xEF\xBB\xBFx")
-                                             << Bytes("<font color=\"000000\">x\n") << 0 << none;
+    QTest::newRow("byte-order mark skipped")
+        << QStringList{"-c"} << Bytes("\xEF\xBB\xBFx") << Bytes("<font color=\"000000\">x\n") << 0 << none;
     Bytes formats;
     for (const FormatInfo &info : OutputFormats())
         formats += QString(info.name).leftJustified(8).toUtf8() + "  " + QString(info.menuText).toUtf8() + '\n';
     QTest::newRow("--list-formats") << QStringList{"--list-formats"} << none << formats << 0 << none;
-    QTest::newRow("--version") << QStringList{"--version"} << none << Bytes("huewhirl " HUEWHIRLER_VERSION "\n")
-                               << 0 << none;
+    QTest::newRow("--version") << QStringList{"--version"} << none << Bytes("huewhirl " HUEWHIRLER_VERSION "\n") << 0
+                               << none;
 
     QTest::newRow("unknown option") << QStringList{"-q"} << Hi << none << EX_USAGE
                                     << Bytes("huewhirl: unknown option 'q'.\n") + seeHelp;
@@ -549,28 +559,25 @@ void TestHuewhirl::runs_data()
     QTest::newRow("missing value") << QStringList{"-e"} << Hi << none << EX_USAGE
                                    << Bytes("huewhirl: missing value after '-e'.\n") + seeHelp;
     for (const char *box : {"0", "64", "-1", "x", "1.5"}) {
-        QTest::addRow("end box %s", box)
-            << QStringList{"-e", box} << Hi << none << EX_USAGE
-            << Bytes("huewhirl: the end box '") + box + "' is not a box from 1 to 63.\n" + seeHelp;
+        QTest::addRow("end box %s", box) << QStringList{"-e", box} << Hi << none << EX_USAGE
+                                         << Bytes("huewhirl: the end box '") + box + "' is not a box from 1 to 63.\n"
+                + seeHelp;
     }
     QTest::newRow("missing file") << QStringList{"no-such-file"} << Hi << none << EX_NOINPUT
                                   << Bytes("huewhirl: no-such-file: No such file or directory\n");
-    QTest::newRow("folder") << QStringList{"."} << Hi << none << EX_NOINPUT
-                            << Bytes("huewhirl: .: Is a directory\n");
+    QTest::newRow("folder") << QStringList{"."} << Hi << none << EX_NOINPUT << Bytes("huewhirl: .: Is a directory\n");
     QTest::newRow("missing palette") << QStringList{"-p", "none.gpl"} << Hi << none << EX_NOINPUT
                                      << Bytes("huewhirl: none.gpl: No such file or directory\n");
     QTest::newRow("folder as palette") << QStringList{"-p", "."} << Hi << none << EX_NOINPUT
                                        << Bytes("huewhirl: .: Is a directory\n");
     // The text before the fault is written, as iconv writes it.
-    QTest::newRow("invalid UTF-8") << QStringList{"-u"} << Bytes("ab\ncd\xC3(") << Bytes("AB CD")
-                                   << EX_DATAERR
+    QTest::newRow("invalid UTF-8") << QStringList{"-u"} << Bytes("ab\ncd\xC3(") << Bytes("AB CD") << EX_DATAERR
                                    << Bytes("huewhirl: standard input: invalid UTF-8 at byte offset 5 (line 2)\n");
-    QTest::newRow("surrogate") << QStringList() << Bytes("\r\n\r\n\xED\xA0\x80") << Bytes("  ")
-                               << EX_DATAERR
+    QTest::newRow("surrogate") << QStringList() << Bytes("\r\n\r\n\xED\xA0\x80") << Bytes("  ") << EX_DATAERR
                                << Bytes("huewhirl: standard input: invalid UTF-8 at byte offset 4 (line 3)\n");
-    QTest::newRow("incomplete at the end") << QStringList() << Bytes("a\rb\xF0\x9F\x98") << Bytes("a b")
-                                           << EX_DATAERR
-                                           << Bytes("huewhirl: standard input: incomplete UTF-8 sequence at the end, byte offset 3 (line 2)\n");
+    QTest::newRow("incomplete at the end")
+        << QStringList() << Bytes("a\rb\xF0\x9F\x98") << Bytes("a b") << EX_DATAERR
+        << Bytes("huewhirl: standard input: incomplete UTF-8 sequence at the end, byte offset 3 (line 2)\n");
 }
 
 void TestHuewhirl::runs()
@@ -595,10 +602,9 @@ void TestHuewhirl::helpTellsOptionsAndStatuses()
         QCOMPARE(run.err, QByteArray());
         const QString help = QString::fromUtf8(run.out);
         QVERIFY2(help.startsWith("Usage: huewhirl [options] [FILE...]\n"), qPrintable(help));
-        for (const char *text : {"-c, --colorize", "-u, --caps", "-l, --first-larger",
-                                 "-p, --palette <FILE.gpl>", "-e, --end-box <N>", "-f, --format <NAME>",
-                                 "--list-formats", "-o, --output <FILE>", "-h, --help", "--version",
-                                 "\n  64  ", "\n  65  ", "\n  66  ", "\n  73  ", "\n  74  "})
+        for (const char *text : {"-c, --colorize", "-u, --caps", "-l, --first-larger", "-p, --palette <FILE.gpl>",
+                                 "-e, --end-box <N>", "-f, --format <NAME>", "--list-formats", "-o, --output <FILE>",
+                                 "-h, --help", "--version", "\n  64  ", "\n  65  ", "\n  66  ", "\n  73  ", "\n  74  "})
             QVERIFY2(help.contains(QLatin1String(text)), text);
     }
 }
@@ -795,8 +801,10 @@ void TestHuewhirl::outputFileFailures_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing folder") << "no-folder/out.txt" << "No such file or directory";
-    QTest::newRow("a folder") << "folder" << "Is a directory";
+    QTest::newRow("missing folder") << "no-folder/out.txt"
+                                    << "No such file or directory";
+    QTest::newRow("a folder") << "folder"
+                              << "Is a directory";
 }
 
 void TestHuewhirl::outputFileFailures()
@@ -821,9 +829,10 @@ void TestHuewhirl::lateBadInputLeavesOutputFileUntouched()
     input += "\xC0\x80 and more";
     const Run run = runProgram({"-cul", "-o", path("out.txt")}, input);
     QCOMPARE(run.status, EX_DATAERR);
-    QVERIFY2(run.err.startsWith(("huewhirl: standard input: invalid UTF-8 at byte offset "
-                                 + QString::number(offset) + " (line ").toUtf8()),
-             run.err.constData());
+    QVERIFY2(
+        run.err.startsWith(
+            ("huewhirl: standard input: invalid UTF-8 at byte offset " + QString::number(offset) + " (line ").toUtf8()),
+        run.err.constData());
     QCOMPARE(readAll(path("out.txt")), old);
     QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
 }
@@ -842,9 +851,8 @@ void TestHuewhirl::fullDiskLeavesOutputFileUntouched()
     // The fragment (about 36 bytes a character) is far larger than the disk.
     const Run run = runProgram({"-cul", "-o", out}, textBlock(64 * 1024));
     QCOMPARE(run.status, EX_IOERR);
-    QCOMPARE(run.err, ("huewhirl: " + out
-                       + ": writing failed (is the disk full?); the file was left as it was\n")
-                          .toUtf8());
+    QCOMPARE(run.err,
+             ("huewhirl: " + out + ": writing failed (is the disk full?); the file was left as it was\n").toUtf8());
     QCOMPARE(readAll(out), old);
     QCOMPARE(entries(m_disk.Path()), QStringList{"out.txt"});
 
@@ -866,8 +874,7 @@ void TestHuewhirl::fullStandardOutput()
     QVERIFY(process.waitForFinished(HangMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), EX_IOERR);
-    QCOMPARE(process.readAllStandardError(),
-             QByteArray("huewhirl: standard output: No space left on device\n"));
+    QCOMPARE(process.readAllStandardError(), QByteArray("huewhirl: standard output: No space left on device\n"));
 }
 
 void TestHuewhirl::closedPipeIsReportedNotFatal()

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "palette/paletteeditor.h"
 #include "palette/palettemodel.h"
 
@@ -10,7 +13,7 @@
 
 Q_DECLARE_METATYPE(Rgb)
 Q_DECLARE_METATYPE(Channel)
-Q_DECLARE_METATYPE(ModeButton)
+Q_DECLARE_METATYPE(EditMode)
 
 // Found by QCOMPARE through argument-dependent lookup.
 char *toString(const Rgb &c)
@@ -60,21 +63,21 @@ QStringList paintedRange(int low, int high, const Rgb &c)
     return lines;
 }
 
-void arm(PaletteEditor &editor, ModeButton button)
+void arm(PaletteEditor &editor, EditMode mode)
 {
-    switch (button) {
-    case ModeButton::Copy: editor.ArmCopy(); break;
-    case ModeButton::Spread: editor.ArmSpread(); break;
-    case ModeButton::End: editor.ArmEnd(); break;
+    switch (mode) {
+    case EditMode::Copy: editor.ArmCopy(); break;
+    case EditMode::Spread: editor.ArmSpread(); break;
+    case EditMode::End: editor.ArmEnd(); break;
     }
 }
 
-bool armed(const PaletteEditor &editor, ModeButton button)
+bool armed(const PaletteEditor &editor, EditMode mode)
 {
-    switch (button) {
-    case ModeButton::Copy: return editor.CopyArmed();
-    case ModeButton::Spread: return editor.SpreadArmed();
-    case ModeButton::End: break;
+    switch (mode) {
+    case EditMode::Copy: return editor.CopyArmed();
+    case EditMode::Spread: return editor.SpreadArmed();
+    case EditMode::End: break;
     }
     return editor.EndArmed();
 }
@@ -114,7 +117,9 @@ private slots:
     void sliderChanged_data();
     void sliderChanged();
     void sliderChangedBeforeFirstClickEditsBox0();
-    void borderFollowsSelection();
+    void selectionFollowsClicks();
+    void changeListener_data();
+    void changeListener();
     void invalidBoxesAreIgnored_data();
     void invalidBoxesAreIgnored();
 };
@@ -132,29 +137,29 @@ void TestPaletteEditor::startsWithBox0AndNothingArmed()
 
 void TestPaletteEditor::arming_data()
 {
-    QTest::addColumn<ModeButton>("button");
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<EditMode>("mode");
+    QTest::addColumn<QString>("line");
 
-    QTest::newRow("COPY") << ModeButton::Copy << "Button Copy 'Copy On'";
-    QTest::newRow("SPREAD") << ModeButton::Spread << "Button Spread 'Spread On'";
-    QTest::newRow("END") << ModeButton::End << "Button End 'Pick End'";
+    QTest::newRow("COPY") << EditMode::Copy << "Armed Copy";
+    QTest::newRow("SPREAD") << EditMode::Spread << "Armed Spread";
+    QTest::newRow("END") << EditMode::End << "Armed End";
 }
 
 void TestPaletteEditor::arming()
 {
-    QFETCH(ModeButton, button);
-    QFETCH(QString, caption);
+    QFETCH(EditMode, mode);
+    QFETCH(QString, line);
 
     Rig rig;
-    arm(rig.editor, button);
-    QCOMPARE(rig.view.takeLog(), QStringList{caption});
+    arm(rig.editor, mode);
+    QCOMPARE(rig.view.takeLog(), QStringList{line});
 
     // A second press of an armed button changes nothing.
-    arm(rig.editor, button);
+    arm(rig.editor, mode);
     QCOMPARE(rig.view.takeLog(), QStringList());
 
-    for (ModeButton other : {ModeButton::Copy, ModeButton::Spread, ModeButton::End})
-        QCOMPARE(armed(rig.editor, other), other == button);
+    for (EditMode other : {EditMode::Copy, EditMode::Spread, EditMode::End})
+        QCOMPARE(armed(rig.editor, other), other == mode);
     QVERIFY(!rig.editor.HasCurrentBox());
 }
 
@@ -167,10 +172,8 @@ void TestPaletteEditor::copyFirstClickTakesBox0()
     rig.editor.ClickBox(5);
 
     // Box 5 now equals box 0 and the scroll bars, so none of them moves.
-    QCOMPARE(rig.view.takeLog(), (QStringList{
-            "PaintBox 5 (0,0,0)", "Button Copy 'COPY'", "TextColor 5 (255,255,255)",
-            "Border 0 on", "Border 5 off",
-            "Slider Red 0", "Slider Green 0", "Slider Blue 0"}));
+    QCOMPARE(rig.view.takeLog(),
+             (QStringList{"PaintBox 5 (0,0,0)", "Disarmed Copy", "TextColor 5 (255,255,255)", "Selected 5"}));
     QCOMPARE(rig.model.ColorOf(5), Black);
     QCOMPARE(rig.model.ColorOf(0), Black);
     QVERIFY(!rig.editor.CopyArmed());
@@ -187,12 +190,10 @@ void TestPaletteEditor::copyOntoSelection()
     rig.editor.ClickBox(25);
 
     // The text colour is set by the rule even though nothing else changes.
-    QCOMPARE(rig.view.takeLog(), (QStringList{
-            "PaintBox 25 (200,0,0)", "Button Copy 'COPY'", "TextColor 25 (0,0,0)",
-            "Slider Red 200", "Slider Green 0", "Slider Blue 0"}));
+    QCOMPARE(rig.view.takeLog(), (QStringList{"PaintBox 25 (200,0,0)", "Disarmed Copy", "TextColor 25 (0,0,0)"}));
     QCOMPARE(rig.model.ColorOf(25), (Rgb{200, 0, 0}));
     QVERIFY(!rig.editor.CopyArmed());
-    QCOMPARE(rig.view.buttons[0], QStringLiteral("COPY"));
+    QVERIFY(!rig.view.armed[0]);
 }
 
 void TestPaletteEditor::copyOntoAnotherBox()
@@ -205,10 +206,8 @@ void TestPaletteEditor::copyOntoAnotherBox()
 
     rig.editor.ClickBox(10);
 
-    QCOMPARE(rig.view.takeLog(), (QStringList{
-            "PaintBox 10 (248,12,200)", "Button Copy 'COPY'", "TextColor 10 (0,0,0)",
-            "Border 31 on", "Border 10 off",
-            "Slider Red 248", "Slider Green 12", "Slider Blue 200"}));
+    QCOMPARE(rig.view.takeLog(),
+             (QStringList{"PaintBox 10 (248,12,200)", "Disarmed Copy", "TextColor 10 (0,0,0)", "Selected 10"}));
     QCOMPARE(rig.model.ColorOf(10), (Rgb{248, 12, 200}));
     QCOMPARE(rig.model.ColorOf(31), (Rgb{248, 12, 200}));
     QCOMPARE(rig.model.ColorOf(11), (Rgb{88, 0, 0}));
@@ -229,10 +228,9 @@ void TestPaletteEditor::spreadOntoSelectionDoesNothing()
 
     rig.editor.ClickBox(5);
 
-    QCOMPARE(rig.view.takeLog(),
-             (QStringList{"Slider Red 40", "Slider Green 0", "Slider Blue 0"}));
+    QCOMPARE(rig.view.takeLog(), QStringList());
     QVERIFY(rig.editor.SpreadArmed());
-    QCOMPARE(rig.view.buttons[1], QStringLiteral("Spread On"));
+    QVERIFY(rig.view.armed[1]);
     for (int box = 0; box < PaletteModel::BoxCount; ++box)
         QCOMPARE(rig.model.ColorOf(box), before.ColorOf(box));
 
@@ -250,14 +248,12 @@ void TestPaletteEditor::spreadWholeDefaultPalette()
 
     rig.editor.ClickBox(63);
 
-    const QStringList expected = QStringList{"Button Spread 'SPREAD'"}
-                                 + paintedRange(0, 63, Black)
-                                 + QStringList{"Border 0 on", "Border 63 off", "Slider Red 0",
-                                               "Slider Green 0", "Slider Blue 0"};
+    const QStringList expected =
+        QStringList{"Disarmed Spread"} + paintedRange(0, 63, Black) + QStringList{"Selected 63"};
     QCOMPARE(rig.view.takeLog(), expected);
     for (int box = 0; box < PaletteModel::BoxCount; ++box)
         QCOMPARE(rig.model.ColorOf(box), Black);
-    QCOMPARE(rig.view.buttons[1], QStringLiteral("SPREAD"));
+    QVERIFY(!rig.view.armed[1]);
 }
 
 void TestPaletteEditor::spreadShowsEachBoxInOrder()
@@ -271,14 +267,10 @@ void TestPaletteEditor::spreadShowsEachBoxInOrder()
 
     rig.editor.ClickBox(7);
 
-    QCOMPARE(rig.view.takeLog(), (QStringList{
-            "Button Spread 'SPREAD'",
-            "PaintBox 5 (10,0,0)", "TextColor 5 (255,255,255)",
-            "PaintBox 6 (10,0,0)", "TextColor 6 (255,255,255)",
-            "PaintBox 7 (11,0,0)", "TextColor 7 (255,255,255)",
-            "Border 5 on", "Border 7 off",
-            "Slider Red 11", "PaintBox 7 (11,0,0)", "Label Red 'R 11'", "TextColor 7 (255,255,255)",
-            "Slider Green 0", "Slider Blue 0"}));
+    QCOMPARE(rig.view.takeLog(),
+             (QStringList{"Disarmed Spread", "PaintBox 5 (10,0,0)", "TextColor 5 (255,255,255)", "PaintBox 6 (10,0,0)",
+                          "TextColor 6 (255,255,255)", "PaintBox 7 (11,0,0)", "TextColor 7 (255,255,255)", "Selected 7",
+                          "Slider Red 11", "PaintBox 7 (11,0,0)", "Value Red 11", "TextColor 7 (255,255,255)"}));
 }
 
 void TestPaletteEditor::spreadRunsUpwardFromTheLowerBox()
@@ -292,12 +284,14 @@ void TestPaletteEditor::spreadRunsUpwardFromTheLowerBox()
 
     rig.editor.ClickBox(3);
 
-    QStringList expected{"Button Spread 'SPREAD'"};
+    QStringList expected{"Disarmed Spread"};
     for (int i = 3; i <= 10; ++i)
         expected << paint(i, Rgb{0, 0, ColorComponent(10 * (i - 3))}) << textColor(i, White);
-    expected << "Border 10 on" << "Border 3 off"
-             << "Slider Red 0" << "Slider Green 0"
-             << "Slider Blue 0" << "PaintBox 3 (0,0,0)" << "Label Blue 'B 0'" << "TextColor 3 (255,255,255)";
+    expected << "Selected 3"
+             << "Slider Blue 0"
+             << "PaintBox 3 (0,0,0)"
+             << "Value Blue 0"
+             << "TextColor 3 (255,255,255)";
     QCOMPARE(rig.view.takeLog(), expected);
     QCOMPARE(rig.editor.CurrentBox(), 3);
 }
@@ -311,32 +305,25 @@ void TestPaletteEditor::spreadGradient_data()
     QTest::addColumn<QList<Rgb>>("expected"); // boxes from the lower to the higher
 
     QTest::newRow("10.5 rounds to the even 10")
-            << 5 << 7 << Rgb{10, 0, 0} << Rgb{11, 0, 0}
-            << QList<Rgb>{{10, 0, 0}, {10, 0, 0}, {11, 0, 0}};
+        << 5 << 7 << Rgb{10, 0, 0} << Rgb{11, 0, 0} << QList<Rgb>{{10, 0, 0}, {10, 0, 0}, {11, 0, 0}};
     QTest::newRow("11.5 rounds to the even 12")
-            << 5 << 7 << Rgb{11, 0, 0} << Rgb{12, 0, 0}
-            << QList<Rgb>{{11, 0, 0}, {12, 0, 0}, {12, 0, 0}};
+        << 5 << 7 << Rgb{11, 0, 0} << Rgb{12, 0, 0} << QList<Rgb>{{11, 0, 0}, {12, 0, 0}, {12, 0, 0}};
     QTest::newRow("halves in green and blue")
-            << 20 << 22 << Rgb{0, 3, 4} << Rgb{0, 4, 5}
-            << QList<Rgb>{{0, 3, 4}, {0, 4, 4}, {0, 4, 5}};
-    QTest::newRow("falling channel")
-            << 2 << 6 << Rgb{100, 0, 0} << Rgb{60, 0, 0}
-            << QList<Rgb>{{100, 0, 0}, {90, 0, 0}, {80, 0, 0}, {70, 0, 0}, {60, 0, 0}};
+        << 20 << 22 << Rgb{0, 3, 4} << Rgb{0, 4, 5} << QList<Rgb>{{0, 3, 4}, {0, 4, 4}, {0, 4, 5}};
+    QTest::newRow("falling channel") << 2 << 6 << Rgb{100, 0, 0} << Rgb{60, 0, 0}
+                                     << QList<Rgb>{{100, 0, 0}, {90, 0, 0}, {80, 0, 0}, {70, 0, 0}, {60, 0, 0}};
     QTest::newRow("falling, clicked from the higher box")
-            << 6 << 2 << Rgb{60, 0, 0} << Rgb{100, 0, 0}
-            << QList<Rgb>{{100, 0, 0}, {90, 0, 0}, {80, 0, 0}, {70, 0, 0}, {60, 0, 0}};
+        << 6 << 2 << Rgb{60, 0, 0} << Rgb{100, 0, 0}
+        << QList<Rgb>{{100, 0, 0}, {90, 0, 0}, {80, 0, 0}, {70, 0, 0}, {60, 0, 0}};
     QTest::newRow("three channels, rising, falling and flat")
-            << 0 << 4 << Rgb{0, 255, 30} << Rgb{200, 55, 30}
-            << QList<Rgb>{{0, 255, 30}, {50, 205, 30}, {100, 155, 30}, {150, 105, 30}, {200, 55, 30}};
+        << 0 << 4 << Rgb{0, 255, 30} << Rgb{200, 55, 30}
+        << QList<Rgb>{{0, 255, 30}, {50, 205, 30}, {100, 155, 30}, {150, 105, 30}, {200, 55, 30}};
     QTest::newRow("thirds, not integer steps")
-            << 0 << 3 << Rgb{0, 0, 0} << Rgb{10, 20, 255}
-            << QList<Rgb>{{0, 0, 0}, {3, 7, 85}, {7, 13, 170}, {10, 20, 255}};
+        << 0 << 3 << Rgb{0, 0, 0} << Rgb{10, 20, 255} << QList<Rgb>{{0, 0, 0}, {3, 7, 85}, {7, 13, 170}, {10, 20, 255}};
     QTest::newRow("neighbours keep their colours")
-            << 9 << 8 << Rgb{4, 5, 6} << Rgb{1, 2, 3}
-            << QList<Rgb>{{1, 2, 3}, {4, 5, 6}};
+        << 9 << 8 << Rgb{4, 5, 6} << Rgb{1, 2, 3} << QList<Rgb>{{1, 2, 3}, {4, 5, 6}};
     QTest::newRow("full range of one channel")
-            << 40 << 41 << Rgb{0, 255, 0} << Rgb{255, 0, 255}
-            << QList<Rgb>{{0, 255, 0}, {255, 0, 255}};
+        << 40 << 41 << Rgb{0, 255, 0} << Rgb{255, 0, 255} << QList<Rgb>{{0, 255, 0}, {255, 0, 255}};
 }
 
 void TestPaletteEditor::spreadGradient()
@@ -371,7 +358,7 @@ void TestPaletteEditor::spreadGradient()
     }
     QCOMPARE(rig.editor.CurrentBox(), to);
     QVERIFY(!rig.editor.SpreadArmed());
-    QCOMPARE(rig.view.buttons[1], QStringLiteral("SPREAD"));
+    QVERIFY(!rig.view.armed[1]);
     const Rgb shown{ColorComponent(rig.view.sliders[0]), ColorComponent(rig.view.sliders[1]),
                     ColorComponent(rig.view.sliders[2])};
     QCOMPARE(shown, rig.model.ColorOf(to));
@@ -413,29 +400,20 @@ void TestPaletteEditor::endMark_data()
     QTest::addColumn<bool>("stillArmed");
 
     QTest::newRow("box 0 is selected, but cannot be the end")
-            << 5 << 0
-            << QStringList{"Border 5 on", "Border 0 off",
-                           "Slider Red 0", "PaintBox 0 (0,0,0)", "Label Red 'R 0'", "TextColor 0 (255,255,255)",
-                           "Slider Green 0", "Slider Blue 0"}
-            << 63 << true;
-    QTest::newRow("the present end box")
-            << -1 << 63
-            << QStringList{"Border 0 on", "Border 63 off",
-                           "Slider Red 0", "Slider Green 0", "Slider Blue 0",
-                           "Caption 63 ' '", "Caption 63 'E'", "Button End 'END'"}
-            << 63 << false;
-    QTest::newRow("another box, after the scroll bars")
-            << -1 << 20
-            << QStringList{"Border 0 on", "Border 20 off",
-                           "Slider Red 160", "PaintBox 20 (160,0,0)", "Label Red 'R 160'", "TextColor 20 (255,255,255)",
-                           "Slider Green 0", "Slider Blue 0",
-                           "Caption 63 ' '", "Caption 20 'E'", "Button End 'END'"}
-            << 20 << false;
-    QTest::newRow("the selected box")
-            << 1 << 1
-            << QStringList{"Slider Red 8", "Slider Green 0", "Slider Blue 0",
-                           "Caption 63 ' '", "Caption 1 'E'", "Button End 'END'"}
-            << 1 << false;
+        << 5 << 0
+        << QStringList{"Selected 0", "Slider Red 0", "PaintBox 0 (0,0,0)", "Value Red 0", "TextColor 0 (255,255,255)"}
+        << 63 << true;
+    QTest::newRow("the present end box") << -1 << 63 << QStringList{"Selected 63", "EndBox 63", "Disarmed End"} << 63
+                                         << false;
+    QTest::newRow("another box, after the scroll bars") << -1 << 20 << QStringList{"Selected 20",
+                                                                                   "Slider Red 160",
+                                                                                   "PaintBox 20 (160,0,0)",
+                                                                                   "Value Red 160",
+                                                                                   "TextColor 20 (255,255,255)",
+                                                                                   "EndBox 20",
+                                                                                   "Disarmed End"}
+                                                        << 20 << false;
+    QTest::newRow("the selected box") << 1 << 1 << QStringList{"EndBox 1", "Disarmed End"} << 1 << false;
 }
 
 void TestPaletteEditor::endMark()
@@ -458,11 +436,8 @@ void TestPaletteEditor::endMark()
     QCOMPARE(rig.model.EndBox(), endBox);
     QCOMPARE(rig.editor.EndArmed(), stillArmed);
     QCOMPARE(rig.editor.CurrentBox(), clicked);
-    QCOMPARE(rig.view.buttons[2], QString(stillArmed ? "Pick End" : "END"));
-    QCOMPARE(rig.view.boxes[endBox].caption, QStringLiteral("E"));
-    QCOMPARE(rig.view.boxes[0].caption, QStringLiteral("S"));
-    if (endBox != 63)
-        QCOMPARE(rig.view.boxes[63].caption, QStringLiteral(" "));
+    QCOMPARE(rig.view.armed[2], stillArmed);
+    QCOMPARE(rig.view.endBox, endBox);
 }
 
 void TestPaletteEditor::copyAndSpreadTogether_data()
@@ -496,13 +471,8 @@ void TestPaletteEditor::copyAndSpreadTogether()
     const int low = std::min(selected, clicked);
     const int high = std::max(selected, clicked);
     const QStringList expected =
-            QStringList{paint(clicked, color), "Button Copy 'COPY'", textColor(clicked, text),
-                        "Button Spread 'SPREAD'"}
-            + paintedRange(low, high, color)
-            + QStringList{QStringLiteral("Border %1 on").arg(selected),
-                          QStringLiteral("Border %1 off").arg(clicked),
-                          QStringLiteral("Slider Red %1").arg(color.red), "Slider Green 0",
-                          "Slider Blue 0"};
+        QStringList{paint(clicked, color), "Disarmed Copy", textColor(clicked, text), "Disarmed Spread"}
+        + paintedRange(low, high, color) + QStringList{QStringLiteral("Selected %1").arg(clicked)};
     QCOMPARE(rig.view.takeLog(), expected);
 
     for (int box = 0; box < PaletteModel::BoxCount; ++box)
@@ -518,15 +488,14 @@ void TestPaletteEditor::clickOnBoxMatchingSlidersLeavesTextColor()
 
     rig.editor.ClickBox(32); // also (248, 0, 0)
 
-    QCOMPARE(rig.view.takeLog(), (QStringList{"Border 31 on", "Border 32 off", "Slider Red 248",
-                                              "Slider Green 0", "Slider Blue 0"}));
+    QCOMPARE(rig.view.takeLog(), QStringList{"Selected 32"});
     QVERIFY(!rig.view.boxes[32].textColor.has_value());
-    QCOMPARE(rig.view.labels[0], QStringLiteral("R 248"));
+    QCOMPARE(rig.view.values[0], 248);
     QCOMPARE(rig.editor.CurrentBox(), 32);
 }
 
-// Each scroll bar reports as soon as it is set, so the box is painted first
-// with the new red and the old green and blue, and so on.
+// Each scroll bar goes on as a user's move as soon as it is set, so the box
+// is painted first with the new red and the old green and blue, and so on.
 void TestPaletteEditor::clickRepaintsThroughEachScrollBarInTurn()
 {
     Rig rig;
@@ -538,19 +507,19 @@ void TestPaletteEditor::clickRepaintsThroughEachScrollBarInTurn()
     rig.view.onCall = [&](const QString &) { boxDuringCalls << rig.editor.CurrentBox(); };
     rig.editor.ClickBox(9);
 
-    QCOMPARE(rig.view.takeLog(), (QStringList{
-            "Border 3 on", "Border 9 off",
-            "Slider Red 40", "PaintBox 9 (40,20,30)", "Label Red 'R 40'", "TextColor 9 (255,255,255)",
-            "Slider Green 50", "PaintBox 9 (40,50,30)", "Label Green 'G 50'", "TextColor 9 (255,255,255)",
-            "Slider Blue 60", "PaintBox 9 (40,50,60)", "Label Blue 'B 60'", "TextColor 9 (255,255,255)"}));
+    QCOMPARE(rig.view.takeLog(),
+             (QStringList{"Selected 9", "Slider Red 40", "PaintBox 9 (40,20,30)", "Value Red 40",
+                          "TextColor 9 (255,255,255)", "Slider Green 50", "PaintBox 9 (40,50,30)", "Value Green 50",
+                          "TextColor 9 (255,255,255)", "Slider Blue 60", "PaintBox 9 (40,50,60)", "Value Blue 60",
+                          "TextColor 9 (255,255,255)"}));
     // The selection moved before the first scroll bar was set.
-    QCOMPARE(boxDuringCalls.mid(2), QList<int>(12, 9));
+    QCOMPARE(boxDuringCalls.mid(1), QList<int>(12, 9));
 
     // Only the moved channel is stored, so neither box takes the mix.
     QCOMPARE(rig.model.ColorOf(9), (Rgb{40, 50, 60}));
     QCOMPARE(rig.model.ColorOf(3), (Rgb{10, 20, 30}));
     QCOMPARE(rig.view.boxes[9].color, (Rgb{40, 50, 60}));
-    QCOMPARE(rig.view.labels, (std::array<QString, 3>{"R 40", "G 50", "B 60"}));
+    QCOMPARE(rig.view.values, (std::array<int, 3>{40, 50, 60}));
 }
 
 void TestPaletteEditor::sliderChanged_data()
@@ -562,26 +531,21 @@ void TestPaletteEditor::sliderChanged_data()
 
     // Box 9 shows (40,50,60) while the model holds green 77, to tell the
     // scroll bars' values from the model's.
-    QTest::newRow("red 128")
-            << Channel::Red << 128
-            << QStringList{"PaintBox 9 (128,50,60)", "Label Red 'R 128'", "TextColor 9 (255,255,255)"}
-            << Rgb{128, 77, 60};
-    QTest::newRow("green 0")
-            << Channel::Green << 0
-            << QStringList{"PaintBox 9 (40,0,60)", "Label Green 'G 0'", "TextColor 9 (255,255,255)"}
-            << Rgb{40, 0, 60};
+    QTest::newRow("red 128") << Channel::Red << 128
+                             << QStringList{"PaintBox 9 (128,50,60)", "Value Red 128", "TextColor 9 (255,255,255)"}
+                             << Rgb{128, 77, 60};
+    QTest::newRow("green 0") << Channel::Green << 0
+                             << QStringList{"PaintBox 9 (40,0,60)", "Value Green 0", "TextColor 9 (255,255,255)"}
+                             << Rgb{40, 0, 60};
     QTest::newRow("blue 200, black text")
-            << Channel::Blue << 200
-            << QStringList{"PaintBox 9 (40,50,200)", "Label Blue 'B 200'", "TextColor 9 (0,0,0)"}
-            << Rgb{40, 77, 200};
-    QTest::newRow("red 255")
-            << Channel::Red << 255
-            << QStringList{"PaintBox 9 (255,50,60)", "Label Red 'R 255'", "TextColor 9 (0,0,0)"}
-            << Rgb{255, 77, 60};
+        << Channel::Blue << 200 << QStringList{"PaintBox 9 (40,50,200)", "Value Blue 200", "TextColor 9 (0,0,0)"}
+        << Rgb{40, 77, 200};
+    QTest::newRow("red 255") << Channel::Red << 255
+                             << QStringList{"PaintBox 9 (255,50,60)", "Value Red 255", "TextColor 9 (0,0,0)"}
+                             << Rgb{255, 77, 60};
     QTest::newRow("a report without a move")
-            << Channel::Red << 40
-            << QStringList{"PaintBox 9 (40,50,60)", "Label Red 'R 40'", "TextColor 9 (255,255,255)"}
-            << Rgb{40, 77, 60};
+        << Channel::Red << 40 << QStringList{"PaintBox 9 (40,50,60)", "Value Red 40", "TextColor 9 (255,255,255)"}
+        << Rgb{40, 77, 60};
 }
 
 void TestPaletteEditor::sliderChanged()
@@ -612,25 +576,77 @@ void TestPaletteEditor::sliderChangedBeforeFirstClickEditsBox0()
     Rig rig;
     rig.view.userMovesSlider(Channel::Green, 7);
 
-    QCOMPARE(rig.view.takeLog(), (QStringList{"PaintBox 0 (0,7,0)", "Label Green 'G 7'",
-                                              "TextColor 0 (255,255,255)"}));
+    QCOMPARE(rig.view.takeLog(), (QStringList{"PaintBox 0 (0,7,0)", "Value Green 7", "TextColor 0 (255,255,255)"}));
     QCOMPARE(rig.model.ColorOf(0), (Rgb{0, 7, 0}));
     QCOMPARE(rig.model.ColorOf(1), (Rgb{8, 0, 0}));
 }
 
-void TestPaletteEditor::borderFollowsSelection()
+void TestPaletteEditor::selectionFollowsClicks()
 {
     Rig rig;
     const QList<int> clicks{5, 12, 12, 40, 0, 63};
     for (int box : clicks) {
         rig.editor.ClickBox(box);
-        for (int i = 0; i < PaletteModel::BoxCount; ++i)
-            QCOMPARE(rig.view.boxes[i].border, i != box);
+        QCOMPARE(rig.view.selected, box);
     }
-    const QStringList borders = rig.view.log.filter(QStringLiteral("Border"));
-    QCOMPARE(borders, (QStringList{"Border 0 on", "Border 5 off", "Border 5 on", "Border 12 off",
-                                   "Border 12 on", "Border 40 off", "Border 40 on", "Border 0 off",
-                                   "Border 0 on", "Border 63 off"}));
+    // A click on the selected box moves nothing.
+    QCOMPARE(rig.view.log.filter(QStringLiteral("Selected")),
+             (QStringList{"Selected 5", "Selected 12", "Selected 40", "Selected 0", "Selected 63"}));
+}
+
+void TestPaletteEditor::changeListener_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("reports");
+
+    QTest::newRow("a click that only selects") << "select 40" << 0;
+    QTest::newRow("arming every mode") << "arm" << 0;
+    QTest::newRow("a scroll bar moved") << "move red 100" << 1;
+    QTest::newRow("a scroll bar reporting its own value") << "move red 0" << 0;
+    QTest::newRow("copy onto another colour") << "copy 31" << 1;
+    QTest::newRow("copy and spread in one click") << "copy spread 40" << 1;
+    QTest::newRow("the end mark moved") << "end 20" << 1;
+    QTest::newRow("the end mark put where it was") << "end 63" << 0;
+    QTest::newRow("a palette loaded") << "load" << 1;
+}
+
+// The preview follows the palette through the listener: one report per
+// user action that changed the colours or the end box, once the display
+// shows the whole of it.
+void TestPaletteEditor::changeListener()
+{
+    QFETCH(QString, action);
+    QFETCH(int, reports);
+
+    Rig rig;
+    QList<qsizetype> logSizes;
+    rig.editor.SetChangeListener([&] { logSizes << rig.view.log.size(); });
+
+    const QStringList words = action.split(QLatin1Char(' '));
+    const int box = words.constLast().toInt();
+    if (words[0] == "select") {
+        rig.editor.ClickBox(box);
+    } else if (words[0] == "arm") {
+        rig.editor.ArmCopy();
+        rig.editor.ArmSpread();
+        rig.editor.ArmEnd();
+    } else if (words[0] == "move") {
+        rig.view.userMovesSlider(Channel::Red, box);
+    } else if (words[0] == "copy") {
+        rig.editor.ArmCopy();
+        if (words[1] == "spread")
+            rig.editor.ArmSpread();
+        rig.editor.ClickBox(box);
+    } else if (words[0] == "end") {
+        rig.editor.ArmEnd();
+        rig.editor.ClickBox(box);
+    } else {
+        rig.editor.LoadPalette({Rgb{1, 2, 3}, Rgb{4, 5, 6}}, std::nullopt);
+    }
+
+    QCOMPARE(logSizes.size(), reports);
+    for (qsizetype size : logSizes)
+        QCOMPARE(size, rig.view.log.size());
 }
 
 void TestPaletteEditor::invalidBoxesAreIgnored_data()

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // "Open Palette..." and "Save Palette..." with stand-ins for the dialogs,
 // the message boxes and the files, the palette shown in a recording view;
 // and the real file reading underneath, in real temporary folders.
 
-#include "palettefixtures.h"
 #include "fakesaveplatform.h"
 #include "filehelpers.h"
 #include "output/diskfilesystem.h"
@@ -10,6 +12,7 @@
 #include "palette/paletteeditor.h"
 #include "palette/palettefile.h"
 #include "palette/palettemodel.h"
+#include "palettefixtures.h"
 #include "recordingpaletteview.h"
 
 #include <QDir>
@@ -89,9 +92,8 @@ struct Rig
     RecordingPaletteView view;
     PaletteEditor editor{model, view};
     FakeSavePlatform fake;
-    PaletteFileCommands commands{fake.Platform()};
+    PaletteFileCommands commands{fake.dialog, fake.openDialog, fake.messages, fake.files, fake.runner};
 };
-
 
 Rgb foreignColor(int i)
 {
@@ -170,8 +172,7 @@ void TestPaletteFileCommands::bothDialogsOfferGimpPalettesFirst()
     QCOMPARE(types[1].description, QStringLiteral("All Files (*)"));
     QCOMPARE(types[1].pattern, QStringLiteral("*"));
 
-    for (const FakeSaveDialog::Showing &showing :
-         {rig.fake.dialog.LastShowing(), rig.fake.openDialog.LastShowing()}) {
+    for (const FakeSaveDialog::Showing &showing : {rig.fake.dialog.LastShowing(), rig.fake.openDialog.LastShowing()}) {
         QCOMPARE(showing.types.size(), 2);
         QCOMPARE(showing.types[0].description, types[0].description);
         QCOMPARE(showing.types[1].description, types[1].description);
@@ -243,8 +244,8 @@ void TestPaletteFileCommands::saveAddsTheExtension_data()
     QTest::newRow("no extension") << "/home/user/sunset" << false << "/home/user/sunset.gpl";
     QTest::newRow(".gpl") << "/home/user/sunset.gpl" << false << "/home/user/sunset.gpl";
     QTest::newRow("another extension") << "/home/user/sunset.txt" << false << "/home/user/sunset.txt";
-    QTest::newRow("dot in the folder only") << "/home/user/my.colours/sunset" << false
-                                           << "/home/user/my.colours/sunset.gpl";
+    QTest::newRow("dot in the folder only")
+        << "/home/user/my.colours/sunset" << false << "/home/user/my.colours/sunset.gpl";
     QTest::newRow("existing file without extension") << "/home/user/sunset" << true << "/home/user/sunset";
 }
 
@@ -338,12 +339,10 @@ void TestPaletteFileCommands::openOwnFileRestoresEveryBoxAndTheEndBox()
         QCOMPARE(rig.view.boxes[box].color, color);
         QCOMPARE(rig.view.boxes[box].textColor.value_or(Rgb{1, 1, 1}), PaletteModel::ContrastTextColor(color));
     }
-    QCOMPARE(rig.view.boxes[0].caption, QStringLiteral("S"));
-    QCOMPARE(rig.view.boxes[17].caption, QStringLiteral("E"));
-    QCOMPARE(rig.view.boxes[63].caption, QStringLiteral(" "));
-    // Box 0 is selected: the scroll bars and labels show its new colour.
+    QCOMPARE(rig.view.endBox, 17);
+    // Box 0 is selected: the scroll bars and their values show its new colour.
     QCOMPARE(rig.view.sliders, (std::array<int, 3>{0, 255, 0}));
-    QCOMPARE(rig.view.labels, (std::array<QString, 3>{"R 0", "G 255", "B 0"}));
+    QCOMPARE(rig.view.values, (std::array<int, 3>{0, 255, 0}));
 }
 
 void TestPaletteFileCommands::openShowsBoxesThenEndMarkThenScrollBars()
@@ -356,13 +355,12 @@ void TestPaletteFileCommands::openShowsBoxesThenEndMarkThenScrollBars()
     };
     rig.open("GIMP Palette\n 10  20  30\tA\n200   0   0\tB\n");
 
-    QCOMPARE(rig.view.takeLog(), (QStringList{
-            "PaintBox 0 (10,20,30)", "TextColor 0 (255,255,255)",
-            "PaintBox 1 (200,0,0)", "TextColor 1 (0,0,0)",
-            "Caption 63 ' '", "Caption 1 'E'",
-            "Slider Red 10", "PaintBox 0 (10,0,0)", "Label Red 'R 10'", "TextColor 0 (255,255,255)",
-            "Slider Green 20", "PaintBox 0 (10,20,0)", "Label Green 'G 20'", "TextColor 0 (255,255,255)",
-            "Slider Blue 30", "PaintBox 0 (10,20,30)", "Label Blue 'B 30'", "TextColor 0 (255,255,255)"}));
+    QCOMPARE(rig.view.takeLog(),
+             (QStringList{"PaintBox 0 (10,20,30)", "TextColor 0 (255,255,255)", "PaintBox 1 (200,0,0)",
+                          "TextColor 1 (0,0,0)", "EndBox 1", "Slider Red 10", "PaintBox 0 (10,0,0)", "Value Red 10",
+                          "TextColor 0 (255,255,255)", "Slider Green 20", "PaintBox 0 (10,20,0)", "Value Green 20",
+                          "TextColor 0 (255,255,255)", "Slider Blue 30", "PaintBox 0 (10,20,30)", "Value Blue 30",
+                          "TextColor 0 (255,255,255)"}));
     QCOMPARE(endBoxWhenScrolled, 1);
     QCOMPARE(rig.model.ColorOf(0), (Rgb{10, 20, 30}));
 }
@@ -396,8 +394,7 @@ void TestPaletteFileCommands::foreignPaletteFillsTheFirstBoxes()
         QCOMPARE(rig.model.ColorOf(box), expected);
         QCOMPARE(rig.view.boxes[box].color, expected);
     }
-    QCOMPARE(rig.view.boxes[endBox].caption, QStringLiteral("E"));
-    QCOMPARE(rig.view.boxes[0].caption, QStringLiteral("S"));
+    QCOMPARE(rig.view.endBox, endBox);
     // Only the boxes filled are painted again.
     QList<int> filled;
     for (int box = 0; box < std::min(count, int(PaletteModel::BoxCount)); ++box)
@@ -409,14 +406,12 @@ void TestPaletteFileCommands::endMarkMoves_data()
 {
     QTest::addColumn<int>("endBefore");
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("moves");
 
-    QTest::newRow("16 colours from end box 63")
-        << 63 << foreignFile(16) << QStringList{"Caption 63 ' '", "Caption 15 'E'"};
+    QTest::newRow("16 colours from end box 63") << 63 << foreignFile(16) << QStringList{"EndBox 15"};
     QTest::newRow("300 colours, end box stays at 63") << 63 << foreignFile(300) << QStringList();
     QTest::newRow("own file, end box 10 again") << 10 << ownFile(10) << QStringList();
-    QTest::newRow("own file from end box 10 to 40")
-        << 10 << ownFile(40) << QStringList{"Caption 10 ' '", "Caption 40 'E'"};
+    QTest::newRow("own file from end box 10 to 40") << 10 << ownFile(40) << QStringList{"EndBox 40"};
     QTest::newRow("1 colour from end box 1") << 1 << foreignFile(1) << QStringList();
 }
 
@@ -424,7 +419,7 @@ void TestPaletteFileCommands::endMarkMoves()
 {
     QFETCH(int, endBefore);
     QFETCH(QByteArray, file);
-    QFETCH(QStringList, captions);
+    QFETCH(QStringList, moves);
 
     Rig rig;
     if (endBefore != rig.model.EndBox()) {
@@ -433,9 +428,8 @@ void TestPaletteFileCommands::endMarkMoves()
     }
     rig.open(file);
 
-    QCOMPARE(rig.logLinesStarting(QStringLiteral("Caption")), captions);
-    QCOMPARE(rig.view.boxes[rig.model.EndBox()].caption, QStringLiteral("E"));
-    QCOMPARE(rig.view.boxes[0].caption, QStringLiteral("S"));
+    QCOMPARE(rig.logLinesStarting(QStringLiteral("EndBox")), moves);
+    QCOMPARE(rig.view.endBox, rig.model.EndBox());
 }
 
 void TestPaletteFileCommands::openKeepsSelectionAndArmedModes()
@@ -453,13 +447,13 @@ void TestPaletteFileCommands::openKeepsSelectionAndArmedModes()
     QVERIFY(rig.editor.CopyArmed());
     QVERIFY(rig.editor.SpreadArmed());
     QVERIFY(rig.editor.EndArmed());
-    QCOMPARE(rig.view.buttons, (std::array<QString, 3>{"Copy On", "Spread On", "Pick End"}));
-    QVERIFY(rig.logLinesStarting(QStringLiteral("Button")).isEmpty());
-    QVERIFY(rig.logLinesStarting(QStringLiteral("Border")).isEmpty());
+    QCOMPARE(rig.view.armed, (std::array<bool, 3>{true, true, true}));
+    QVERIFY(rig.logLinesStarting(QStringLiteral("Disarmed")).isEmpty());
+    QVERIFY(rig.logLinesStarting(QStringLiteral("Selected")).isEmpty());
     // The scroll bars moved to box 5's new colour and repainted it with it.
     const Rgb five = foreignColor(5);
     QCOMPARE(rig.view.sliders, (std::array<int, 3>{five.red, five.green, five.blue}));
-    QCOMPARE(rig.view.labels, (std::array<QString, 3>{"R 5", "G 100", "B 250"}));
+    QCOMPARE(rig.view.values, (std::array<int, 3>{5, 100, 250}));
     QCOMPARE(rig.view.boxes[5].color, five);
     QCOMPARE(rig.model.ColorOf(5), five);
 }
@@ -474,7 +468,7 @@ void TestPaletteFileCommands::unfilledSelectedBoxKeepsItsScrollBars()
 
     QCOMPARE(rig.view.sliders, (std::array<int, 3>{forty.red, forty.green, forty.blue}));
     QVERIFY(rig.logLinesStarting(QStringLiteral("PaintBox 40 ")).isEmpty());
-    QVERIFY(rig.logLinesStarting(QStringLiteral("Label")).isEmpty());
+    QVERIFY(rig.logLinesStarting(QStringLiteral("Value")).isEmpty());
     QCOMPARE(rig.model.ColorOf(40), forty);
 }
 
@@ -484,24 +478,25 @@ void TestPaletteFileCommands::badFileChangesNothing_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("wrong header") << QByteArray("GIMP palette\n0 0 0\n")
-        << CouldNotOpen + "line 1: the first line must read \"GIMP Palette\".";
-    QTest::newRow("blue 300 on line 7") << QByteArray("GIMP Palette\nName: x\nColumns: 8\n#\n1 1 1\n2 2 2\n0 0 300\tz\n")
-        << CouldNotOpen + "line 7: the blue value 300 is outside 0-255.";
+                                  << CouldNotOpen + "line 1: the first line must read \"GIMP Palette\".";
+    QTest::newRow("blue 300 on line 7") << QByteArray(
+        "GIMP Palette\nName: x\nColumns: 8\n#\n1 1 1\n2 2 2\n0 0 300\tz\n")
+                                        << CouldNotOpen + "line 7: the blue value 300 is outside 0-255.";
     QTest::newRow("green missing") << QByteArray("GIMP Palette\n1 1 1\n7\n")
-        << CouldNotOpen + "line 3: the green value is missing.";
+                                   << CouldNotOpen + "line 3: the green value is missing.";
     QTest::newRow("negative") << QByteArray("GIMP Palette\n1 -2 1\n")
-        << CouldNotOpen + "line 2: the green value -2 is outside 0-255.";
+                              << CouldNotOpen + "line 2: the green value -2 is outside 0-255.";
     QTest::newRow("not a number") << QByteArray("GIMP Palette\nred 0 0\n")
-        << CouldNotOpen + "line 2: the red value \"red\" is not a whole number.";
+                                  << CouldNotOpen + "line 2: the red value \"red\" is not a whole number.";
     QTest::newRow("binary") << QByteArray("GIMP Palette\n1 1 1\n\0\0\0\0", 23)
-        << CouldNotOpen + "line 3: the file holds binary data (a NUL byte), not text.";
+                            << CouldNotOpen + "line 3: the file holds binary data (a NUL byte), not text.";
     QTest::newRow("two MiB") << QByteArray("GIMP Palette\n") + QByteArray("1 1 1\n").repeated(350000)
-        << CouldNotOpen + "the file is larger than 1 MiB, too big for a palette.";
+                             << CouldNotOpen + "the file is larger than 1 MiB, too big for a palette.";
     QTest::newRow("no colours") << QByteArray("GIMP Palette\nName: x\nColumns: 8\n#\n")
-        << CouldNotOpen + "the file holds no colours.";
+                                << CouldNotOpen + "the file holds no colours.";
     // Nothing of a file is taken until all of it has been read.
     QTest::newRow("fault on the last line") << ownFile(20) + "# Huewhirler end box: 99\n"
-        << CouldNotOpen + "line 70: the end box \"99\" is not a box from 1 to 63.";
+                                            << CouldNotOpen + "line 70: the end box \"99\" is not a box from 1 to 63.";
 }
 
 void TestPaletteFileCommands::badFileChangesNothing()
@@ -637,8 +632,7 @@ void TestPaletteFileCommands::saveThenOpenThroughTheDisk()
     QVERIFY(dir.isValid());
     DiskFileSystem disk;
     FakeSavePlatform fake;
-    const SavePlatform platform = fake.PlatformWith(disk);
-    PaletteFileCommands commands(platform);
+    PaletteFileCommands commands(fake.dialog, fake.openDialog, fake.messages, disk, fake.runner);
 
     const PaletteModel saved = distinctPalette(9);
     fake.dialog.AnswerPath(dir.filePath(QStringLiteral("sunset")));
@@ -647,7 +641,7 @@ void TestPaletteFileCommands::saveThenOpenThroughTheDisk()
     QVERIFY(QFile::exists(written));
 
     Rig rig;
-    PaletteFileCommands openCommands(platform);
+    PaletteFileCommands openCommands(fake.dialog, fake.openDialog, fake.messages, disk, fake.runner);
     fake.openDialog.AnswerPath(written);
     openCommands.OpenPalette(rig.editor);
 
@@ -666,7 +660,7 @@ void TestPaletteFileCommands::hugeFileOnDiskIsRefused()
 
     DiskFileSystem disk;
     FakeSavePlatform fake;
-    PaletteFileCommands commands(fake.PlatformWith(disk));
+    PaletteFileCommands commands(fake.dialog, fake.openDialog, fake.messages, disk, fake.runner);
     Rig rig;
     fake.openDialog.AnswerPath(path);
     commands.OpenPalette(rig.editor);

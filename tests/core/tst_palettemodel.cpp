@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "palette/palettemodel.h"
 
 #include <QTest>
@@ -243,8 +246,7 @@ void TestPaletteModel::endBox()
 
     if (valid)
         QCOMPARE(model.EndBox(), requested);
-    QVERIFY2(model.EndBox() >= 1 && model.EndBox() <= 63,
-             qPrintable(QString::number(model.EndBox())));
+    QVERIFY2(model.EndBox() >= 1 && model.EndBox() <= 63, qPrintable(QString::number(model.EndBox())));
 
     // The colours are no business of the end mark.
     QVERIFY(snapshot(model) == snapshot(PaletteModel()));

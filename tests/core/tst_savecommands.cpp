@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The two save commands with stand-ins for the dialog, the message boxes,
 // the file system and the clipboard.
 
@@ -86,7 +89,7 @@ private slots:
 void TestSaveCommands::startsEmpty()
 {
     FakeSavePlatform fake;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     QVERIFY(commands.LastResult().isEmpty());
     QVERIFY(commands.LastFileName().isEmpty());
 }
@@ -125,7 +128,7 @@ void TestSaveCommands::fileContentIsUtf8AndCrLf()
 void TestSaveCommands::dialogShowsTheThreeTypesWithTextFilesPreselected()
 {
     FakeSavePlatform fake;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToFile(Text, allOptions(), PaletteModel());
 
     QCOMPARE(fake.dialog.TimesShown(), 1);
@@ -146,7 +149,7 @@ void TestSaveCommands::cancelEndsSilently()
     FakeSavePlatform fake;
     fake.dialog.AnswerCancel();
     fake.files.files.insert(Path, "old");
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToFile(Text, allOptions(), PaletteModel());
 
     QCOMPARE(fake.dialog.TimesShown(), 1);
@@ -162,7 +165,7 @@ void TestSaveCommands::cancelEndsSilently()
 void TestSaveCommands::cancelKeepsTheEarlierFileName()
 {
     FakeSavePlatform fake;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     fake.dialog.AnswerPath(Path);
     commands.SaveToFile(Text, allOptions(), PaletteModel());
     QCOMPARE(commands.LastFileName(), Path);
@@ -178,7 +181,7 @@ void TestSaveCommands::emptyPathFromTheDialogCountsAsCancel()
 {
     FakeSavePlatform fake;
     fake.dialog.AnswerPath(QString());
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToFile(Text, allOptions(), PaletteModel());
 
     QVERIFY(fake.messages.shown.isEmpty());
@@ -190,7 +193,7 @@ void TestSaveCommands::newFileIsWrittenWithoutQuestion()
     FakeSavePlatform fake;
     fake.dialog.AnswerPath(Path);
     fake.messages.answerYes = true;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToFile(Text, allOptions(), PaletteModel());
 
     QVERIFY(fake.messages.shown.isEmpty());
@@ -205,7 +208,7 @@ void TestSaveCommands::existingFileAnswerYesOverwrites()
     fake.dialog.AnswerPath(Path);
     fake.files.files.insert(Path, "old content");
     fake.messages.answerYes = true;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToFile(Text, allOptions(), PaletteModel());
 
     QCOMPARE(fake.messages.shown.size(), 1);
@@ -222,7 +225,7 @@ void TestSaveCommands::existingFileAnswerNoLeavesItUnchanged()
     fake.dialog.AnswerPath(Path);
     fake.files.files.insert(Path, "old content");
     fake.messages.answerYes = false;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToFile(Text, allOptions(), PaletteModel());
 
     QCOMPARE(fake.messages.Questions().size(), 1);
@@ -237,7 +240,7 @@ void TestSaveCommands::failureOnNewPathWarnsOnce()
     FakeSavePlatform fake;
     fake.dialog.AnswerPath(Path);
     fake.files.failingPaths.insert(Path);
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToFile(Text, allOptions(), PaletteModel());
 
     QCOMPARE(fake.messages.shown.size(), 1);
@@ -256,7 +259,7 @@ void TestSaveCommands::failureAfterYesWarnsOnce()
     fake.files.files.insert(Path, "old content");
     fake.files.failAll = true;
     fake.messages.answerYes = true;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToFile(Text, allOptions(), PaletteModel());
 
     QCOMPARE(fake.messages.shown.size(), 2);
@@ -271,7 +274,7 @@ void TestSaveCommands::everyFailedSaveWarnsOnceMore()
     FakeSavePlatform fake;
     fake.dialog.AnswerPath(Path);
     fake.files.failAll = true;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     for (int i = 1; i <= 3; ++i) {
         commands.SaveToFile(Text, allOptions(), PaletteModel());
         QCOMPARE(fake.messages.Warnings().size(), i);
@@ -289,7 +292,7 @@ void TestSaveCommands::emptyTextWritesOnlyCrLf()
 {
     FakeSavePlatform fake;
     fake.dialog.AnswerPath(Path);
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToFile(QString(), allOptions(), PaletteModel());
 
     QVERIFY(commands.LastResult().isEmpty());
@@ -302,7 +305,7 @@ void TestSaveCommands::optionChangedBetweenSavesSavesTheNewFragment()
     FakeSavePlatform fake;
     fake.dialog.AnswerPath(Path);
     fake.messages.answerYes = true;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     const PaletteModel palette;
 
     ConvertOptions options = colorizeOnly();
@@ -325,7 +328,7 @@ void TestSaveCommands::paletteChangedBetweenSavesSavesTheNewFragment()
     FakeSavePlatform fake;
     fake.dialog.AnswerPath(Path);
     fake.messages.answerYes = true;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     PaletteModel palette;
 
     commands.SaveToFile(Text, colorizeOnly(), palette);
@@ -341,12 +344,14 @@ void TestSaveCommands::fileIsUtf8WithoutByteOrderMark()
 {
     FakeSavePlatform fake;
     fake.dialog.AnswerPath(Path);
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     const QString text = QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C ") + QString::fromUcs4(U"\U0001F3A8");
     commands.SaveToFile(text, ConvertOptions(), PaletteModel());
 
     const QByteArray bytes = fake.files.files.value(Path);
-    QCOMPARE(bytes, QByteArray("Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xA8\r\n"));
+    QCOMPARE(bytes,
+             QByteArray("Gr\xC3\xBC\xC3\x9F"
+                        "e \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xA8\r\n"));
     QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
 }
 
@@ -354,7 +359,7 @@ void TestSaveCommands::saveToFileChangesNothingElse()
 {
     FakeSavePlatform fake;
     fake.dialog.AnswerPath(Path);
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     PaletteModel palette;
     palette.SetEndBox(5);
     palette.SetColor(3, Rgb{9, 8, 7});
@@ -373,7 +378,7 @@ void TestSaveCommands::saveToFileChangesNothingElse()
 void TestSaveCommands::writeResultFileWritesLastResult()
 {
     FakeSavePlatform fake;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToClipboard(Text, allOptions(), PaletteModel());
     commands.WriteResultFile(Path);
 
@@ -386,7 +391,7 @@ void TestSaveCommands::writeResultFileAsksBeforeOverwriting()
 {
     FakeSavePlatform fake;
     fake.files.files.insert(Path, "kept");
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.WriteResultFile(Path);
     QCOMPARE(fake.messages.Questions().size(), 1);
     QCOMPARE(fake.files.files.value(Path), QByteArray("kept"));
@@ -400,7 +405,7 @@ void TestSaveCommands::writeResultFileAsksBeforeOverwriting()
 void TestSaveCommands::clipboardGetsTheFragment()
 {
     FakeSavePlatform fake;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     const QString text = QStringLiteral("Hi");
     commands.SaveToClipboard(text, colorizeOnly(), PaletteModel());
 
@@ -414,7 +419,7 @@ void TestSaveCommands::clipboardGetsEmptyTextForEmptyText()
 {
     FakeSavePlatform fake;
     fake.clipboard.text = QStringLiteral("before");
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToClipboard(QString(), allOptions(), PaletteModel());
 
     QCOMPARE(fake.clipboard.timesSet, 1);
@@ -426,7 +431,7 @@ void TestSaveCommands::clipboardTouchesNeitherDialogNorFilesNorMessages()
 {
     FakeSavePlatform fake;
     fake.dialog.AnswerPath(Path);
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToClipboard(Text, allOptions(), PaletteModel());
 
     QCOMPARE(fake.dialog.TimesShown(), 0);
@@ -438,7 +443,7 @@ void TestSaveCommands::clipboardTouchesNeitherDialogNorFilesNorMessages()
 void TestSaveCommands::clipboardFragmentIsMadeAfresh()
 {
     FakeSavePlatform fake;
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     ConvertOptions options;
     commands.SaveToClipboard(Text, options, PaletteModel());
     QCOMPARE(fake.clipboard.text.value(), Text);
@@ -453,7 +458,7 @@ void TestSaveCommands::lastResultFollowsTheLatestCommand()
 {
     FakeSavePlatform fake;
     fake.dialog.AnswerCancel();
-    SaveCommands commands(fake.Platform());
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
     commands.SaveToClipboard(QStringLiteral("one"), ConvertOptions(), PaletteModel());
     QCOMPARE(commands.LastResult(), QStringLiteral("one"));
     commands.SaveToFile(QStringLiteral("two"), ConvertOptions(), PaletteModel());

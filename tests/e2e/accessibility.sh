@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Huewhirler team
 # Starts the program under Xvfb with its own D-Bus session bus and AT-SPI bus,
 # then reads the main window back through AT-SPI, the way a screen reader
 # does, and checks the accessible names of the controls
@@ -11,10 +13,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
 launcher=/usr/libexec/at-spi-bus-launcher
 for tool in Xvfb xdotool dbus-daemon dbus-send "$python" "$launcher"; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)"; exit 1; }
+    command -v "$tool" >/dev/null || { echo "skipped: missing $tool (scripts/setup --for-tests installs it)"; exit 77; }
 done
 "$python" -c "import gi; gi.require_version('Atspi', '2.0'); from gi.repository import Atspi" 2>/dev/null \
-    || { echo "missing the Python Atspi bindings (scripts/setup installs python3-gi and gir1.2-atspi-2.0)"; exit 1; }
+    || { echo "skipped: missing the Python Atspi bindings (scripts/setup --for-tests installs python3-gi and gir1.2-atspi-2.0)"; exit 77; }
 
 work=$(mktemp -d)
 xvfb_pid=""

@@ -1,6 +1,10 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Huewhirler team
 """Reads the running program's main window through AT-SPI and checks the
-accessible names and roles of its controls.
+accessible names and roles of its controls; then opens the Preview from the
+menu bar and checks that it is told as a window of its own, with a named page
+and status line.
 
 Run by accessibility.sh, which starts the program, the D-Bus session bus and
 the AT-SPI bus. Prints one line per check and "N passed, M failed" last;
@@ -9,6 +13,7 @@ exits non-zero when a check fails. --dump prints the accessible tree first.
 import re
 import sys
 import time
+import warnings
 
 import gi
 
@@ -17,6 +22,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 APP_NAME = "huewhirler"
 WINDOW_NAME = "Huewhirler"
+PREVIEW_NAME = "Huewhirler Preview"
 BOX_COUNT = 64
 WAIT_SECONDS = 20
 
@@ -111,10 +117,10 @@ def find_app(deadline):
     return None
 
 
-def find_window(app, deadline):
+def find_window(app, deadline, name=WINDOW_NAME):
     while time.monotonic() < deadline:
         for child in children(app):
-            if role_of(child) == R.FRAME and name_of(child) == WINDOW_NAME:
+            if role_of(child) == R.FRAME and name_of(child) == name:
                 return child
         time.sleep(0.2)
     return None
@@ -156,22 +162,36 @@ def expect_control(nodes, name, role):
                  "found as " + ", ".join(role_name(r) for r in roles))
 
 
+def action_names(obj):
+    try:
+        n = obj.get_n_actions() if "Action" in obj.get_interfaces() else 0
+        with warnings.catch_warnings():
+            # Its new name, get_name, is hidden by Accessible's own.
+            warnings.simplefilter("ignore", DeprecationWarning)
+            return [obj.get_action_name(i) for i in range(n)]
+    except GLib.Error:
+        return []
+
+
+def press(obj):
+    """Runs the object's press action; False when it offers none."""
+    names = action_names(obj)
+    wanted = [i for i, a in enumerate(names) if a.lower() in ("press", "click", "activate")]
+    if not wanted:
+        return False
+    obj.do_action(wanted[0])
+    return True
+
+
 def try_box_action(nodes):
-    """Clicks box 12 through the Action interface, if the boxes offer one,
-    and checks that it becomes the selected box."""
+    """Clicks box 12 through the Action interface, which every box must
+    offer, and checks that it becomes the selected box."""
     box = next((obj for obj, _, name, _ in nodes if name.startswith("Box 12: ")), None)
     if box is None:
         return
-    try:
-        n = box.get_n_actions() if "Action" in box.get_interfaces() else 0
-        names = [box.get_action_name(i) for i in range(n)]
-    except GLib.Error:
-        names = []
-    wanted = [i for i, a in enumerate(names) if a.lower() in ("press", "click", "activate")]
-    if not wanted:
-        print(f"skip clicking box 12: it offers no press action ({names or 'none'})")
+    if not check(press(box), "box 12 offers a press action",
+                 f"its actions: {action_names(box) or 'none'}"):
         return
-    box.do_action(wanted[0])
     deadline = time.monotonic() + 5
     name = ""
     while time.monotonic() < deadline:
@@ -181,6 +201,41 @@ def try_box_action(nodes):
         time.sleep(0.1)
     check(name == "Box 12: red 96, green 0, blue 0, selected",
           "box 12 is selected after its press action", f"reads '{name}'")
+
+
+def check_preview(app, nodes):
+    """Opens the Preview through its menu bar item and reads it back: a frame
+    named by its title, holding the page as a named text and the status line
+    as a status bar that reads the fragment's length."""
+    item = next((obj for obj, role, name, _ in nodes
+                 if role == R.MENU_ITEM and name == "Preview"), None)
+    if not check(item is not None, "the menu item 'Preview' is found"):
+        return
+    if not check(press(item), "the menu item 'Preview' can be pressed"):
+        return
+    deadline = time.monotonic() + WAIT_SECONDS
+    preview = find_window(app, deadline, PREVIEW_NAME)
+    if not check(preview is not None, f"the Preview shows as a window '{PREVIEW_NAME}'",
+                 "windows: " + ", ".join(f"{role_name(role_of(c))} '{name_of(c)}'"
+                                         for c in children(app))):
+        return
+    found = walk(preview)
+    while not by_name(found, "Preview page") and time.monotonic() < deadline:
+        time.sleep(0.3)
+        found = walk(preview)
+    if "--dump" in sys.argv:
+        dump(preview)
+    page = by_name(found, "Preview page")
+    check(len(page) == 1 and page[0][1] in (R.TEXT, R.ENTRY, R.DOCUMENT_TEXT, R.DOCUMENT_FRAME),
+          "'Preview page' is found once in it, as a text",
+          "found as " + ", ".join(role_name(r) for _, r in page) if page else "not found")
+    status = [name for _, role, name, _ in found if role == R.STATUS_BAR]
+    check(len(status) == 1 and status[0].startswith("Fragment: "),
+          "its status line is a status bar that reads 'Fragment: ...'", f"status bars: {status}")
+    nameless = [role_name(role) for _, role, name, inside_text in found
+                if role in NAMED_ROLES and not name.strip() and not inside_text]
+    check(not nameless, "nothing in the Preview is nameless (the page's own parts aside)",
+          f"{len(nameless)} nameless: {', '.join(nameless)}")
 
 
 def main():
@@ -203,8 +258,8 @@ def main():
     check(not missing, f"all {BOX_COUNT} palette boxes are found", f"missing boxes {missing}")
     extra = sorted(k for k, v in boxes.items() if len(v) > 1 or k >= BOX_COUNT)
     check(not extra, "each box number appears once", f"repeated or unknown: {extra}")
-    not_labels = sorted(k for k, v in boxes.items() if any(r != R.LABEL for _, r, _ in v))
-    check(not not_labels, "every box is a label", f"other roles for boxes {not_labels}")
+    not_buttons = sorted(k for k, v in boxes.items() if any(r != R.PUSH_BUTTON for _, r, _ in v))
+    check(not not_buttons, "every box is a push button", f"other roles for boxes {not_buttons}")
     for k, want in (
         (0, "Box 0: red 0, green 0, blue 0, start, selected"),
         (12, "Box 12: red 96, green 0, blue 0"),
@@ -234,6 +289,7 @@ def main():
           f"{len(nameless)} nameless: {', '.join(nameless)}")
 
     try_box_action(nodes)
+    check_preview(app, nodes)
 
 
 if __name__ == "__main__":

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The preview's reading of legacy HTML against a real browser: each fragment
 // is read by Qt from PreviewHtml, as the Preview window shows it, and by
 // headless Chromium as a page shows it pasted into its body; both give every
@@ -50,8 +53,8 @@ const QString Words = QStringLiteral("Hi there, you all\r\nnew line");
 QList<Row> rows()
 {
     QList<Row> list;
-    static const char *const Names[] = {"plain", "colour", "caps", "colour caps", "larger",
-                                        "colour larger", "caps larger", "all options"};
+    static const char *const Names[] = {"plain",  "colour",        "caps",        "colour caps",
+                                        "larger", "colour larger", "caps larger", "all options"};
     for (int flags = 0; flags < 8; ++flags)
         list.append({Names[flags], Words, flags, ""});
     list += {
@@ -115,9 +118,9 @@ QString fragmentOf(const Row &row)
 // One visible character: "c color px b i".
 QString entry(QChar c, const QColor &color, int pixels, bool bold, bool italic)
 {
-    return QStringLiteral("%1 %2 %3%4%5").arg(c, color.name(), QString::number(pixels),
-                                                bold ? QStringLiteral(" b") : QString(),
-                                                italic ? QStringLiteral(" i") : QString());
+    return QStringLiteral("%1 %2 %3%4%5")
+        .arg(c, color.name(), QString::number(pixels), bold ? QStringLiteral(" b") : QString(),
+             italic ? QStringLiteral(" i") : QString());
 }
 
 void collectBlock(const QTextBlock &block, const QFont &base, QStringList &out)
@@ -126,10 +129,9 @@ void collectBlock(const QTextBlock &block, const QFont &base, QStringList &out)
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat format = fragment.charFormat();
         const QFont font = format.font().resolve(base);
-        const int pixels = font.pixelSize() > 0 ? font.pixelSize()
-                                                : qRound(font.pointSizeF() * 96 / 72);
-        const QColor color = format.hasProperty(QTextFormat::ForegroundBrush)
-                ? format.foreground().color() : QColor(Qt::black);
+        const int pixels = font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * 96 / 72);
+        const QColor color =
+            format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : QColor(Qt::black);
         for (const QChar c : fragment.text()) {
             if (!c.isSpace() && c != QChar::ObjectReplacementCharacter && c != QChar::LineSeparator)
                 out += entry(c, color, pixels, font.weight() >= QFont::DemiBold, font.italic());
@@ -227,13 +229,20 @@ void BrowserCompare::initTestCase()
     file.close();
 
     QProcess browser;
-    browser.start(chromium(), {
-        QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-        QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
-        QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-        QStringLiteral("--disable-sync"), QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")),
-        QStringLiteral("--dump-dom"), QUrl::fromLocalFile(file.fileName()).toString(),
-    });
+    browser.start(chromium(),
+                  {
+                      QStringLiteral("--headless"),
+                      QStringLiteral("--no-sandbox"),
+                      QStringLiteral("--disable-gpu"),
+                      QStringLiteral("--disable-quic"),
+                      QStringLiteral("--no-first-run"),
+                      QStringLiteral("--disable-background-networking"),
+                      QStringLiteral("--disable-component-update"),
+                      QStringLiteral("--disable-sync"),
+                      QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")),
+                      QStringLiteral("--dump-dom"),
+                      QUrl::fromLocalFile(file.fileName()).toString(),
+                  });
     QVERIFY2(browser.waitForFinished(90000), "chromium did not finish in 90 s");
     const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
     const qsizetype start = dom.indexOf(QLatin1String("<pre id=\"result\">"));

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Huewhirler team
 # Starts the program under Xvfb, types a text, ticks "Colorize", chooses
 # File > Save To Clipboard and compares the X11 clipboard with the fragment;
 # then changes the text and reads the clipboard again (it must still hold
@@ -9,7 +11,7 @@ set -euo pipefail
 
 program=$1
 for tool in Xvfb xdotool xclip; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup installs it)"; exit 1; }
+    command -v "$tool" >/dev/null || { echo "skipped: missing $tool (scripts/setup --for-tests installs it)"; exit 77; }
 done
 
 work=$(mktemp -d)

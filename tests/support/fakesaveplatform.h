@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 // Stand-ins for the save commands' platform, answered in advance and
@@ -8,8 +11,8 @@
 //   fake.dialog.AnswerPath("/tmp/out.txt");   // or AnswerCancel()
 //   fake.openDialog.AnswerPath("/tmp/in.gpl"); // the same for the open dialog
 //   fake.messages.answerYes = true;            // the answer to any question
-//   SaveCommands commands(fake.Platform());
-//   SaveCommands onDisk(fake.PlatformWith(diskFiles)); // another file system
+//   SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
+//   Form1 window(fake.Platform());             // every part, for the window
 
 #include "html/conversion.h"
 #include "output/saveplatform.h"
@@ -124,10 +127,7 @@ class FakeFileSystem : public FileSystem
 public:
     using FileSystem::WriteFile;
 
-    bool WouldOverwrite(const QString &path) const override
-    {
-        return files.contains(path) || others.contains(path);
-    }
+    bool WouldOverwrite(const QString &path) const override { return files.contains(path) || others.contains(path); }
 
     bool WriteFile(const QString &path, const FileContent &content, WriteControl &control) override
     {
@@ -195,10 +195,12 @@ public:
         return written ? WriteOutcome::Written : WriteOutcome::Failed;
     }
     bool IsRunning() const override { return running; }
+    void CancelRunning() override { ++cancelRequests; }
 
     bool cancel = false;
     bool running = false;
     int runs = 0;
+    int cancelRequests = 0;
 };
 
 // All of them together.
@@ -211,14 +213,5 @@ struct FakeSavePlatform
     FakeOpenDialog openDialog;
     FakeWriteRunner runner;
 
-    SavePlatform Platform() { return {&dialog, &messages, &files, &clipboard, &openDialog, &runner}; }
-
-    // The same with another file system in place of `files` (the real one,
-    // say).
-    SavePlatform PlatformWith(FileSystem &otherFiles)
-    {
-        SavePlatform platform = Platform();
-        platform.files = &otherFiles;
-        return platform;
-    }
+    SavePlatform Platform() { return {dialog, openDialog, messages, files, clipboard, runner}; }
 };

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 // The reading end of a FIFO for tests, opened before anybody writes to it
@@ -66,4 +69,3 @@ private:
     std::thread m_thread;
     qint64 m_read = 0;
 };
-

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 // Real files for tests: reading, writing and listing them plainly, apart
@@ -37,9 +40,7 @@ inline bool put(const QString &path, const QByteArray &bytes)
 // Everything in the folder, hidden files and devices too, by name.
 inline QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                      | QDir::System,
-                                  QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 // Moves the process into a mount namespace of its own, where a small full

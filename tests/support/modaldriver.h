@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 // Answers the modal dialogs that a piece of code opens with exec(), for
@@ -29,7 +32,8 @@ public:
     using Action = std::function<void(QWidget *)>;
 
     explicit ModalDriver(QList<Action> actions, int patienceMs = 5000)
-        : m_actions(std::move(actions)), m_patienceMs(patienceMs)
+        : m_actions(std::move(actions))
+        , m_patienceMs(patienceMs)
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
@@ -37,14 +41,14 @@ public:
 
     void start() { m_timer.start(); }
 
-    int handled = 0;         // modal widgets given an action
-    QStringList unexpected;  // modal widgets closed by force
+    int handled = 0;        // modal widgets given an action
+    QStringList unexpected; // modal widgets closed by force
 
 private:
     static QString describe(const QWidget *widget)
     {
-        return QString::fromLatin1(widget->metaObject()->className()) + QLatin1String(" \"")
-               + widget->windowTitle() + QLatin1Char('"');
+        return QString::fromLatin1(widget->metaObject()->className()) + QLatin1String(" \"") + widget->windowTitle()
+            + QLatin1Char('"');
     }
 
     static void forceClose(QWidget *widget)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "palette/palettemodel.h"
@@ -8,8 +11,8 @@ inline PaletteModel distinctPalette(int endBox)
 {
     PaletteModel model;
     for (int box = 0; box < PaletteModel::BoxCount; ++box)
-        model.SetColor(box, Rgb{ColorComponent(box * 4), ColorComponent(255 - box * 3),
-                                ColorComponent((box * 37) % 256)});
+        model.SetColor(box,
+                       Rgb{ColorComponent(box * 4), ColorComponent(255 - box * 3), ColorComponent((box * 37) % 256)});
     model.SetEndBox(endBox);
     return model;
 }

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "palette/paletteeditor.h"
@@ -13,17 +16,17 @@
 #include <optional>
 
 // A PaletteView that writes every call it receives, in order, as one readable
-// line, and keeps what each box, button, label and scroll bar would show.
+// line, and keeps what each box, mode, value and scroll bar would show.
 //
-// Its scroll bars behave like real ones: SetSliderValue with a new value
-// stores it and reports the change to the editor before returning; a value
-// the scroll bar already holds is logged as a set but reports nothing.
+// Its scroll bars, like the grid's, report nothing when set: the editor
+// goes on by itself. userMovesSlider plays a user's move, which the scroll
+// bar reports to the editor.
 //
 // Log lines:
 //   "PaintBox 5 (10,0,0)"      "TextColor 5 (255,255,255)"
-//   "Border 3 on"              "Caption 63 'E'"
-//   "Button Copy 'Copy On'"    "Slider Red 128"
-//   "Label Red 'R 128'"
+//   "Selected 3"               "EndBox 20"
+//   "Armed Copy"               "Disarmed Copy"
+//   "Slider Red 128"           "Value Red 128"
 class RecordingPaletteView : public PaletteView
 {
 public:
@@ -31,33 +34,29 @@ public:
     {
         Rgb color;
         std::optional<Rgb> textColor; // unset: the toolkit's default
-        bool border = true;
-        QString caption;
     };
 
-    // Starts as the main window shows itself after loading: box 0 selected
-    // (no border) with "S", box 63 with "E", both white on black, the rest
-    // painted with the default ramp, scroll bars at 0.
+    // Starts as the main window shows itself after loading: box 0 selected,
+    // box 63 the end, both with white text, every box painted with the
+    // default ramp, scroll bars at 0.
     RecordingPaletteView()
     {
         const PaletteModel defaults;
         for (int box = 0; box < PaletteModel::BoxCount; ++box)
             boxes[box].color = defaults.ColorOf(box);
-        boxes[0].border = false;
-        boxes[0].caption = QStringLiteral("S");
         boxes[0].textColor = Rgb{255, 255, 255};
-        boxes[PaletteModel::LastBox].caption = QStringLiteral("E");
         boxes[PaletteModel::LastBox].textColor = Rgb{255, 255, 255};
     }
 
-    // The editor that scroll bar changes report to; set after both exist.
+    // The editor that a user's scroll bar moves report to; set after both
+    // exist.
     void setEditor(PaletteEditor *editor) { m_editor = editor; }
 
     // A user's move of a scroll bar: no "Slider" line, since the editor did
-    // not set it, but the change is reported as always.
+    // not set it, but the move is reported.
     void userMovesSlider(Channel channel, int value)
     {
-        sliders[index(channel)] = clampToRange(value);
+        sliders[index(channel)] = std::clamp(value, 0, 255);
         if (m_editor)
             m_editor->SliderChanged(channel);
     }
@@ -82,46 +81,34 @@ public:
         if (PaletteModel::IsValidBox(box))
             boxes[box].textColor = color;
     }
-    void SetBoxBorder(int box, bool on) override
+    void ShowSelection(int box) override
     {
-        record(QStringLiteral("Border %1 %2").arg(box).arg(on ? QStringLiteral("on")
-                                                              : QStringLiteral("off")));
-        if (PaletteModel::IsValidBox(box))
-            boxes[box].border = on;
+        record(QStringLiteral("Selected %1").arg(box));
+        selected = box;
     }
-    void SetBoxCaption(int box, const QString &caption) override
+    void ShowEndBox(int box) override
     {
-        record(QStringLiteral("Caption %1 '%2'").arg(box).arg(caption));
-        if (PaletteModel::IsValidBox(box))
-            boxes[box].caption = caption;
+        record(QStringLiteral("EndBox %1").arg(box));
+        endBox = box;
     }
-    void SetButtonCaption(ModeButton button, const QString &caption) override
+    void ShowArmed(EditMode mode, bool on) override
     {
-        record(QStringLiteral("Button %1 '%2'").arg(buttonName(button), caption));
-        buttons[index(button)] = caption;
+        record(QStringLiteral("%1 %2").arg(on ? QStringLiteral("Armed") : QStringLiteral("Disarmed"), modeName(mode)));
+        armed[index(mode)] = on;
     }
     int SliderValue(Channel channel) const override { return sliders[index(channel)]; }
     void SetSliderValue(Channel channel, int value) override
     {
-        const int clamped = clampToRange(value);
-        record(QStringLiteral("Slider %1 %2").arg(channelName(channel)).arg(clamped));
-        if (sliders[index(channel)] == clamped)
-            return;
-        sliders[index(channel)] = clamped;
-        // Reported before returning, as a real scroll bar's change event is.
-        if (m_editor)
-            m_editor->SliderChanged(channel);
+        record(QStringLiteral("Slider %1 %2").arg(channelName(channel)).arg(value));
+        sliders[index(channel)] = value;
     }
-    void SetChannelLabel(Channel channel, const QString &text) override
+    void ShowChannelValue(Channel channel, int value) override
     {
-        record(QStringLiteral("Label %1 '%2'").arg(channelName(channel), text));
-        labels[index(channel)] = text;
+        record(QStringLiteral("Value %1 %2").arg(channelName(channel)).arg(value));
+        values[index(channel)] = value;
     }
 
-    static QString rgbText(const Rgb &c)
-    {
-        return QStringLiteral("(%1,%2,%3)").arg(c.red).arg(c.green).arg(c.blue);
-    }
+    static QString rgbText(const Rgb &c) { return QStringLiteral("(%1,%2,%3)").arg(c.red).arg(c.green).arg(c.blue); }
     static QString channelName(Channel channel)
     {
         switch (channel) {
@@ -131,32 +118,30 @@ public:
         }
         return QStringLiteral("Blue");
     }
-    static QString buttonName(ModeButton button)
+    static QString modeName(EditMode mode)
     {
-        switch (button) {
-        case ModeButton::Copy: return QStringLiteral("Copy");
-        case ModeButton::Spread: return QStringLiteral("Spread");
-        case ModeButton::End: break;
+        switch (mode) {
+        case EditMode::Copy: return QStringLiteral("Copy");
+        case EditMode::Spread: return QStringLiteral("Spread");
+        case EditMode::End: break;
         }
         return QStringLiteral("End");
     }
     static int index(Channel channel) { return int(channel); }
-    static int index(ModeButton button) { return int(button); }
+    static int index(EditMode mode) { return int(mode); }
 
     QStringList log;
     // Called after each call is logged, e.g. to look at the model mid-way.
     std::function<void(const QString &line)> onCall;
 
     std::array<BoxState, PaletteModel::BoxCount> boxes;
+    int selected = 0;
+    int endBox = PaletteModel::DefaultEndBox;
+    std::array<bool, 3> armed{};
     std::array<int, 3> sliders{};
-    std::array<QString, 3> labels{QStringLiteral("R 0"), QStringLiteral("G 0"),
-                                  QStringLiteral("B 0")};
-    std::array<QString, 3> buttons{QStringLiteral("COPY"), QStringLiteral("SPREAD"),
-                                   QStringLiteral("END")};
+    std::array<int, 3> values{};
 
 private:
-    static int clampToRange(int value) { return std::clamp(value, 0, 255); }
-
     void record(const QString &line)
     {
         log.append(line);

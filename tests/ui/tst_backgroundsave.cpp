@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // Saving while the window goes on: the real main window, the real writer
 // on the real disk and the real runner, with only the dialog and message
 // boxes answered in advance. A FIFO whose reader never reads plays the
@@ -49,14 +52,12 @@ private slots:
 
 private:
     QAction *action(const char *name) const { return m_form->findChild<QAction *>(QLatin1String(name)); }
-    QProgressDialog *progress() const
-    {
-        return m_form->findChild<QProgressDialog *>(QStringLiteral("SaveProgress"));
-    }
+    QProgressDialog *progress() const { return m_form->findChild<QProgressDialog *>(QStringLiteral("SaveProgress")); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeSavePlatform m_fake;
     DiskFileSystem m_files;
+    std::unique_ptr<QtWriteRunner> m_runner;
     std::unique_ptr<Form1> m_form;
 };
 
@@ -65,9 +66,10 @@ void TestBackgroundSave::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_fake = FakeSavePlatform();
-    SavePlatform platform = m_fake.PlatformWith(m_files);
-    platform.runner = nullptr; // the window's own runner
-    m_form = std::make_unique<Form1>(platform);
+    m_runner = std::make_unique<QtWriteRunner>(nullptr);
+    m_form = std::make_unique<Form1>(
+        SavePlatform{m_fake.dialog, m_fake.openDialog, m_fake.messages, m_files, m_fake.clipboard, *m_runner});
+    m_runner->SetParent(m_form.get());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     auto *edit = m_form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
@@ -78,6 +80,7 @@ void TestBackgroundSave::init()
 void TestBackgroundSave::cleanup()
 {
     m_form.reset();
+    m_runner.reset();
     m_dir.reset();
 }
 
@@ -135,7 +138,7 @@ void TestBackgroundSave::slowReaderLeavesTheWindowFree()
     const qint64 took = clock.elapsed();
 
     QVERIFY2(took < 30000, "the write was not ended by the cancel"); // only a hang gets here
-    QVERIFY(ticks >= 10); // the event loop ran all along
+    QVERIFY(ticks >= 10);                                            // the event loop ran all along
     QVERIFY(saveFileWasDisabled);
     QVERIFY(progressShown);
     QVERIFY2(progressText.startsWith(QStringLiteral("Saving: ")), qPrintable(progressText));
@@ -160,7 +163,8 @@ void TestBackgroundSave::quickSaveShowsNoProgress()
     QVERIFY(!progressSeen);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), SaveCommands::FileContent(m_form->Saving().LastResult()));
+    const FragmentRecipe saved{longText(), ConvertOptions{true, false, false}, PaletteModel()};
+    QCOMPARE(file.readAll(), SaveCommands::FileContent(saved.Build()));
     QCOMPARE(m_fake.messages.Warnings().size(), 0);
 }
 

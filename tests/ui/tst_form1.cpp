@@ -1,9 +1,15 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The main window driven through its real widgets: mouse clicks on boxes
-// and buttons, scroll bar drags and keys, typing into the text box.
+// and buttons, scroll bar drags and keys, typing into the text box, and the
+// whole palette edited from the keyboard alone.
+#include "fakesaveplatform.h"
 #include "form1.h"
 #include "palettebox.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,6 +42,7 @@ private slots:
 
     void clickSelectsBox();
     void clickNeedsPressAndReleaseOnBox();
+    void clickLeavesTheFocusAlone();
     void copyThroughButtons();
     void spreadThroughButtons();
     void endThroughButtons();
@@ -47,6 +54,11 @@ private slots:
     void textReachesConverterExactly();
     void typedTextAndOptions();
     void tabOrder();
+    void arrowKeysMoveTheFocus_data();
+    void arrowKeysMoveTheFocus();
+    void focusFrameOnlyWithKeyboardFocus();
+    void paletteEditedFromTheKeyboard();
+    void boxesArePressableButtons();
     void menuBar();
     void quitClosesWindow();
     void accessibleNames_data();
@@ -54,7 +66,7 @@ private slots:
     void everyControlHasAccessibleName();
 
 private:
-    template<typename T = QWidget>
+    template <typename T = QWidget>
     T *child(const QString &name) const
     {
         T *widget = m_form->findChild<T *>(name);
@@ -63,13 +75,32 @@ private:
         return widget;
     }
     PaletteBox *box(int i) const { return child<PaletteBox>(QStringLiteral("Palette(%1)").arg(i)); }
+    // Whether the box is drawn with its border: its corner pixel is not its
+    // background (the border takes the text colour).
+    bool bordered(int i) const
+    {
+        return box(i)->grab().toImage().pixelColor(0, 0) != box(i)->palette().color(QPalette::Window);
+    }
+    QString focused() const
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+    // The fragment as Save To Clipboard makes it now.
+    QString savedFragment()
+    {
+        child<QAction>("Saveclipboard")->trigger();
+        return m_fake.clipboard.text.value_or(QString());
+    }
     void clickBox(int i) { QTest::mouseClick(box(i), Qt::LeftButton); }
     void clickButton(const char *name) { QTest::mouseClick(child<QPushButton>(QLatin1String(name)), Qt::LeftButton); }
-    QRect inClientArea(QWidget *w) const
-    {
-        return QRect(w->mapTo(m_form->centralWidget(), QPoint(0, 0)), w->size());
-    }
+    QRect inClientArea(QWidget *w) const { return QRect(w->mapTo(m_form->centralWidget(), QPoint(0, 0)), w->size()); }
 
+    FakeSavePlatform m_fake;
     std::unique_ptr<Form1> m_form;
 };
 
@@ -85,7 +116,8 @@ static QColor textColor(QWidget *w)
 
 void TestForm1::init()
 {
-    m_form = std::make_unique<Form1>();
+    m_fake = FakeSavePlatform();
+    m_form = std::make_unique<Form1>(m_fake.Platform());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -98,12 +130,12 @@ void TestForm1::cleanup()
 void TestForm1::startState()
 {
     QCOMPARE(box(0)->text(), QStringLiteral("S"));
-    QVERIFY(!box(0)->HasBorder());
+    QVERIFY(!bordered(0));
     QCOMPARE(background(box(0)), QColor(Qt::black));
     QCOMPARE(textColor(box(0)), QColor(Qt::white));
 
     QCOMPARE(box(63)->text(), QStringLiteral("E"));
-    QVERIFY(box(63)->HasBorder());
+    QVERIFY(bordered(63));
     QCOMPARE(background(box(63)), QColor(Qt::black));
     QCOMPARE(textColor(box(63)), QColor(Qt::white));
 
@@ -119,8 +151,7 @@ void TestForm1::startState()
     QCOMPARE(QApplication::focusWidget(), child("Text1"));
 
     // Saving the untouched text with no option: the sentence and one space.
-    QCOMPARE(BuildHtml(m_form->Text(), m_form->Options(), m_form->Palette()),
-             QStringLiteral("Enter Your Text Here Via Keyboard Or Clipboard. "));
+    QCOMPARE(savedFragment(), QStringLiteral("Enter Your Text Here Via Keyboard Or Clipboard. "));
 }
 
 void TestForm1::startRamp()
@@ -128,7 +159,7 @@ void TestForm1::startRamp()
     for (int i = 1; i < 63; ++i) {
         const int red = i < 32 ? 8 * i : 8 * (63 - i);
         QCOMPARE(background(box(i)), QColor(red, 0, 0));
-        QVERIFY(box(i)->HasBorder());
+        QVERIFY(bordered(i));
         QVERIFY(box(i)->text().isEmpty());
     }
 }
@@ -150,12 +181,14 @@ void TestForm1::controlGeometry_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect");
-    // Twips divided by 15.
+    // Twips divided by 15; CAPS LOCK ON and First Letter Larger grow to
+    // fit their captions in Liberation Sans, the latter up to the frame's
+    // inner edge.
     QTest::newRow("Picture1") << "Picture1" << QRect(0, 0, 505, 137);
     QTest::newRow("Frame1") << "Frame1" << QRect(320, 144, 129, 121);
     QTest::newRow("Check1") << "Check1" << QRect(336, 168, 97, 17);
-    QTest::newRow("Check2") << "Check2" << QRect(336, 200, 105, 17);
-    QTest::newRow("Check3") << "Check3" << QRect(336, 232, 105, 17);
+    QTest::newRow("Check2") << "Check2" << QRect(336, 200, 108, 17);
+    QTest::newRow("Check3") << "Check3" << QRect(336, 232, 110, 17);
     QTest::newRow("Label1") << "Label1" << QRect(184, 160, 41, 17);
     QTest::newRow("Label2") << "Label2" << QRect(184, 200, 41, 17);
     QTest::newRow("Label3") << "Label3" << QRect(184, 240, 41, 17);
@@ -222,19 +255,18 @@ void TestForm1::captionsAndFonts()
 void TestForm1::clickSelectsBox()
 {
     clickBox(31);
-    QCOMPARE(m_form->Editor().CurrentBox(), 31);
     QCOMPARE(child<QScrollBar>("Redscroll")->value(), 248);
     QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("R 248"));
-    QVERIFY(box(0)->HasBorder());
-    QVERIFY(!box(31)->HasBorder());
+    QVERIFY(bordered(0));
+    QVERIFY(!bordered(31));
     // Repainted from the scroll bars, with text by the contrast rule.
     QCOMPARE(background(box(31)), QColor(248, 0, 0));
     QCOMPARE(textColor(box(31)), QColor(Qt::black));
 
     clickBox(2);
     QCOMPARE(child<QScrollBar>("Redscroll")->value(), 16);
-    QVERIFY(box(31)->HasBorder());
-    QVERIFY(!box(2)->HasBorder());
+    QVERIFY(bordered(31));
+    QVERIFY(!bordered(2));
     QCOMPARE(textColor(box(2)), QColor(Qt::white));
 }
 
@@ -243,9 +275,17 @@ void TestForm1::clickNeedsPressAndReleaseOnBox()
     // Pressed on one box and released on another: no click at all.
     QTest::mousePress(box(9), Qt::LeftButton);
     QTest::mouseRelease(box(9), Qt::LeftButton, {}, QPoint(40, 40));
-    QVERIFY(!m_form->Editor().HasCurrentBox());
     QTest::mouseClick(box(9), Qt::RightButton);
-    QVERIFY(!m_form->Editor().HasCurrentBox());
+    QVERIFY(bordered(9));
+    QVERIFY(!bordered(0));
+    QCOMPARE(child<QScrollBar>("Redscroll")->value(), 0);
+}
+
+void TestForm1::clickLeavesTheFocusAlone()
+{
+    // A click on a colour does not take the keyboard from the text.
+    clickBox(20);
+    QCOMPARE(focused(), QStringLiteral("Text1"));
 }
 
 void TestForm1::copyThroughButtons()
@@ -255,10 +295,9 @@ void TestForm1::copyThroughButtons()
     QCOMPARE(child<QPushButton>("Command3")->text(), QStringLiteral("Copy On"));
     clickBox(5);
     QCOMPARE(child<QPushButton>("Command3")->text(), QStringLiteral("COPY"));
-    QCOMPARE(m_form->Palette().ColorOf(5), (Rgb{248, 0, 0}));
     QCOMPARE(background(box(5)), QColor(248, 0, 0));
     QCOMPARE(textColor(box(5)), QColor(Qt::black));
-    QCOMPARE(m_form->Editor().CurrentBox(), 5);
+    QVERIFY(!bordered(5));
 }
 
 void TestForm1::spreadThroughButtons()
@@ -269,7 +308,6 @@ void TestForm1::spreadThroughButtons()
     clickBox(63);
     QCOMPARE(child<QPushButton>("Command2")->text(), QStringLiteral("SPREAD"));
     for (int i = 0; i < 64; ++i) {
-        QCOMPARE(m_form->Palette().ColorOf(i), (Rgb{0, 0, 0}));
         QCOMPARE(background(box(i)), QColor(Qt::black));
         QCOMPARE(textColor(box(i)), QColor(Qt::white));
     }
@@ -287,7 +325,6 @@ void TestForm1::endThroughButtons()
     QCOMPARE(child<QPushButton>("Command4")->text(), QStringLiteral("END"));
     QCOMPARE(box(10)->text(), QStringLiteral("E"));
     QCOMPARE(box(63)->text(), QStringLiteral(" "));
-    QCOMPARE(m_form->Palette().EndBox(), 10);
 }
 
 void TestForm1::scrollBarDragPaintsContinuously()
@@ -324,7 +361,7 @@ void TestForm1::scrollBarDragPaintsContinuously()
     QVERIFY(moves.count() >= 3);
     QCOMPARE(labelsWhileDragging.removeDuplicates(), 0);
     QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("R %1").arg(red->value()));
-    QCOMPARE(int(m_form->Palette().Component(5, Channel::Red)), red->value());
+    QCOMPARE(background(box(5)).red(), red->value());
 }
 
 void TestForm1::scrollBarKeys_data()
@@ -359,20 +396,25 @@ void TestForm1::scrollBarKeys()
     QCOMPARE(scroll->value(), expected);
     const QString labelName = name == "Redscroll" ? "Label1" : name == "Greenscroll" ? "Label2" : "Label3";
     QCOMPARE(child<QLabel>(labelName)->text(), label);
-    const Rgb color = m_form->Palette().ColorOf(3);
-    QCOMPARE(background(box(3)), QColor(color.red, color.green, color.blue));
+    QCOMPARE(background(box(3)),
+             QColor(child<QScrollBar>("Redscroll")->value(), child<QScrollBar>("Greenscroll")->value(),
+                    child<QScrollBar>("Bluescroll")->value()));
 }
 
 void TestForm1::textReachesConverterExactly_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("CR LF pair") << "a\r\nb" << "a\r\nb";
-    QTest::newRow("lone LF") << "a\nb" << "a\r\nb";
+    QTest::newRow("CR LF pair") << "a\r\nb"
+                                << "a\r\nb";
+    QTest::newRow("lone LF") << "a\nb"
+                             << "a\r\nb";
     QTest::newRow("no-break space kept") << QString::fromUtf16(u"a\u00A0b") << QString::fromUtf16(u"a\u00A0b");
     QTest::newRow("emoji") << QString::fromUtf16(u"x\U0001F600y") << QString::fromUtf16(u"x\U0001F600y");
-    QTest::newRow("tab kept") << "a\tb" << "a\tb";
-    QTest::newRow("trailing break") << "end\r\n" << "end\r\n";
+    QTest::newRow("tab kept") << "a\tb"
+                              << "a\tb";
+    QTest::newRow("trailing break") << "end\r\n"
+                                    << "end\r\n";
     QTest::newRow("combining mark not composed") << QString::fromUtf16(u"e\u0301") << QString::fromUtf16(u"e\u0301");
 }
 
@@ -405,14 +447,184 @@ void TestForm1::typedTextAndOptions()
 
 void TestForm1::tabOrder()
 {
-    const QStringList order = {"Text1", "Command1", "Command2", "Command3", "Command4",
-                               "Redscroll", "Greenscroll", "Bluescroll",
-                               "Check1", "Check2", "Check3", "Text1"};
+    // The grid is one stop, on the selected box until the focus has been
+    // in it.
+    const QStringList order = {"Text1",     "Command1",    "Command2",   "Command3", "Command4",
+                               "Redscroll", "Greenscroll", "Bluescroll", "Check1",   "Check2",
+                               "Check3",    "Palette(0)",  "Text1"};
     child("Text1")->setFocus();
     for (int i = 1; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), order[i]);
     }
+    for (int i = order.size() - 2; i >= 0; --i) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), order[i]);
+    }
+
+    // Then on the box the focus left, until a click selects another one.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Right, Qt::NoModifier, 3);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), QStringLiteral("Palette(3)"));
+    press(Qt::Key_Tab);
+    clickBox(40);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), QStringLiteral("Palette(40)"));
+}
+
+void TestForm1::arrowKeysMoveTheFocus_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("to");
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("right") << 9 << int(Qt::Key_Right) << none << 10;
+    QTest::newRow("right runs on to the next row") << 7 << int(Qt::Key_Right) << none << 8;
+    QTest::newRow("right stops at the last box") << 63 << int(Qt::Key_Right) << none << 63;
+    QTest::newRow("left runs back to the row before") << 8 << int(Qt::Key_Left) << none << 7;
+    QTest::newRow("left stops at the first box") << 0 << int(Qt::Key_Left) << none << 0;
+    QTest::newRow("down a row") << 9 << int(Qt::Key_Down) << none << 17;
+    QTest::newRow("down stops at the bottom row") << 60 << int(Qt::Key_Down) << none << 60;
+    QTest::newRow("up a row") << 17 << int(Qt::Key_Up) << none << 9;
+    QTest::newRow("up stops at the top row") << 5 << int(Qt::Key_Up) << none << 5;
+    QTest::newRow("home: the row's start") << 21 << int(Qt::Key_Home) << none << 16;
+    QTest::newRow("end: the row's end") << 21 << int(Qt::Key_End) << none << 23;
+    QTest::newRow("ctrl+home: the first box") << 21 << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0;
+    QTest::newRow("ctrl+end: the last box") << 21 << int(Qt::Key_End) << int(Qt::ControlModifier) << 63;
+}
+
+void TestForm1::arrowKeysMoveTheFocus()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, to);
+
+    // Into the grid from the last check box, then to `from` along the rows.
+    child("Check3")->setFocus();
+    press(Qt::Key_Tab);
+    press(Qt::Key_Right, Qt::NoModifier, from);
+    QCOMPARE(focused(), QStringLiteral("Palette(%1)").arg(from));
+
+    press(key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(focused(), QStringLiteral("Palette(%1)").arg(to));
+    // Moving the focus selects nothing.
+    QVERIFY(!bordered(0));
+    QCOMPARE(child<QScrollBar>("Redscroll")->value(), 0);
+}
+
+void TestForm1::focusFrameOnlyWithKeyboardFocus()
+{
+    const QImage plain = box(0)->grab().toImage();
+    child("Check3")->setFocus();
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("Palette(0)"));
+    const QImage focusedBox = box(0)->grab().toImage();
+
+    // A dotted frame inside, in white on the black box; the outer ring (where
+    // the selection border goes) stays as it was.
+    QVERIFY(focusedBox != plain);
+    for (int x = 0; x < plain.width(); ++x) {
+        for (int y : {0, plain.height() - 1}) {
+            QCOMPARE(focusedBox.pixelColor(x, y), plain.pixelColor(x, y));
+            QCOMPARE(focusedBox.pixelColor(y, x), plain.pixelColor(y, x));
+        }
+    }
+    int white = 0;
+    for (int x = 2; x < plain.width() - 2; ++x) {
+        for (int y = 2; y < plain.height() - 2; ++y)
+            white += focusedBox.pixelColor(x, y) == QColor(Qt::white) && plain.pixelColor(x, y) != QColor(Qt::white);
+    }
+    QVERIFY2(white >= 8, qPrintable(QString::number(white)));
+
+    press(Qt::Key_Tab);
+    QCOMPARE(box(0)->grab().toImage(), plain);
+}
+
+// The whole palette edited without the mouse: Tab to the grid, the arrows
+// and Space on the boxes, keys on a scroll bar, COPY, SPREAD and END pressed
+// with Space; the result read back from Save To Clipboard with Colorize
+// ticked from the keyboard too.
+void TestForm1::paletteEditedFromTheKeyboard()
+{
+    const auto tab = [this](int times) { press(Qt::Key_Tab, Qt::NoModifier, times); };
+    const auto back = [this](int times) { press(Qt::Key_Backtab, Qt::ShiftModifier, times); };
+
+    QCOMPARE(focused(), QStringLiteral("Text1"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(child("Text1"), QStringLiteral("ABCDEFGHI"));
+
+    tab(11);
+    QCOMPARE(focused(), QStringLiteral("Palette(0)"));
+    press(Qt::Key_Right, Qt::NoModifier, 2);
+    press(Qt::Key_Space);
+    QVERIFY(!bordered(2));
+    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("R 16"));
+
+    back(4);
+    QCOMPARE(focused(), QStringLiteral("Bluescroll"));
+    press(Qt::Key_End);
+    QCOMPARE(background(box(2)), QColor(16, 0, 255));
+
+    back(4);
+    QCOMPARE(focused(), QStringLiteral("Command3"));
+    press(Qt::Key_Space);
+    QCOMPARE(child<QPushButton>("Command3")->text(), QStringLiteral("Copy On"));
+    tab(8);
+    QCOMPARE(focused(), QStringLiteral("Palette(2)"));
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    QCOMPARE(background(box(10)), QColor(16, 0, 255));
+
+    back(9);
+    QCOMPARE(focused(), QStringLiteral("Command2"));
+    press(Qt::Key_Space);
+    QCOMPARE(child<QPushButton>("Command2")->text(), QStringLiteral("Spread On"));
+    tab(9);
+    press(Qt::Key_Home);
+    press(Qt::Key_Up);
+    QCOMPARE(focused(), QStringLiteral("Palette(0)"));
+    press(Qt::Key_Space);
+    QCOMPARE(child<QPushButton>("Command2")->text(), QStringLiteral("SPREAD"));
+
+    back(7);
+    QCOMPARE(focused(), QStringLiteral("Command4"));
+    press(Qt::Key_Space);
+    tab(7);
+    press(Qt::Key_End);
+    QCOMPARE(focused(), QStringLiteral("Palette(7)"));
+    press(Qt::Key_Space);
+    QCOMPARE(box(7)->text(), QStringLiteral("E"));
+
+    back(3);
+    QCOMPARE(focused(), QStringLiteral("Check1"));
+    press(Qt::Key_Space);
+
+    // Boxes 0 to 10 run from black to (16, 0, 255); box 7 is the end, so
+    // the ninth letter takes box 0 again.
+    const char *colors[] = {"000000", "02001A", "030033", "05004C", "060066", "080080", "0A0099", "0B00B2", "000000"};
+    QString expected;
+    for (int i = 0; i < 9; ++i)
+        expected += QStringLiteral("<font color=\"%1\">%2").arg(QLatin1String(colors[i])).arg(QChar('A' + i));
+    QCOMPARE(savedFragment(), expected);
+}
+
+void TestForm1::boxesArePressableButtons()
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box(12));
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QAccessibleActionInterface *actions = iface->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(iface->text(QAccessible::Name), QStringLiteral("Box 12: red 96, green 0, blue 0, selected"));
+    QVERIFY(!bordered(12));
 }
 
 void TestForm1::menuBar()
@@ -460,14 +672,22 @@ void TestForm1::accessibleNames_data()
     QTest::addColumn<int>("clicked"); // -1: no click
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("start box at start") << -1 << "Palette(0)" << "Box 0: red 0, green 0, blue 0, start, selected";
-    QTest::newRow("end box at start") << -1 << "Palette(63)" << "Box 63: red 0, green 0, blue 0, end";
-    QTest::newRow("plain box") << -1 << "Palette(12)" << "Box 12: red 96, green 0, blue 0";
-    QTest::newRow("selected box") << 12 << "Palette(12)" << "Box 12: red 96, green 0, blue 0, selected";
-    QTest::newRow("start after another click") << 12 << "Palette(0)" << "Box 0: red 0, green 0, blue 0, start";
-    QTest::newRow("scroll bar") << -1 << "Greenscroll" << "Green";
-    QTest::newRow("value label") << -1 << "Label1" << "Red value 0";
-    QTest::newRow("value label follows") << 12 << "Label1" << "Red value 96";
+    QTest::newRow("start box at start") << -1 << "Palette(0)"
+                                        << "Box 0: red 0, green 0, blue 0, start, selected";
+    QTest::newRow("end box at start") << -1 << "Palette(63)"
+                                      << "Box 63: red 0, green 0, blue 0, end";
+    QTest::newRow("plain box") << -1 << "Palette(12)"
+                               << "Box 12: red 96, green 0, blue 0";
+    QTest::newRow("selected box") << 12 << "Palette(12)"
+                                  << "Box 12: red 96, green 0, blue 0, selected";
+    QTest::newRow("start after another click") << 12 << "Palette(0)"
+                                               << "Box 0: red 0, green 0, blue 0, start";
+    QTest::newRow("scroll bar") << -1 << "Greenscroll"
+                                << "Green";
+    QTest::newRow("value label") << -1 << "Label1"
+                                 << "Red value 0";
+    QTest::newRow("value label follows") << 12 << "Label1"
+                                         << "Red value 96";
 }
 
 void TestForm1::accessibleNames()

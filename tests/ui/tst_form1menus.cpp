@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The main window's menu commands: both save commands through the real
 // menu actions (dialog and message boxes answered in advance, real disk and
 // clipboard), and the Help and About windows opened from the menu bar.
@@ -6,8 +9,11 @@
 #include "form2.h"
 #include "form3.h"
 #include "infotexts.h"
+#include "output/diskfilesystem.h"
+#include "platform/qtsaveplatform.h"
 #include "previewwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,9 +24,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -65,6 +71,11 @@ private:
         QVERIFY(found);
         found->trigger();
     }
+    QWidget *box(int i) const { return m_form->findChild<QWidget *>(QStringLiteral("Palette(%1)").arg(i)); }
+    QColor boxColor(int i) const { return box(i)->palette().color(QPalette::Window); }
+    QString boxCaption(int i) const { return static_cast<QAbstractButton *>(box(i))->text(); }
+    // What a screen reader hears: the selected box says so.
+    bool isSelected(int i) const { return box(i)->accessibleName().endsWith(QLatin1String(", selected")); }
     QByteArray fileContent(const QString &path)
     {
         QFile file(path);
@@ -84,6 +95,9 @@ private:
     FakeSaveDialog m_dialog;
     FakeMessageBoxes m_messages;
     FakeOpenDialog m_openDialog;
+    DiskFileSystem m_files;
+    QtClipboard m_clipboard;
+    QtWriteRunner m_runner{nullptr};
     std::unique_ptr<Form1> m_form;
 };
 
@@ -94,7 +108,7 @@ void TestForm1Menus::init()
     m_messages = FakeMessageBoxes();
     m_openDialog = FakeOpenDialog();
     // Real disk and clipboard; the dialog and message boxes answer by rote.
-    m_form = std::make_unique<Form1>(SavePlatform{&m_dialog, &m_messages, nullptr, nullptr, &m_openDialog});
+    m_form = std::make_unique<Form1>(SavePlatform{m_dialog, m_openDialog, m_messages, m_files, m_clipboard, m_runner});
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QApplication::clipboard()->clear();
@@ -121,7 +135,6 @@ void TestForm1Menus::saveToFile()
     QCOMPARE(m_dialog.LastShowing().types[m_dialog.LastShowing().preselected].description,
              QStringLiteral("Text Files (*.txt)"));
     QVERIFY(m_messages.shown.isEmpty());
-    QCOMPARE(m_form->Saving().LastFileName(), path);
 }
 
 void TestForm1Menus::saveToFileOverwriteQuestion_data()
@@ -169,8 +182,7 @@ void TestForm1Menus::saveToFileFailureWarnsOnce()
     m_dialog.AnswerPath(path);
     trigger("Savefile");
     QCOMPARE(m_messages.shown.size(), 1);
-    QCOMPARE(m_messages.Warnings()[0].text,
-             QStringLiteral("Error occurred while trying to close file, please retry."));
+    QCOMPARE(m_messages.Warnings()[0].text, QStringLiteral("Error occurred while trying to close file, please retry."));
     QCOMPARE(m_messages.Warnings()[0].caption, QStringLiteral("Huewhirler"));
     QVERIFY(!QFile::exists(path));
 }
@@ -181,7 +193,6 @@ void TestForm1Menus::saveToClipboard()
     tick("Check1");
     trigger("Saveclipboard");
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("<font color=\"000000\">H<font color=\"080000\">i"));
-    QCOMPARE(m_form->Saving().LastResult(), QApplication::clipboard()->text());
 
     tick("Check2");
     trigger("Saveclipboard");
@@ -200,10 +211,9 @@ void TestForm1Menus::savingChangesNothingElse()
     trigger("Savefile");
 
     QCOMPARE(m_form->Text(), textBefore);
-    QCOMPARE(m_form->Editor().CurrentBox(), 20);
-    QVERIFY(m_form->Editor().CopyArmed());
+    QVERIFY(isSelected(20));
     QCOMPARE(m_form->findChild<QPushButton *>(QStringLiteral("Command3"))->text(), QStringLiteral("Copy On"));
-    QCOMPARE(m_form->Palette().ColorOf(20), (Rgb{160, 0, 0}));
+    QCOMPARE(boxColor(20), QColor(160, 0, 0));
 }
 
 void TestForm1Menus::helpFromMenu()
@@ -278,15 +288,13 @@ void TestForm1Menus::previewFollowsChanges()
     trigger("Previewmenu");
     QCOMPARE(m_form->findChildren<PreviewWindow *>().size(), 1);
 
-    // The preview leaves the saving alone.
-    QVERIFY(m_form->Saving().LastResult().isEmpty());
+    // The preview puts nothing on the clipboard.
+    QVERIFY(QApplication::clipboard()->text().isEmpty());
 }
 
 void TestForm1Menus::paletteFileRoundTrip()
 {
-    auto click = [this](const QString &name) {
-        QTest::mouseClick(m_form->findChild<QWidget *>(name), Qt::LeftButton);
-    };
+    auto click = [this](const QString &name) { QTest::mouseClick(m_form->findChild<QWidget *>(name), Qt::LeftButton); };
     auto *red = m_form->findChild<QScrollBar *>(QStringLiteral("Redscroll"));
     auto *green = m_form->findChild<QScrollBar *>(QStringLiteral("Greenscroll"));
     click(QStringLiteral("Palette(5)"));
@@ -308,15 +316,13 @@ void TestForm1Menus::paletteFileRoundTrip()
     trigger("Openpalette");
 
     QVERIFY(m_messages.shown.isEmpty());
-    QCOMPARE(m_form->Palette().ColorOf(5), (Rgb{200, 77, 0}));
-    QCOMPARE(m_form->Palette().EndBox(), 20);
-    QCOMPARE(m_form->findChild<QLabel *>(QStringLiteral("Palette(20)"))->text(), QStringLiteral("E"));
-    QCOMPARE(m_form->findChild<QWidget *>(QStringLiteral("Palette(5)"))->palette().color(QPalette::Window),
-             QColor(200, 77, 0));
+    QCOMPARE(boxCaption(20), QStringLiteral("E"));
+    QCOMPARE(boxCaption(63), QStringLiteral(" "));
+    QCOMPARE(boxColor(5), QColor(200, 77, 0));
     // The selection and the armed mode are as they were; the scroll bars
     // show the selected box.
-    QCOMPARE(m_form->Editor().CurrentBox(), 9);
-    QVERIFY(m_form->Editor().CopyArmed());
+    QVERIFY(isSelected(9));
+    QCOMPARE(m_form->findChild<QPushButton *>(QStringLiteral("Command3"))->text(), QStringLiteral("Copy On"));
     QCOMPARE(red->value(), 72);
 }
 
@@ -331,10 +337,11 @@ void TestForm1Menus::badPaletteFileLeavesPaletteAlone()
     trigger("Openpalette");
 
     QCOMPARE(m_messages.Warnings().size(), 1);
-    QVERIFY2(m_messages.Warnings()[0].text.contains(QLatin1String("line 4")), qPrintable(m_messages.Warnings()[0].text));
-    QCOMPARE(m_form->Palette().ColorOf(0), (Rgb{0, 0, 0}));
-    QCOMPARE(m_form->Palette().ColorOf(1), (Rgb{8, 0, 0}));
-    QCOMPARE(m_form->Palette().EndBox(), 63);
+    QVERIFY2(m_messages.Warnings()[0].text.contains(QLatin1String("line 4")),
+             qPrintable(m_messages.Warnings()[0].text));
+    QCOMPARE(boxColor(0), QColor(0, 0, 0));
+    QCOMPARE(boxColor(1), QColor(8, 0, 0));
+    QCOMPARE(boxCaption(63), QStringLiteral("E"));
 }
 
 QTEST_MAIN(TestForm1Menus)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The Format menu: its radio items, the choice kept between runs, and the
 // save commands writing in the chosen notation.
 #include "fakesaveplatform.h"
@@ -40,10 +43,9 @@ private slots:
 private:
     std::unique_ptr<Form1> makeForm(FakeSavePlatform &fake, bool realClipboard = false)
     {
-        SavePlatform platform = fake.Platform();
-        if (realClipboard)
-            platform.clipboard = &m_clipboard;
-        auto form = std::make_unique<Form1>(platform);
+        Clipboard &clipboard = realClipboard ? static_cast<Clipboard &>(m_clipboard) : fake.clipboard;
+        auto form = std::make_unique<Form1>(
+            SavePlatform{fake.dialog, fake.openDialog, fake.messages, fake.files, clipboard, fake.runner});
         form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("Hi"));
         form->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
         return form;
@@ -82,12 +84,15 @@ void TestFormatMenu::menuFollowsPreviewWithOneRadioItemPerFormat()
     QVERIFY(menu);
     QStringList items;
     for (QAction *action : menu->actions()) {
-        items.append(action->text());
+        // As the menu shows it: "&&" is one "&", a lone "&" marks a shortcut.
+        items.append(
+            action->text().replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&'));
         QVERIFY(action->isCheckable());
         QVERIFY(action->actionGroup() && action->actionGroup()->isExclusive());
     }
-    QCOMPARE(items, QStringList({"Classic HTML (font tags)", "HTML with CSS", "Forum (BBCode)",
-                                 "Terminal (ANSI colours)", "Game chat (&#RRGGBB)"}));
+    QCOMPARE(items,
+             QStringList({"Classic HTML (font tags)", "HTML with CSS", "Forum (BBCode)", "Terminal (ANSI colours)",
+                          "Game chat (&#RRGGBB)"}));
 }
 
 void TestFormatMenu::firstRunIsClassic()
@@ -116,11 +121,16 @@ void TestFormatMenu::savesUseTheChosenFormat_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("fragment");
-    QTest::newRow("font") << "font" << "<font color=\"000000\">H<font color=\"080000\">i";
-    QTest::newRow("css") << "css" << "<span style=\"color:#000000\">H</span><span style=\"color:#080000\">i</span>";
-    QTest::newRow("bbcode") << "bbcode" << "[color=#000000]H[/color][color=#080000]i[/color]";
-    QTest::newRow("ansi") << "ansi" << "\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m";
-    QTest::newRow("hex") << "hex" << "&#000000H&#080000i";
+    QTest::newRow("font") << "font"
+                          << "<font color=\"000000\">H<font color=\"080000\">i";
+    QTest::newRow("css") << "css"
+                         << "<span style=\"color:#000000\">H</span><span style=\"color:#080000\">i</span>";
+    QTest::newRow("bbcode") << "bbcode"
+                            << "[color=#000000]H[/color][color=#080000]i[/color]";
+    QTest::newRow("ansi") << "ansi"
+                          << "\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m";
+    QTest::newRow("hex") << "hex"
+                         << "&#000000H&#080000i";
 }
 
 void TestFormatMenu::savesUseTheChosenFormat()
@@ -197,7 +207,8 @@ void TestFormatMenu::previewShowsTheChosenFormat()
         QVERIFY(formats[0].fontWeight() >= QFont::Bold);
         QVERIFY(formats[1].fontWeight() < QFont::Bold);
     } else {
-        QVERIFY(formats[0].fontPointSize() > formats[1].fontPointSize() || formats[0].font().pointSizeF() > formats[1].font().pointSizeF());
+        QVERIFY(formats[0].fontPointSize() > formats[1].fontPointSize()
+                || formats[0].font().pointSizeF() > formats[1].font().pointSizeF());
     }
 }
 

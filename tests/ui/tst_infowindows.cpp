@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The Help window (Form3), the About window (Form2), their fixed texts and
 // the artwork compiled into the widgets library.
 
@@ -63,8 +66,7 @@ struct ModalSeen
 // Runs `open`, which blocks in a modal window, and meanwhile records that
 // window, clicks `clickFirst` (if any) and then `closer`. Whatever happens,
 // a modal window still up is closed afterwards so the test cannot hang.
-ModalSeen runModal(const std::function<void()> &open, const QString &clickFirst,
-                   const QString &closer)
+ModalSeen runModal(const std::function<void()> &open, const QString &clickFirst, const QString &closer)
 {
     ModalSeen seen;
     QTimer::singleShot(0, [&] {
@@ -127,33 +129,29 @@ void TestInfoWindows::helpTopics_data()
     QTest::addColumn<IntList>("emptyLines");
     QTest::addColumn<IntList>("linesEndingWithSpace");
 
-    QTest::newRow("What's This?")
-        << "Command1" << 1 << "Huewhirler is a tool to create a more fanciful web page. "
-        << "Be sure to use an HTML 3.0 compatible web broswer such as Netscape Navigator or "
-           "Microsoft's Internet Explorer."
-        << 16 << IntList{ 2, 6, 8, 10, 12, 13, 15 } << IntList{ 1, 3 };
-    QTest::newRow("How To")
-        << "Command2" << 2
-        << "Using the palette box you draw colors starting from top left to bottom right. "
-           "Click on a color box and change it's red, green, and blue value. Next select a "
-           "different color box and change it's color value. Click on the SPREAD button and "
-           "then click on the first color box you changed. The colors will spread evenly from "
-           "the first box to the last box. You can create beautiful fades and shades. "
-        << "You may save the text to a file or to the clipboard for easy pasting." << 7
-        << IntList{ 2, 4, 6 } << IntList{ 1 };
-    QTest::newRow("HTML Code")
-        << "Command3" << 3
-        << "If you select the 'First Letter Larger' option then you must use the HTML tag "
-           "<basefont size= (your size here)>"
-        << "For more examples check out the supplied HTML code supplied with this archive." << 9
-        << IntList{ 4, 7 } << IntList{};
-    QTest::newRow("Tips")
-        << "Command4" << 4
-        << "1) Select CAPS LOCK ON and First Letter Larger. This gives an effect which appears "
-           "neatly."
-        << "5) Save To Clipboard and use your text editor. You can quickly and easily paste the "
-           "huewhirled text into your HTML code for testing!"
-        << 9 << IntList{ 2, 4, 6, 8 } << IntList{};
+    QTest::newRow("What's This?") << "Command1" << 1 << "Huewhirler is a tool to create a more fanciful web page. "
+                                  << "Be sure to use an HTML 3.0 compatible web broswer such as Netscape Navigator or "
+                                     "Microsoft's Internet Explorer."
+                                  << 16 << IntList{2, 6, 8, 10, 12, 13, 15} << IntList{1, 3};
+    QTest::newRow("How To") << "Command2" << 2
+                            << "Using the palette box you draw colors starting from top left to bottom right. "
+                               "Click on a color box and change it's red, green, and blue value. Next select a "
+                               "different color box and change it's color value. Click on the SPREAD button and "
+                               "then click on the first color box you changed. The colors will spread evenly from "
+                               "the first box to the last box. You can create beautiful fades and shades. "
+                            << "You may save the text to a file or to the clipboard for easy pasting." << 7
+                            << IntList{2, 4, 6} << IntList{1};
+    QTest::newRow("HTML Code") << "Command3" << 3
+                               << "If you select the 'First Letter Larger' option then you must use the HTML tag "
+                                  "<basefont size= (your size here)>"
+                               << "For more examples check out the supplied HTML code supplied with this archive." << 9
+                               << IntList{4, 7} << IntList{};
+    QTest::newRow("Tips") << "Command4" << 4
+                          << "1) Select CAPS LOCK ON and First Letter Larger. This gives an effect which appears "
+                             "neatly."
+                          << "5) Save To Clipboard and use your text editor. You can quickly and easily paste the "
+                             "huewhirled text into your HTML code for testing!"
+                          << 9 << IntList{2, 4, 6, 8} << IntList{};
 }
 
 void TestInfoWindows::helpTopics()
@@ -191,8 +189,7 @@ void TestInfoWindows::htmlCodeShowsTagsLiterally()
     QCOMPARE(label->textFormat(), Qt::PlainText);
     const QStringList lines = label->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.at(4), QStringLiteral("<basefont size=4>"));
-    QCOMPARE(lines.at(5),
-             QStringLiteral("<font size=+1>H<font size=-1>i! <fontsize=+1>T<fontsize=-1>here!"));
+    QCOMPARE(lines.at(5), QStringLiteral("<font size=+1>H<font size=-1>i! <fontsize=+1>T<fontsize=-1>here!"));
 }
 
 void TestInfoWindows::topicReplacesText()
@@ -215,13 +212,11 @@ void TestInfoWindows::creditsFollowTheLinePlan()
     QCOMPARE(lines.at(0), QString(50, QLatin1Char(' ')) + QStringLiteral("Huewhirler"));
     QCOMPARE(lines.at(2), QString(45, QLatin1Char(' ')) + QStringLiteral("Created in May/June 1996"));
     QCOMPARE(lines.at(5), QStringLiteral(" "));
-    QCOMPARE(linesWhere(lines, [](const QString &line) { return line.isEmpty(); }),
-             (IntList{ 2, 5, 8, 10, 13 }));
+    QCOMPARE(linesWhere(lines, [](const QString &line) { return line.isEmpty(); }), (IntList{2, 5, 8, 10, 13}));
     // The free lines carry words, indented to sit near the middle.
-    for (int number : { 4, 7, 9, 11, 12, 14 }) {
+    for (int number : {4, 7, 9, 11, 12, 14}) {
         const QString line = lines.at(number - 1);
-        QVERIFY2(line.startsWith(QStringLiteral("          ")) && !line.trimmed().isEmpty(),
-                 qPrintable(line));
+        QVERIFY2(line.startsWith(QStringLiteral("          ")) && !line.trimmed().isEmpty(), qPrintable(line));
     }
     QVERIFY(!CreditsText().contains(QLatin1Char('\r')));
 }
@@ -233,7 +228,7 @@ void TestInfoWindows::creditsNameOnlyExampleAddresses()
     static const QRegularExpression mail(QStringLiteral("[\\w.+-]+@([\\w-]+(\\.[\\w-]+)+)"));
     static const QRegularExpression www(QStringLiteral("\\bwww\\."));
     QStringList hosts;
-    for (const QRegularExpression *pattern : { &url, &mail }) {
+    for (const QRegularExpression *pattern : {&url, &mail}) {
         auto matches = pattern->globalMatch(credits);
         while (matches.hasNext())
             hosts.append(matches.next().captured(1));
@@ -256,9 +251,10 @@ void TestInfoWindows::windows_data()
     QTest::addColumn<QSize>("clientSize");
     QTest::addColumn<bool>("minimizeButton");
 
-    QTest::newRow("Help") << "Form3" << "HELP!!!" << QPoint(60, 33) << QSize(538, 393) << true;
-    QTest::newRow("About") << "Form2" << "About Huewhirler" << QPoint(118, 97) << QSize(446, 294)
-                           << false;
+    QTest::newRow("Help") << "Form3"
+                          << "HELP!!!" << QPoint(60, 33) << QSize(538, 393) << true;
+    QTest::newRow("About") << "Form2"
+                           << "About Huewhirler" << QPoint(118, 97) << QSize(446, 294) << false;
 }
 
 void TestInfoWindows::windows()
@@ -291,16 +287,24 @@ void TestInfoWindows::controls_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("Help Command1") << "Form3" << "Command1" << QRect(8, 8, 81, 33) << "What's This?";
-    QTest::newRow("Help Command2") << "Form3" << "Command2" << QRect(112, 8, 81, 33) << "How To";
-    QTest::newRow("Help Command3") << "Form3" << "Command3" << QRect(224, 8, 81, 33) << "HTML Code";
-    QTest::newRow("Help Command4") << "Form3" << "Command4" << QRect(336, 8, 81, 33) << "Tips";
-    QTest::newRow("Help Command5") << "Form3" << "Command5" << QRect(448, 8, 81, 33) << "Quit";
-    QTest::newRow("Help Label1") << "Form3" << "Label1" << QRect(8, 56, 521, 329) << "";
-    QTest::newRow("About Label1") << "Form2" << "Label1" << QRect(8, 8, 425, 225) << "";
-    QTest::newRow("About Command1")
-        << "Form2" << "Command1" << QRect(0, 248, 441, 33)
-        << "OK! OK! OK! OK! OK! OK! OK! OK! OK! OK! OK! OK!";
+    // "What's This?" grows to fit its caption in Liberation Sans.
+    QTest::newRow("Help Command1") << "Form3"
+                                   << "Command1" << QRect(8, 8, 89, 33) << "What's This?";
+    QTest::newRow("Help Command2") << "Form3"
+                                   << "Command2" << QRect(112, 8, 81, 33) << "How To";
+    QTest::newRow("Help Command3") << "Form3"
+                                   << "Command3" << QRect(224, 8, 81, 33) << "HTML Code";
+    QTest::newRow("Help Command4") << "Form3"
+                                   << "Command4" << QRect(336, 8, 81, 33) << "Tips";
+    QTest::newRow("Help Command5") << "Form3"
+                                   << "Command5" << QRect(448, 8, 81, 33) << "Quit";
+    QTest::newRow("Help Label1") << "Form3"
+                                 << "Label1" << QRect(8, 56, 521, 329) << "";
+    QTest::newRow("About Label1") << "Form2"
+                                  << "Label1" << QRect(8, 8, 425, 225) << "";
+    QTest::newRow("About Command1") << "Form2"
+                                    << "Command1" << QRect(0, 248, 441, 33)
+                                    << "OK! OK! OK! OK! OK! OK! OK! OK! OK! OK! OK! OK!";
 }
 
 void TestInfoWindows::controls()
@@ -333,8 +337,7 @@ void TestInfoWindows::helpColoursAndFonts()
     Form3 help;
     help.show();
     QLabel *label = label1(&help);
-    QCOMPARE(label->palette().color(QPalette::WindowText),
-             QApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(label->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
 
     // What is painted, not just what is set.
     const QImage window = help.grab().toImage();
@@ -373,10 +376,14 @@ void TestInfoWindows::closingDestroys_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("closer"); // a button, or empty for the frame's close
 
-    QTest::newRow("Help Quit") << "Form3" << "Command5";
-    QTest::newRow("Help frame") << "Form3" << "";
-    QTest::newRow("About OK") << "Form2" << "Command1";
-    QTest::newRow("About frame") << "Form2" << "";
+    QTest::newRow("Help Quit") << "Form3"
+                               << "Command5";
+    QTest::newRow("Help frame") << "Form3"
+                                << "";
+    QTest::newRow("About OK") << "Form2"
+                              << "Command1";
+    QTest::newRow("About frame") << "Form2"
+                                 << "";
 }
 
 void TestInfoWindows::closingDestroys()
@@ -401,8 +408,8 @@ void TestInfoWindows::showHelpIsModalAndFresh()
     QWidget mainWindow;
     mainWindow.show();
 
-    const ModalSeen first = runModal([&] { Form3::ShowHelp(&mainWindow); },
-                                     QStringLiteral("Command4"), QStringLiteral("Command5"));
+    const ModalSeen first =
+        runModal([&] { Form3::ShowHelp(&mainWindow); }, QStringLiteral("Command4"), QStringLiteral("Command5"));
     QCOMPARE(first.className, QStringLiteral("Form3"));
     QCOMPARE(first.modality, Qt::ApplicationModal);
     QCOMPARE(first.parent, &mainWindow);
@@ -410,8 +417,7 @@ void TestInfoWindows::showHelpIsModalAndFresh()
     QCOMPARE(first.textAfterClick, TipsText());
     QVERIFY(first.window.isNull()); // Quit ended the wait and destroyed the window
 
-    const ModalSeen second = runModal([&] { Form3::ShowHelp(&mainWindow); }, QString(),
-                                      QStringLiteral("Command5"));
+    const ModalSeen second = runModal([&] { Form3::ShowHelp(&mainWindow); }, QString(), QStringLiteral("Command5"));
     QCOMPARE(second.className, QStringLiteral("Form3"));
     QVERIFY(second.textAtOpen.isEmpty());
     QVERIFY(second.window.isNull());
@@ -422,8 +428,7 @@ void TestInfoWindows::showAboutIsModalWithCredits()
     QWidget mainWindow;
     mainWindow.show();
 
-    const ModalSeen seen = runModal([&] { Form2::ShowAbout(&mainWindow); }, QString(),
-                                    QStringLiteral("Command1"));
+    const ModalSeen seen = runModal([&] { Form2::ShowAbout(&mainWindow); }, QString(), QStringLiteral("Command1"));
     QCOMPARE(seen.className, QStringLiteral("Form2"));
     QCOMPARE(seen.modality, Qt::ApplicationModal);
     QCOMPARE(seen.parent, &mainWindow);

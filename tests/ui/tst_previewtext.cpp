@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The preview of a text being edited. PreviewText keeps the whole
 // fragment's length and the start of the text as the text box changes;
 // after every kind of edit, and its undo and redo, both must equal what
 // Form1::Text() gives, for every set of options. Then the real window: the
 // preview follows typing and option toggles.
 
+#include "fakesaveplatform.h"
 #include "form1.h"
 #include "html/buildhtml.h"
 #include "html/fragmentpreview.h"
@@ -40,9 +44,10 @@ const QString Pair = codePoint(0x1F600);
 // surrogate pairs.
 QString longText()
 {
-    const QStringList words = {QStringLiteral("Colour"), QStringLiteral("a"), QStringLiteral("straße"),
-                               Pair, QStringLiteral("é") + Pair, codePoint(0x10428) + QStringLiteral("x"),
-                               QStringLiteral("whirl"), QStringLiteral("\u00A0nbsp")};
+    const QStringList words = {QStringLiteral("Colour"),   QStringLiteral("a"),
+                               QStringLiteral("straße"),   Pair,
+                               QStringLiteral("é") + Pair, codePoint(0x10428) + QStringLiteral("x"),
+                               QStringLiteral("whirl"),    QStringLiteral("\u00A0nbsp")};
     QString text;
     for (int line = 0; line < 2000; ++line) {
         if (line % 7 == 3) {
@@ -111,12 +116,13 @@ private:
     void compareWithText(const PreviewText &counted);
     PreviewWindow *openPreview();
 
+    FakeSavePlatform m_fake;
     std::unique_ptr<Form1> m_form;
 };
 
 void TestPreviewText::init()
 {
-    m_form = std::make_unique<Form1>();
+    m_form = std::make_unique<Form1>(m_fake.Platform());
 }
 
 void TestPreviewText::cleanup()
@@ -142,8 +148,8 @@ void TestPreviewText::edits_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("where");
     QTest::addColumn<int>("offset");
-    QTest::addColumn<int>("selected"); // characters selected forward; -1: to the end
-    QTest::addColumn<int>("key");      // pressed, or 0
+    QTest::addColumn<int>("selected");   // characters selected forward; -1: to the end
+    QTest::addColumn<int>("key");        // pressed, or 0
     QTest::addColumn<QString>("pasted"); // over the selection, unless a key is pressed
 
     const QString text = longText();
@@ -159,31 +165,31 @@ void TestPreviewText::edits_data()
     QTest::newRow("line break at the start") << text << int(Start) << 0 << 0 << int(Qt::Key_Return) << QString();
     QTest::newRow("line break at the end") << text << int(End) << 0 << 0 << int(Qt::Key_Return) << QString();
     QTest::newRow("lines joined by backspace")
-            << text << int(MiddleLineStart) << 0 << 0 << int(Qt::Key_Backspace) << QString();
-    QTest::newRow("lines joined by delete")
-            << text << int(MiddleLineEnd) << 0 << 0 << int(Qt::Key_Delete) << QString();
+        << text << int(MiddleLineStart) << 0 << 0 << int(Qt::Key_Backspace) << QString();
+    QTest::newRow("lines joined by delete") << text << int(MiddleLineEnd) << 0 << 0 << int(Qt::Key_Delete) << QString();
     QTest::newRow("paste over a selection across lines")
-            << text << int(Middle) << -20 << 3000 << 0
-            << QStringLiteral("pasted\r\ntext\nwith\rbreaks \u2028and a separator ");
+        << text << int(Middle) << -20 << 3000 << 0
+        << QStringLiteral("pasted\r\ntext\nwith\rbreaks \u2028and a separator ");
     QTest::newRow("paste over the start, across the cut")
-            << text << int(Start) << 5 << 30000 << 0 << QStringLiteral("short\n");
+        << text << int(Start) << 5 << 30000 << 0 << QStringLiteral("short\n");
     QTest::newRow("long paste at the end") << text << int(End) << 0 << 0 << 0 << text;
     QTest::newRow("empty lines pasted") << text << int(MiddleLineEnd) << 0 << 0 << 0 << QStringLiteral("\n\n\n");
     QTest::newRow("selection deleted") << text << int(Middle) << 0 << 5000 << int(Qt::Key_Delete) << QString();
     QTest::newRow("everything deleted") << text << int(Start) << 0 << -1 << int(Qt::Key_Delete) << QString();
     QTest::newRow("everything replaced") << text << int(Start) << 0 << -1 << 0 << QStringLiteral("new\ntext");
     QTest::newRow("no-break space and line separator kept")
-            << text << int(Start) << 3 << 0 << 0 << QStringLiteral("\u00A0x\u2028y");
+        << text << int(Start) << 3 << 0 << 0 << QStringLiteral("\u00A0x\u2028y");
     QTest::newRow("pair typed") << text << int(Middle) << 0 << 0 << 0 << Pair;
     QTest::newRow("pair split by a line break")
-            << QStringLiteral("ab") + Pair + text << int(Start) << 3 << 0 << int(Qt::Key_Return) << QString();
+        << QStringLiteral("ab") + Pair + text << int(Start) << 3 << 0 << int(Qt::Key_Return) << QString();
     QTest::newRow("low half pasted after a lone high half")
-            << QStringLiteral("a") + Pair.left(1) + u' ' + text << int(Start) << 2 << 0 << 0 << Pair.right(1);
+        << QStringLiteral("a") + Pair.left(1) + u' ' + text << int(Start) << 2 << 0 << 0 << Pair.right(1);
     QTest::newRow("pair ends where the cut falls")
-            << cutText + Pair + text << int(Start) << 0 << 0 << 0 << QStringLiteral("b");
+        << cutText + Pair + text << int(Start) << 0 << 0 << 0 << QStringLiteral("b");
     QTest::newRow("line break moved onto the cut")
-            << cutText + QStringLiteral("b\n") + text << int(Start) << 0 << 1 << int(Qt::Key_Delete) << QString();
-    QTest::newRow("first edit of a short text") << QStringLiteral("Hi") << int(End) << 0 << 0 << int(Qt::Key_A) << QString();
+        << cutText + QStringLiteral("b\n") + text << int(Start) << 0 << 1 << int(Qt::Key_Delete) << QString();
+    QTest::newRow("first edit of a short text")
+        << QStringLiteral("Hi") << int(End) << 0 << 0 << int(Qt::Key_A) << QString();
     QTest::newRow("typed into an empty text") << QString() << int(Start) << 0 << 0 << int(Qt::Key_A) << QString();
 }
 
@@ -306,6 +312,7 @@ void TestPreviewText::previewFollowsTyping()
     QVERIFY(preview);
     box->moveCursor(QTextCursor::Start);
 
+    const PaletteModel startPalette; // the window's, untouched here
     const QList<int> keys = {Qt::Key_H, Qt::Key_Return, Qt::Key_I, Qt::Key_Space, Qt::Key_Backspace};
     for (int key : keys) {
         QTest::keyClick(box, Qt::Key(key));
@@ -314,7 +321,7 @@ void TestPreviewText::previewFollowsTyping()
 
         // What a preview given the whole text shows.
         const QString text = m_form->Text();
-        PreviewWindow whole([&] { return PreviewSource{text, m_form->Options(), m_form->Palette()}; });
+        PreviewWindow whole([&] { return PreviewSource{text, m_form->Options(), startPalette}; });
         whole.UpdateNow();
         QCOMPARE(statusLine(preview), statusLine(&whole));
         QVERIFY(statusLine(preview).contains(QLatin1String("Showing the first")));

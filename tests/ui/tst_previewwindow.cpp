@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The preview window: what its page shows (colours, sizes and markup per
 // character, as a browser shows the fragment), its status line, the cut of
 // a long text, and how updates are coalesced.
@@ -7,6 +10,7 @@
 #include "previewwindow.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
@@ -108,6 +112,7 @@ private slots:
     void updateFollowsTheLatestState();
     void sourceIsOnlyRead();
     void showPreviewOpensOneWindow();
+    void toldToAssistiveTechnologyAsAWindow();
 };
 
 void TestPreviewWindow::windowAndPage()
@@ -173,14 +178,14 @@ void TestPreviewWindow::userMarkup_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("bold");
 
-    QTest::newRow("interpreted without colour tags")
-            << "<B>bold</B> x" << false << "bold x" << "bold";
+    QTest::newRow("interpreted without colour tags") << "<B>bold</B> x" << false << "bold x"
+                                                     << "bold";
     // Each character's colour tag breaks the user's tags apart, so a
     // browser shows them as typed.
-    QTest::newRow("shown as typed between colour tags")
-            << "<B>bold</B> x" << true << "<B>bold</B> x" << "";
-    QTest::newRow("comment hidden, entity read")
-            << "a<!-- note -->&amp;b" << false << "a&b" << "";
+    QTest::newRow("shown as typed between colour tags") << "<B>bold</B> x" << true << "<B>bold</B> x"
+                                                        << "";
+    QTest::newRow("comment hidden, entity read") << "a<!-- note -->&amp;b" << false << "a&b"
+                                                 << "";
 }
 
 void TestPreviewWindow::userMarkup()
@@ -257,10 +262,8 @@ void TestPreviewWindow::status_data()
 
     QTest::newRow("empty") << QString() << true << "Fragment: 0 characters.";
     QTest::newRow("one") << QStringLiteral("a") << false << "Fragment: 1 character.";
-    QTest::newRow("line break counts as one space")
-            << QStringLiteral("ab\r\n") << false << "Fragment: 3 characters.";
-    QTest::newRow("thousands grouped")
-            << QString(100, u'x') << true << "Fragment: 2,200 characters.";
+    QTest::newRow("line break counts as one space") << QStringLiteral("ab\r\n") << false << "Fragment: 3 characters.";
+    QTest::newRow("thousands grouped") << QString(100, u'x') << true << "Fragment: 2,200 characters.";
 }
 
 void TestPreviewWindow::status()
@@ -300,22 +303,20 @@ void TestPreviewWindow::hostileTextShowsInTime_data()
     const auto filled = [](const QString &unit, const QString &head = QString()) {
         return (head + unit.repeated(PreviewTextLimit / unit.size())).left(PreviewTextLimit);
     };
-    QTest::newRow("huge cellpadding")
-            << QStringLiteral("<table cellpadding=99999999><tr><td>Q</td></tr></table>");
+    QTest::newRow("huge cellpadding") << QStringLiteral("<table cellpadding=99999999><tr><td>Q</td></tr></table>");
     QTest::newRow("huge cellspacing and border")
-            << QStringLiteral("<table cellspacing=99999999 border=99999999><tr><td>Q</table>");
+        << QStringLiteral("<table cellspacing=99999999 border=99999999><tr><td>Q</table>");
     QTest::newRow("20 nested tables") << QStringLiteral("<table><tr><td>").repeated(20) + u'Q';
     QTest::newRow("nested tables to the cut") << filled(QStringLiteral("<table><tr><td>Q"));
-    QTest::newRow("colspan rows")
-            << filled(QStringLiteral("<tr><td colspan=1000>Q"), QStringLiteral("<table>"));
+    QTest::newRow("colspan rows") << filled(QStringLiteral("<tr><td colspan=1000>Q"), QStringLiteral("<table>"));
     QTest::newRow("a row of cells") << filled(QStringLiteral("<td>Q"), QStringLiteral("<table><tr>"));
     QTest::newRow("nested lists") << filled(QStringLiteral("<ul><li>Q"));
     QTest::newRow("nested quotations") << filled(QStringLiteral("<blockquote>Q"));
     QTest::newRow("headings") << filled(QStringLiteral("<h1>Q"));
-    QTest::newRow("huge style lengths")
-            << filled(QStringLiteral("<p style=\"margin-left:99999999px;letter-spacing:9e9px;font-size:9e9px\">Q"));
-    QTest::newRow("huge style sheet")
-            << filled(QStringLiteral("Q "), QStringLiteral("<style>*{padding:99999999px;line-height:99999}</style>"));
+    QTest::newRow("huge style lengths") << filled(
+        QStringLiteral("<p style=\"margin-left:99999999px;letter-spacing:9e9px;font-size:9e9px\">Q"));
+    QTest::newRow("huge style sheet") << filled(
+        QStringLiteral("Q "), QStringLiteral("<style>*{padding:99999999px;line-height:99999}</style>"));
     QTest::newRow("huge images") << filled(QStringLiteral("<img width=99999999 height=99999999>Q"));
     QTest::newRow("huge rules") << filled(QStringLiteral("<hr width=99999999 size=99999999>Q"));
     QTest::newRow("many font faces") << [] {
@@ -377,11 +378,14 @@ void TestPreviewWindow::pageIsReadInTheBackground()
     source.options = ConvertOptions{true, false, true};
     PreviewWindow window(source.callback());
     bool readingAfterUpdate = false;
-    connect(&window, &PreviewWindow::Updated, &window, [&] {
-        readingAfterUpdate = window.UpdatePending();
-        source.text = QStringLiteral("second ").repeated(2000); // overtakes the page being read
-        window.ScheduleUpdate();
-    }, Qt::SingleShotConnection);
+    connect(
+        &window, &PreviewWindow::Updated, &window,
+        [&] {
+            readingAfterUpdate = window.UpdatePending();
+            source.text = QStringLiteral("second ").repeated(2000); // overtakes the page being read
+            window.ScheduleUpdate();
+        },
+        Qt::SingleShotConnection);
 
     window.ScheduleUpdate();
     QTRY_VERIFY(readingAfterUpdate);
@@ -455,6 +459,46 @@ void TestPreviewWindow::showPreviewOpensOneWindow()
     PreviewWindow *second = PreviewWindow::ShowPreview(preview, source.callback(), &owner);
     QVERIFY(second);
     QCOMPARE(preview.data(), second);
+}
+
+void TestPreviewWindow::toldToAssistiveTechnologyAsAWindow()
+{
+    Source source;
+    source.text = QStringLiteral("Hi");
+    PreviewWindow window(source.callback());
+    window.UpdateNow();
+    window.show();
+
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(&window);
+    QVERIFY(top);
+    QCOMPARE(top->role(), QAccessible::Window);
+    QCOMPARE(top->text(QAccessible::Name), QStringLiteral("Huewhirler Preview"));
+
+    QAccessibleInterface *pageIface = QAccessible::queryAccessibleInterface(page(&window));
+    QVERIFY(pageIface);
+    QCOMPARE(pageIface->text(QAccessible::Name), QStringLiteral("Preview page"));
+    QVERIFY(pageIface->state().readOnly);
+    QVERIFY(pageIface->textInterface());
+    QCOMPARE(pageIface->textInterface()->text(0, pageIface->textInterface()->characterCount()), QStringLiteral("Hi"));
+    QVERIFY(top->indexOfChild(pageIface) >= 0);
+
+    // The status line is read out as it stands, and follows each update.
+    auto *statusLabel = window.findChild<QLabel *>(QStringLiteral("PreviewStatus"));
+    QAccessibleInterface *status = QAccessible::queryAccessibleInterface(statusLabel);
+    QVERIFY(status);
+    QCOMPARE(status->role(), QAccessible::StatusBar);
+    QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Fragment: 2 characters."));
+    QVERIFY(top->indexOfChild(status) >= 0);
+    source.text = QStringLiteral("Hello");
+    window.UpdateNow();
+    QCOMPARE(status->text(QAccessible::Name), statusLine(&window));
+    QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Fragment: 5 characters."));
+
+    // Only the preview's own status line is a status bar.
+    QWidget other;
+    auto *label = new QLabel(QStringLiteral("Fragment"), &other);
+    label->setObjectName(QStringLiteral("PreviewStatus"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->role(), QAccessible::StaticText);
 }
 
 QTEST_MAIN(TestPreviewWindow)

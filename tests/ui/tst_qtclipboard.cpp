@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The real clipboard under the offscreen platform. It is shared by the whole
 // process, so every test starts and ends with it cleared.
 
@@ -105,8 +108,8 @@ void TestQtClipboard::emptyTextGivesAnEmptyText()
 
 void TestQtClipboard::nonAsciiAndEmojiArriveUnchanged()
 {
-    const QString text = QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C ")
-                         + QString::fromUcs4(U"\U0001F3A8\U0001F44D\U0001F3FD");
+    const QString text =
+        QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C ") + QString::fromUcs4(U"\U0001F3A8\U0001F44D\U0001F3FD");
     QtClipboard qtClipboard;
     qtClipboard.SetFragment(plain(text));
     QCOMPARE(clipboard()->text(), text);
@@ -127,9 +130,7 @@ void TestQtClipboard::saveToClipboardPutsTheFragment()
     putRichContent();
     FakeSavePlatform fake;
     QtClipboard qtClipboard;
-    SavePlatform platform = fake.Platform();
-    platform.clipboard = &qtClipboard;
-    SaveCommands commands(platform);
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, qtClipboard, fake.runner);
     ConvertOptions options;
     options.Colorize = true;
     commands.SaveToClipboard(QStringLiteral("Hi"), options, PaletteModel());
@@ -147,9 +148,7 @@ void TestQtClipboard::pasteGetsTheFragmentOfTheMomentOfSaving()
     // text, options and palette: later changes must not reach a paste.
     FakeSavePlatform fake;
     QtClipboard qtClipboard;
-    SavePlatform platform = fake.Platform();
-    platform.clipboard = &qtClipboard;
-    SaveCommands commands(platform);
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, qtClipboard, fake.runner);
     QString text = QStringLiteral("Hi");
     ConvertOptions options;
     options.Colorize = true;

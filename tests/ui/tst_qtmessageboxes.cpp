@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The real message boxes, answered while they are up.
 
 #include "modaldriver.h"
@@ -107,8 +110,8 @@ void TestQtMessageBoxes::questionAnswers()
 {
     QFETCH(int, how);
     QFETCH(bool, yes);
-    const std::function<void(QMessageBox *)> answers[] = {
-        click(QMessageBox::Yes), click(QMessageBox::No), press(Qt::Key_Return), press(Qt::Key_Escape)};
+    const std::function<void(QMessageBox *)> answers[] = {click(QMessageBox::Yes), click(QMessageBox::No),
+                                                          press(Qt::Key_Return), press(Qt::Key_Escape)};
 
     Seen seen;
     ModalDriver driver({recordAndAnswer(seen, answers[how])});
@@ -168,8 +171,10 @@ void TestQtMessageBoxes::messagesShowTheirCharacters_data()
     QTest::addColumn<bool>("question");
     QTest::addColumn<QString>("message");
     // A palette file's bad value is quoted in the message as it stands.
-    QTest::newRow("heading in a warning") << false
-        << QStringLiteral("Could not open the palette file: line 2: the green value \"<h1>Big</h1>\" is not a whole number.");
+    QTest::newRow("heading in a warning")
+        << false
+        << QStringLiteral(
+               "Could not open the palette file: line 2: the green value \"<h1>Big</h1>\" is not a whole number.");
     QTest::newRow("markup alone in a warning") << false << QStringLiteral("<b>x</b>");
     QTest::newRow("entity in a question") << true << QStringLiteral("&lt;b&gt; & <i>");
 }

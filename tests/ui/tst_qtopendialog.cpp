@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The real open dialog for palettes: its two file types, what each lists,
 // and the path it hands back (or the cancel).
 
@@ -80,9 +83,9 @@ void TestQtOpenDialog::eachTypeListsItsFiles()
     QTRY_COMPARE(listedFiles(dialog), (QStringList{QStringLiteral("sea.gpl"), QStringLiteral("sunset.gpl")}));
 
     dialog.selectNameFilter(dialog.nameFilters().at(1));
-    QTRY_COMPARE(listedFiles(dialog), (QStringList{QStringLiteral("README"), QStringLiteral("notes.txt"),
-                                                   QStringLiteral("sea.gpl"), QStringLiteral("sunset.gpl"),
-                                                   QStringLiteral("sunset.gpl.txt")}));
+    QTRY_COMPARE(listedFiles(dialog),
+                 (QStringList{QStringLiteral("README"), QStringLiteral("notes.txt"), QStringLiteral("sea.gpl"),
+                              QStringLiteral("sunset.gpl"), QStringLiteral("sunset.gpl.txt")}));
     QCOMPARE(comboIndex(dialog), 1);
     dialog.close();
 }

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The real save dialog: its list of file types, what each type lists, and
 // the path it hands back (or the cancel).
 
 #include "filedialogprobe.h"
 #include "modaldriver.h"
+#include "output/palettefilecommands.h"
 #include "output/savecommands.h"
 #include "platform/qtsaveplatform.h"
 
@@ -10,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -23,6 +28,27 @@ void typeFileName(QFileDialog &dialog, const QString &path)
 {
     if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
         edit->setText(path);
+}
+
+QLineEdit *nameEdit(QFileDialog &dialog)
+{
+    return dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+}
+
+// What a showing of the dialog offered before it was answered.
+struct Offer
+{
+    QString folder;
+    QString name;
+    QString selectedName;
+    int typeIndex = -2;
+};
+
+Offer offerOf(QFileDialog &dialog)
+{
+    QLineEdit *edit = nameEdit(dialog);
+    return Offer{dialog.directory().absolutePath(), edit ? edit->text() : QStringLiteral("<no edit>"),
+                 edit ? edit->selectedText() : QString(), comboIndex(dialog)};
 }
 
 const QStringList Descriptions = {
@@ -43,6 +69,9 @@ private slots:
     void chosenExistingFileIsReturnedWithoutAQuestion();
     void newPathIsReturned();
     void cancelReturnsNothing();
+    void nextShowingReturnsToTheLastPath_data();
+    void nextShowingReturnsToTheLastPath();
+    void cancelKeepsTheLastPath();
 };
 
 void TestQtSaveDialog::typesReadAsGivenWithTextFilesPreselected()
@@ -56,8 +85,7 @@ void TestQtSaveDialog::typesReadAsGivenWithTextFilesPreselected()
     QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
     QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
     QVERIFY(dialog.defaultSuffix().isEmpty());
-    QCOMPARE(QtSaveDialog::NameFilter({Descriptions[0], QStringLiteral("*.*")}),
-             QStringLiteral("All Files (*.*) (*)"));
+    QCOMPARE(QtSaveDialog::NameFilter({Descriptions[0], QStringLiteral("*.*")}), QStringLiteral("All Files (*.*) (*)"));
 }
 
 void TestQtSaveDialog::eachTypeListsItsFiles()
@@ -75,9 +103,9 @@ void TestQtSaveDialog::eachTypeListsItsFiles()
     QTRY_COMPARE(listedFiles(dialog), QStringList{QStringLiteral("notes.txt")});
 
     dialog.selectNameFilter(dialog.nameFilters().at(0));
-    QTRY_COMPARE(listedFiles(dialog), (QStringList{QStringLiteral("Makefile"), QStringLiteral("README"),
-                                                   QStringLiteral("notes.txt"), QStringLiteral("page.html"),
-                                                   QStringLiteral("run.bat")}));
+    QTRY_COMPARE(listedFiles(dialog),
+                 (QStringList{QStringLiteral("Makefile"), QStringLiteral("README"), QStringLiteral("notes.txt"),
+                              QStringLiteral("page.html"), QStringLiteral("run.bat")}));
 
     dialog.selectNameFilter(dialog.nameFilters().at(2));
     QTRY_COMPARE(listedFiles(dialog), QStringList{QStringLiteral("run.bat")});
@@ -154,6 +182,126 @@ void TestQtSaveDialog::cancelReturnsNothing()
     QVERIFY2(driver.unexpected.isEmpty(), qPrintable(driver.unexpected.join(", ")));
     QCOMPARE(driver.handled, 1);
     QVERIFY(!chosen.has_value());
+}
+
+void TestQtSaveDialog::nextShowingReturnsToTheLastPath_data()
+{
+    QTest::addColumn<bool>("paletteFirst"); // Save Palette first, then Save To File
+    QTest::addColumn<QString>("firstPath"); // under the temporary folder
+    QTest::addColumn<bool>("written");      // whether a file was made there
+    QTest::addColumn<QString>("removed");   // a folder removed in between
+    QTest::addColumn<QString>("expectedFolder");
+    QTest::addColumn<QString>("expectedName");
+
+    QTest::newRow("new file") << false << "out/page.txt" << false << ""
+                              << "out"
+                              << "page.txt";
+    QTest::newRow("written file") << false << "out/page.txt" << true << ""
+                                  << "out"
+                                  << "page.txt";
+    QTest::newRow("name without a type") << false << "out/page" << false << ""
+                                         << "out"
+                                         << "page";
+    QTest::newRow("folder gone since") << false << "out/deep/page.txt" << true << "out/deep"
+                                       << "out"
+                                       << "page.txt";
+    QTest::newRow("palette, then text") << true << "out/sunset.gpl" << true << ""
+                                        << "out"
+                                        << "sunset.gpl";
+}
+
+void TestQtSaveDialog::nextShowingReturnsToTheLastPath()
+{
+    QFETCH(bool, paletteFirst);
+    QFETCH(QString, firstPath);
+    QFETCH(bool, written);
+    QFETCH(QString, removed);
+    QFETCH(QString, expectedFolder);
+    QFETCH(QString, expectedName);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString first = dir.filePath(firstPath);
+    QVERIFY(QDir().mkpath(QFileInfo(first).absolutePath()));
+    if (written)
+        QVERIFY(put(first, "old"));
+
+    Offer firstOffer;
+    Offer secondOffer;
+    ModalDriver driver({[&](QWidget *widget) {
+                            auto *dialog = qobject_cast<QFileDialog *>(widget);
+                            if (!dialog)
+                                return;
+                            firstOffer = offerOf(*dialog);
+                            typeFileName(*dialog, first);
+                            static_cast<QDialog *>(dialog)->accept();
+                        },
+                        [&](QWidget *widget) {
+                            auto *dialog = qobject_cast<QFileDialog *>(widget);
+                            if (!dialog)
+                                return;
+                            secondOffer = offerOf(*dialog);
+                            // Saved as offered, without typing anything.
+                            static_cast<QDialog *>(dialog)->accept();
+                        }});
+    driver.start();
+    QtSaveDialog saveDialog(nullptr);
+    const std::optional<QString> firstChosen = paletteFirst
+        ? saveDialog.AskSavePath(PaletteFileCommands::FileTypes(), PaletteFileCommands::PreselectedFileType)
+        : saveDialog.AskSavePath(SaveCommands::FileTypes(), SaveCommands::PreselectedFileType);
+    QCOMPARE(firstChosen.value_or(QStringLiteral("<cancel>")), first);
+    QCOMPARE(saveDialog.LastPath(), first);
+    if (!removed.isEmpty())
+        QVERIFY(QDir(dir.filePath(removed)).removeRecursively());
+    const std::optional<QString> secondChosen =
+        saveDialog.AskSavePath(SaveCommands::FileTypes(), SaveCommands::PreselectedFileType);
+
+    QVERIFY2(driver.unexpected.isEmpty(), qPrintable(driver.unexpected.join(", ")));
+    QCOMPARE(driver.handled, 2);
+    QCOMPARE(firstOffer.name, QString());
+    const QString folder = dir.filePath(expectedFolder);
+    QCOMPARE(secondOffer.folder, folder);
+    QCOMPARE(secondOffer.name, expectedName);
+    // Typing a new name replaces the old one.
+    QCOMPARE(secondOffer.selectedName, expectedName);
+    // The types are offered as ever, Text Files chosen; the name keeps its
+    // ending whatever the type.
+    QCOMPARE(secondOffer.typeIndex, SaveCommands::PreselectedFileType);
+    QCOMPARE(secondChosen.value_or(QStringLiteral("<cancel>")), QDir(folder).filePath(expectedName));
+}
+
+void TestQtSaveDialog::cancelKeepsTheLastPath()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("kept.txt"));
+    Offer third;
+    ModalDriver driver({[&](QWidget *widget) {
+                            auto *dialog = qobject_cast<QFileDialog *>(widget);
+                            typeFileName(*dialog, path);
+                            static_cast<QDialog *>(dialog)->accept();
+                        },
+                        [&](QWidget *widget) {
+                            auto *dialog = qobject_cast<QFileDialog *>(widget);
+                            // Another name typed, then Cancel.
+                            typeFileName(*dialog, dir.filePath(QStringLiteral("dropped.txt")));
+                            dialog->reject();
+                        },
+                        [&](QWidget *widget) {
+                            auto *dialog = qobject_cast<QFileDialog *>(widget);
+                            third = offerOf(*dialog);
+                            dialog->reject();
+                        }});
+    driver.start();
+    QtSaveDialog saveDialog(nullptr);
+    for (int showing = 0; showing < 3; ++showing)
+        saveDialog.AskSavePath(SaveCommands::FileTypes(), SaveCommands::PreselectedFileType);
+
+    QVERIFY2(driver.unexpected.isEmpty(), qPrintable(driver.unexpected.join(", ")));
+    QCOMPARE(driver.handled, 3);
+    QCOMPARE(saveDialog.LastPath(), path);
+    QCOMPARE(third.folder, dir.path());
+    QCOMPARE(third.name, QStringLiteral("kept.txt"));
 }
 
 QTEST_MAIN(TestQtSaveDialog)

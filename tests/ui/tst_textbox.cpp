@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 // The text box (Text1) with a line of 1 MiB, pasted into the real window:
 // it still shows the text, scrolls to its end, takes keys and the mouse
 // there, and hands over the text exactly as typed. Time is bounded only to
 // catch a hang.
+#include "fakesaveplatform.h"
 #include "form1.h"
 
 #include <QApplication>
@@ -92,12 +96,13 @@ private slots:
 private:
     void paste(const QString &text);
     QPlainTextEdit *m_edit = nullptr;
+    FakeSavePlatform m_fake;
     std::unique_ptr<Form1> m_form;
 };
 
 void TestTextBox::init()
 {
-    m_form = std::make_unique<Form1>();
+    m_form = std::make_unique<Form1>(m_fake.Platform());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_edit = m_form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
@@ -124,8 +129,8 @@ void TestTextBox::showsAndScrollsToEnd_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("words") << words(LineChars, latin(), QStringLiteral(" "));
     QTest::newRow("no space") << words(LineChars, latin(), QString());
-    QTest::newRow("four scripts")
-        << words(LineChars, latin() + QStringLiteral("αβγδεζηθאבגדהוזابتثجحخ"), QStringLiteral(" "));
+    QTest::newRow("four scripts") << words(LineChars, latin() + QStringLiteral("αβγδεζηθאבגדהוזابتثجحخ"),
+                                           QStringLiteral(" "));
 }
 
 void TestTextBox::showsAndScrollsToEnd()
@@ -161,8 +166,7 @@ void TestTextBox::cursorFollowsTheText()
         QTextCursor cursor = m_edit->textCursor();
         cursor.setPosition(position);
         m_edit->setTextCursor(cursor);
-        const qreal expected = m_edit->document()->documentMargin()
-            + metrics.horizontalAdvance(line.left(position));
+        const qreal expected = m_edit->document()->documentMargin() + metrics.horizontalAdvance(line.left(position));
         const qreal shown = m_edit->cursorRect().left() + m_edit->horizontalScrollBar()->value();
         // Within a pixel or two, and a few more far out where the sum of
         // many pieces' sub-pixel advances may part from one long run's.

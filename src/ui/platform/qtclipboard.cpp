@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "platform/qtsaveplatform.h"
 
 #include "html/conversion.h"
@@ -20,8 +23,7 @@ class FragmentMimeData : public QMimeData
 public:
     explicit FragmentMimeData(FragmentRecipe recipe)
         : m_recipe(std::move(recipe))
-    {
-    }
+    { }
 
     QStringList formats() const override
     {

@@ -1,6 +1,11 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "platform/qtsaveplatform.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -29,12 +34,25 @@ std::optional<QString> chosenPath(QFileDialog &dialog)
     return files.first();
 }
 
+// The folder, or the nearest one above it that still exists: a folder
+// chosen earlier may have gone since.
+QString existingFolder(const QString &path)
+{
+    QFileInfo folder(path);
+    while (!folder.isDir()) {
+        const QString parent = folder.absolutePath();
+        if (parent == folder.absoluteFilePath())
+            return QString();
+        folder.setFile(parent);
+    }
+    return folder.absoluteFilePath();
+}
+
 } // namespace
 
 QtSaveDialog::QtSaveDialog(QWidget *parent)
     : m_parent(parent)
-{
-}
+{ }
 
 QString QtSaveDialog::NameFilter(const FileType &type)
 {
@@ -42,8 +60,7 @@ QString QtSaveDialog::NameFilter(const FileType &type)
     // with HideNameFilterDetails shows only what stands before it. So
     // "All Files (*.*) (*)" reads "All Files (*.*)" and lists every file:
     // "*.*" taken as it stands would hide the names without a dot.
-    const QString pattern =
-        type.pattern == QLatin1String("*.*") ? QStringLiteral("*") : type.pattern;
+    const QString pattern = type.pattern == QLatin1String("*.*") ? QStringLiteral("*") : type.pattern;
     return type.description + QLatin1String(" (") + pattern + QLatin1Char(')');
 }
 
@@ -56,17 +73,34 @@ void QtSaveDialog::Configure(QFileDialog &dialog, const QList<FileType> &types, 
     setFileTypes(dialog, types, preselected);
 }
 
+void QtSaveDialog::ReturnTo(QFileDialog &dialog, const QString &lastPath)
+{
+    if (lastPath.isEmpty())
+        return;
+    const QFileInfo last(lastPath);
+    const QString folder = existingFolder(last.absolutePath());
+    if (folder.isEmpty()) {
+        dialog.selectFile(last.fileName());
+        return;
+    }
+    // A full path: the dialog goes to its folder and fills in its name.
+    dialog.selectFile(QDir(folder).filePath(last.fileName()));
+}
+
 std::optional<QString> QtSaveDialog::AskSavePath(const QList<FileType> &types, int preselected)
 {
     QFileDialog dialog(m_parent);
     Configure(dialog, types, preselected);
-    return chosenPath(dialog);
+    ReturnTo(dialog, m_lastPath);
+    const std::optional<QString> chosen = chosenPath(dialog);
+    if (chosen)
+        m_lastPath = *chosen;
+    return chosen;
 }
 
 QtOpenDialog::QtOpenDialog(QWidget *parent)
     : m_parent(parent)
-{
-}
+{ }
 
 void QtOpenDialog::Configure(QFileDialog &dialog, const QList<FileType> &types, int preselected)
 {

@@ -1,16 +1,17 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "platform/qtsaveplatform.h"
 
 #include <QMessageBox>
 
 QtMessageBoxes::QtMessageBoxes(QWidget *parent)
     : m_parent(parent)
-{
-}
+{ }
 
 bool QtMessageBoxes::AskYesNo(const QString &caption, const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, caption, question,
-                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    QMessageBox box(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #pragma once
 
 #include "output/saveplatform.h"
@@ -16,13 +19,27 @@ class WriteControl;
 
 // QFileDialog in save mode, Qt's own (not the desktop's) so that the list
 // of file types and the absence of an overwrite question are as asked. No
-// title, folder, file name or default extension is set.
+// title or default extension is set. Like a dialog that stays in the window,
+// it keeps the path it last returned for the rest of the run and opens the
+// next time in that folder (or the nearest one above it that still exists)
+// with that file name filled in and selected; a cancel leaves it as it was.
+// Everything that asks through the one object (Save To File and Save
+// Palette) shares that memory.
 class QtSaveDialog : public SaveDialog
 {
 public:
     explicit QtSaveDialog(QWidget *parent);
+    // The window the dialog opens over (none: centred on the screen).
+    void SetParent(QWidget *parent) { m_parent = parent; }
 
     std::optional<QString> AskSavePath(const QList<FileType> &types, int preselected) override;
+
+    // The path last returned, empty until the first one.
+    QString LastPath() const { return m_lastPath; }
+    // Opens the dialog where `lastPath` was chosen, with its file name
+    // filled in (for tests; nothing when `lastPath` is empty). Call after
+    // Configure: choosing a type afterwards may change the name's ending.
+    static void ReturnTo(QFileDialog &dialog, const QString &lastPath);
 
     // Sets the dialog up for the types, without showing it (for tests). Each
     // entry reads exactly as its description; the pattern "*.*" lists every
@@ -33,6 +50,7 @@ public:
 
 private:
     QWidget *m_parent;
+    QString m_lastPath;
 };
 
 // QFileDialog in open mode, Qt's own like the save dialog, in which only an
@@ -42,6 +60,7 @@ class QtOpenDialog : public OpenDialog
 {
 public:
     explicit QtOpenDialog(QWidget *parent);
+    void SetParent(QWidget *parent) { m_parent = parent; }
 
     std::optional<QString> AskOpenPath(const QList<FileType> &types, int preselected) override;
 
@@ -59,6 +78,7 @@ class QtMessageBoxes : public MessageBoxes
 {
 public:
     explicit QtMessageBoxes(QWidget *parent);
+    void SetParent(QWidget *parent) { m_parent = parent; }
 
     bool AskYesNo(const QString &caption, const QString &question) override;
     void Warn(const QString &caption, const QString &message) override;
@@ -89,18 +109,17 @@ public:
 
     explicit QtWriteRunner(QWidget *parent);
     ~QtWriteRunner() override;
+    // The window the progress window belongs to.
+    void SetParent(QWidget *parent) { m_parent = parent; }
 
     WriteOutcome Run(const std::function<bool(WriteControl &)> &write) override;
     bool IsRunning() const override { return m_control != nullptr; }
     // Asks a running write to stop, as its Cancel button does; Run then
     // returns Cancelled as soon as the write has let go.
-    void CancelRunning();
+    void CancelRunning() override;
 
     // "Saving: 1.5 MiB written."
     static QString ProgressText(qint64 written);
-
-signals:
-    void RunningChanged(bool running);
 
 private:
     void showProgress();

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
 #include "platform/qtsaveplatform.h"
 
 #include "output/writecontrol.h"
@@ -12,21 +15,19 @@
 
 QtWriteRunner::QtWriteRunner(QWidget *parent)
     : m_parent(parent)
-{
-}
+{ }
 
 QtWriteRunner::~QtWriteRunner()
 {
     // Run cannot still be on the stack when its runner goes: the window
-    // that owns it cancels a running write when it closes.
+    // it is handed to cancels a running write when it closes.
     Q_ASSERT(!m_control);
 }
 
 QString QtWriteRunner::ProgressText(qint64 written)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return QObject::tr("Saving: %1 written.")
-            .arg(english.formattedDataSize(written, 1, QLocale::DataSizeTraditionalFormat));
+    return tr("Saving: %1 written.").arg(english.formattedDataSize(written, 1, QLocale::DataSizeTraditionalFormat));
 }
 
 WriteOutcome QtWriteRunner::Run(const std::function<bool(WriteControl &)> &write)
@@ -35,7 +36,6 @@ WriteOutcome QtWriteRunner::Run(const std::function<bool(WriteControl &)> &write
         return WriteOutcome::Failed; // never two at once; callers check IsRunning
     WriteControl control;
     m_control = &control;
-    emit RunningChanged(true);
 
     QEventLoop loop;
     std::atomic<bool> written{false};
@@ -60,7 +60,6 @@ WriteOutcome QtWriteRunner::Run(const std::function<bool(WriteControl &)> &write
 
     delete m_progress;
     m_control = nullptr;
-    emit RunningChanged(false);
     if (control.IsCancelled())
         return WriteOutcome::Cancelled;
     return written ? WriteOutcome::Written : WriteOutcome::Failed;
@@ -78,7 +77,7 @@ void QtWriteRunner::showProgress()
         return;
     m_progress = new QProgressDialog(m_parent);
     m_progress->setObjectName(QStringLiteral("SaveProgress"));
-    m_progress->setWindowTitle(QStringLiteral("Huewhirler"));
+    m_progress->setWindowTitle(tr("Huewhirler"));
     m_progress->setWindowModality(Qt::NonModal);
     m_progress->setRange(0, 0); // the end is not known beforehand: a busy bar
     m_progress->setMinimumDuration(0);
