@@ -43,8 +43,12 @@ void PaletteFileCommands::OpenPalette(PaletteEditor &editor)
     const std::optional<QString> path = m_openDialog.AskOpenPath(FileTypes(), PreselectedFileType);
     if (!path || path->isEmpty())
         return;
+    OpenPaletteFile(editor, *path);
+}
 
-    const std::optional<QByteArray> bytes = m_files.ReadFile(*path, MaxPaletteFileBytes);
+void PaletteFileCommands::OpenPaletteFile(PaletteEditor &editor, const QString &path)
+{
+    const std::optional<QByteArray> bytes = m_files.ReadFile(path, MaxPaletteFileBytes);
     if (!bytes) {
         m_messages.Warn(SaveCommands::Caption(), OpenFailedMessage(UnreadableReason()));
         return;

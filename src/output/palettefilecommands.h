@@ -26,6 +26,9 @@ public:
     // one warning that says why (and on which line), and the palette and
     // the display stay exactly as they were.
     void OpenPalette(PaletteEditor &editor);
+    // The same for a file the user named another way (dropped on the
+    // window): the same checks and warnings.
+    void OpenPaletteFile(PaletteEditor &editor, const QString &path);
 
     // Asks for a path and writes the palette there. A name typed without an
     // extension gets ".gpl" unless a file of exactly that name exists. An

@@ -118,7 +118,7 @@ void PaletteEditor::copyOnto(int k, int from)
     m_view.PaintBox(k, color);
     m_copyArmed = false;
     m_view.ShowArmed(EditMode::Copy, false);
-    m_view.SetBoxTextColor(k, PaletteModel::ContrastTextColor(color));
+    setTextColor(k, PaletteModel::ContrastTextColor(color));
 }
 
 void PaletteEditor::moveEndMark(int k)
@@ -157,7 +157,7 @@ void PaletteEditor::SliderChanged(Channel channel)
 
     m_view.PaintBox(box, shown);
     m_view.ShowChannelValue(channel, moved);
-    m_view.SetBoxTextColor(box, PaletteModel::ContrastTextColor(shown));
+    setTextColor(box, PaletteModel::ContrastTextColor(shown));
     setComponent(box, channel, moved);
 }
 
@@ -199,7 +199,13 @@ void PaletteEditor::SpreadRange(int a, int b)
 void PaletteEditor::showBox(int box, const Rgb &color)
 {
     m_view.PaintBox(box, color);
-    m_view.SetBoxTextColor(box, PaletteModel::ContrastTextColor(color));
+    setTextColor(box, PaletteModel::ContrastTextColor(color));
+}
+
+void PaletteEditor::setTextColor(int box, const Rgb &color)
+{
+    m_view.SetBoxTextColor(box, color);
+    m_textColors[size_t(box)] = color;
 }
 
 void PaletteEditor::setComponent(int box, Channel channel, int value)
@@ -236,4 +242,52 @@ void PaletteEditor::LoadPalette(const QList<Rgb> &colors, std::optional<int> end
     // As after a click: each scroll bar that moves repaints the selected
     // box, and its value follows.
     showOnScrollBars(m_model.ColorOf(CurrentBox()));
+}
+
+void PaletteEditor::ShowTextColor(int box, const Rgb &color)
+{
+    if (PaletteModel::IsValidBox(box))
+        setTextColor(box, color);
+}
+
+PaletteEditor::Snapshot PaletteEditor::TakeSnapshot() const
+{
+    Snapshot snapshot;
+    for (int box = 0; box < PaletteModel::BoxCount; ++box)
+        snapshot.colors[size_t(box)] = m_model.ColorOf(box);
+    snapshot.textColors = m_textColors;
+    snapshot.endBox = m_model.EndBox();
+    snapshot.currentBox = m_currentBox;
+    return snapshot;
+}
+
+void PaletteEditor::Restore(const Snapshot &snapshot)
+{
+    const Operation operation(*this);
+    for (int box = 0; box < PaletteModel::BoxCount; ++box) {
+        const Rgb &color = snapshot.colors[size_t(box)];
+        if (m_model.ColorOf(box) != color) {
+            setColor(box, color);
+            m_view.PaintBox(box, color);
+        }
+        const Rgb &text = snapshot.textColors[size_t(box)];
+        if (m_textColors[size_t(box)] != text)
+            setTextColor(box, text);
+    }
+    if (m_model.EndBox() != snapshot.endBox) {
+        m_changed = true;
+        m_model.SetEndBox(snapshot.endBox);
+        m_view.ShowEndBox(snapshot.endBox);
+    }
+    const int selected = snapshot.currentBox.value_or(0);
+    if (selected != CurrentBox())
+        m_view.ShowSelection(selected);
+    m_currentBox = snapshot.currentBox;
+    showOnScrollBars(m_model.ColorOf(selected));
+}
+
+void PaletteEditor::SetCurrentColor(const Rgb &color)
+{
+    const Operation operation(*this);
+    showOnScrollBars(color);
 }

@@ -8,6 +8,7 @@
 
 #include <QList>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -50,6 +51,36 @@ public:
     int CurrentBox() const { return m_currentBox.value_or(0); }
     bool HasCurrentBox() const { return m_currentBox.has_value(); }
 
+    // Sets a box's text colour apart from any edit (as the window's start
+    // does), so that an undo can put it back.
+    void ShowTextColor(int box, const Rgb &color);
+
+    // Everything an undo step puts back: the boxes, their text colours, the
+    // end box and the selection. The scroll
+    // bars follow the selected box.
+    struct Snapshot
+    {
+        std::array<Rgb, PaletteModel::BoxCount> colors{};
+        std::array<Rgb, PaletteModel::BoxCount> textColors{};
+        int endBox = PaletteModel::DefaultEndBox;
+        std::optional<int> currentBox;
+
+        friend bool operator==(const Snapshot &a, const Snapshot &b)
+        {
+            return a.colors == b.colors && a.textColors == b.textColors && a.endBox == b.endBox
+                && a.currentBox == b.currentBox;
+        }
+        friend bool operator!=(const Snapshot &a, const Snapshot &b) { return !(a == b); }
+    };
+    Snapshot TakeSnapshot() const;
+    // Shows a snapshot through the same view calls as any edit, touching
+    // only what differs; the armed modes stay as they are.
+    void Restore(const Snapshot &snapshot);
+
+    // Gives the selected box a colour as moving the three scroll bars to it
+    // would.
+    void SetCurrentColor(const Rgb &color);
+
     bool CopyArmed() const { return m_copyArmed; }
     bool SpreadArmed() const { return m_spreadArmed; }
     bool EndArmed() const { return m_endArmed; }
@@ -63,6 +94,7 @@ private:
     void showOnScrollBars(const Rgb &color);
     void setComponent(int box, Channel channel, int value);
     void setColor(int box, const Rgb &color);
+    void setTextColor(int box, const Rgb &color);
 
     PaletteModel &m_model;
     PaletteView &m_view;
@@ -70,6 +102,8 @@ private:
     bool m_copyArmed = false;
     bool m_spreadArmed = false;
     bool m_endArmed = false;
+    // The boxes' text colours: black at first, as the view starts them.
+    std::array<Rgb, PaletteModel::BoxCount> m_textColors{};
 
     std::function<void()> m_onChange;
     int m_depth = 0;        // operations running, one inside another

@@ -7,6 +7,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "palettegrid.h"
+#include "paletteundo.h"
 #include "previewtext.h"
 #include "previewwindow.h"
 #include "textbox.h"
@@ -16,19 +17,26 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColorDialog>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTextDocument>
+#include <QTimer>
+#include <QUndoStack>
+#include <QUrl>
 
 using namespace WindowDesign;
 
 Form1::Form1(const SavePlatform &platform, QWidget *parent)
     : QMainWindow(parent)
     , m_runner(platform.runner)
+    , m_messages(platform.messages)
     , m_saving(platform.dialog, platform.messages, platform.files, platform.clipboard, platform.runner)
     , m_paletteFiles(platform.dialog, platform.openDialog, platform.messages, platform.files, platform.runner)
 {
@@ -65,6 +73,7 @@ Form1::Form1(const SavePlatform &platform, QWidget *parent)
     move(Pixels(1350), Pixels(795));
 
     load();
+    setAcceptDrops(true);
     m_text->setFocus();
 }
 
@@ -99,6 +108,40 @@ void Form1::createMenus()
     QAction *preview = menuBar()->addAction(tr("Preview"), this, &Form1::ShowPreview);
     preview->setObjectName(QStringLiteral("Previewmenu"));
     createFormatMenu();
+    createEditMenu();
+}
+
+void Form1::createEditMenu()
+{
+    m_undo = new QUndoStack(this);
+    m_gestureTimer = new QTimer(this);
+    m_gestureTimer->setSingleShot(true);
+    m_gestureTimer->setInterval(1000);
+    connect(m_gestureTimer, &QTimer::timeout, this, &Form1::endGesture);
+
+    QMenu *menu = menuBar()->addMenu(tr("&Edit"));
+    menu->setObjectName(QStringLiteral("Editmenu"));
+    // While the text box has the focus it takes these keys for its own
+    // typing (it claims them before any shortcut); the menu items always
+    // act on the palette.
+    QAction *undo = m_undo->createUndoAction(menu, tr("Undo"));
+    undo->setObjectName(QStringLiteral("Undopalette"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = m_undo->createRedoAction(menu, tr("Redo"));
+    redo->setObjectName(QStringLiteral("Redopalette"));
+    // Ctrl+Y as well wherever the desktop's own redo key is another.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    if (!redoKeys.contains(ctrlY))
+        redoKeys.append(ctrlY);
+    redo->setShortcuts(redoKeys);
+    menu->addAction(undo);
+    menu->addAction(redo);
+    // An undo or redo ends the drag it follows.
+    connect(m_undo, &QUndoStack::indexChanged, this, [this] {
+        if (m_undo->index() != m_undo->count())
+            endGesture();
+    });
 }
 
 void Form1::createFormatMenu()
@@ -149,8 +192,13 @@ void Form1::createPaletteGrid(QWidget *area)
     m_editor = std::make_unique<PaletteEditor>(m_model, *m_grid);
     // The preview follows the palette through the editor, once per change.
     m_editor->SetChangeListener([this] { contentChanged(); });
-    connect(m_grid, &PaletteGrid::BoxClicked, this, [this](int box) { m_editor->ClickBox(box); });
-    connect(m_grid, &PaletteGrid::SliderMoved, this, [this](Channel channel) { m_editor->SliderChanged(channel); });
+    connect(m_grid, &PaletteGrid::BoxClicked, this, &Form1::clickBox);
+    connect(m_grid, &PaletteGrid::SliderMoved, this, &Form1::moveSlider);
+    connect(m_grid, &PaletteGrid::BoxActivated, this, &Form1::chooseColor);
+    for (QWidget *bar : m_grid->ScrollBars()) {
+        if (auto *scrollBar = qobject_cast<QScrollBar *>(bar))
+            connect(scrollBar, &QScrollBar::sliderReleased, this, &Form1::endGesture);
+    }
     connect(m_grid, &PaletteGrid::ModeClicked, this, [this](EditMode mode) {
         switch (mode) {
         case EditMode::Copy: m_editor->ArmCopy(); break;
@@ -226,6 +274,9 @@ void Form1::createTextBox(QWidget *area)
     m_text->horizontalScrollBar()->setAccessibleName(tr("Text horizontal scroll"));
     m_text->verticalScrollBar()->setAccessibleName(tr("Text vertical scroll"));
     connect(m_text, &QPlainTextEdit::textChanged, this, &Form1::contentChanged);
+    connect(static_cast<TextBox *>(m_text), &TextBox::DroppedFileNotText, this, [this](const QString &path) {
+        m_messages.Warn(SaveCommands::Caption(), tr("%1 is not UTF-8 text; nothing was inserted.").arg(path));
+    });
 }
 
 void Form1::setTabOrder()
@@ -244,8 +295,8 @@ void Form1::load()
     // The grid starts with "S" on box 0 and "E" on the end box; only those
     // two get white text until a box is edited.
     const Rgb white{255, 255, 255};
-    m_grid->SetBoxTextColor(PaletteModel::DefaultEndBox, white);
-    m_grid->SetBoxTextColor(0, white);
+    m_editor->ShowTextColor(PaletteModel::DefaultEndBox, white);
+    m_editor->ShowTextColor(0, white);
     m_model.ResetToDefaults();
     for (int i = 0; i < PaletteModel::BoxCount; ++i)
         m_grid->PaintBox(i, m_model.ColorOf(i));
@@ -282,7 +333,105 @@ void Form1::SaveToClipboard()
 
 void Form1::OpenPalette()
 {
+    const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
     m_paletteFiles.OpenPalette(*m_editor);
+    recordStep(tr("Open Palette"), before);
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (TextBox::NamesPaletteFiles(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (TextBox::NamesPaletteFiles(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent *event)
+{
+    if (!TextBox::NamesPaletteFiles(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    // One palette, as Open Palette opens one: the first named.
+    for (const QUrl &url : event->mimeData()->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.endsWith(QLatin1String(".gpl"), Qt::CaseInsensitive))
+            continue;
+        const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
+        m_paletteFiles.OpenPaletteFile(*m_editor, path);
+        recordStep(tr("Open Palette"), before);
+        return;
+    }
+}
+
+void Form1::clickBox(int box)
+{
+    const int current = m_editor->CurrentBox();
+    // Named after what the click does; a click that changes nothing but
+    // the selection is no step.
+    QString text;
+    if (m_editor->SpreadArmed() && box != current)
+        text = tr("Spread");
+    else if (m_editor->CopyArmed())
+        text = tr("Copy");
+    else if (m_editor->EndArmed() && box != 0)
+        text = tr("End Box");
+    else
+        text = tr("Colour");
+    const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
+    m_editor->ClickBox(box);
+    recordStep(text, before);
+}
+
+void Form1::moveSlider(Channel channel)
+{
+    const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
+    m_editor->SliderChanged(channel);
+    recordStep(tr("Colour"), before, PaletteUndoCommand::SliderMergeId(channel, m_editor->CurrentBox()));
+    m_gestureTimer->start();
+}
+
+void Form1::chooseColor(int box)
+{
+    // The colour goes where the scroll bars act: Enter on a box that is
+    // not the selected one selects it first, as a click would.
+    if (box != m_editor->CurrentBox() || !m_editor->HasCurrentBox())
+        clickBox(box);
+    const Rgb old = m_model.ColorOf(box);
+    QColorDialog dialog(QColor(old.red, old.green, old.blue), this);
+    dialog.setObjectName(QStringLiteral("Colourdialog"));
+    dialog.setWindowTitle(tr("Box Colour"));
+    // Qt's own dialog everywhere: it takes a typed hex value and picks
+    // from the screen.
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QColor chosen = dialog.selectedColor();
+    if (!chosen.isValid())
+        return;
+    const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
+    m_editor->SetCurrentColor(
+        Rgb{ColorComponent(chosen.red()), ColorComponent(chosen.green()), ColorComponent(chosen.blue())});
+    recordStep(tr("Colour"), before);
+}
+
+void Form1::recordStep(const QString &text, const PaletteEditor::Snapshot &before, int mergeId)
+{
+    if (mergeId < 0)
+        endGesture();
+    PaletteEditor::Snapshot after = m_editor->TakeSnapshot();
+    if (after.colors == before.colors && after.endBox == before.endBox)
+        return;
+    m_undo->push(new PaletteUndoCommand(*m_editor, text, before, std::move(after), mergeId, m_gesture));
+}
+
+void Form1::endGesture()
+{
+    ++m_gesture;
+    m_gestureTimer->stop();
 }
 
 void Form1::SavePalette()

@@ -22,6 +22,8 @@ class PreviewWindow;
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
+class QUndoStack;
 
 // The main window: banner, palette grid, options, QUIT, the text box and
 // the menu bar. It owns the palette, its editor and the commands, and
@@ -55,10 +57,16 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A palette file dropped anywhere on the window opens as Open Palette
+    // opens it.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void createMenus();
     void createFormatMenu();
+    void createEditMenu();
     void chooseFormat(OutputFormat format);
     void createBanner(QWidget *area);
     void createPaletteGrid(QWidget *area);
@@ -72,9 +80,20 @@ private:
 
     void contentChanged();
 
+    // Palette edits, each recorded as one undo step when it changed the
+    // palette.
+    void clickBox(int box);
+    void moveSlider(Channel channel);
+    // Asks for the box's exact colour and gives it to the box.
+    void chooseColor(int box);
+    void recordStep(const QString &text, const PaletteEditor::Snapshot &before, int mergeId = -1);
+    // The moves after this belong to another drag.
+    void endGesture();
+
     PaletteModel m_model;
     OutputFormat m_format = OutputFormat::Font;
     WriteRunner &m_runner;
+    MessageBoxes &m_messages;
     SaveCommands m_saving;
     PaletteFileCommands m_paletteFiles;
 
@@ -88,4 +107,10 @@ private:
     QPointer<PreviewWindow> m_preview;
     // Made when the preview is first opened, then kept current with the text.
     std::unique_ptr<PreviewText> m_previewText;
+
+    QUndoStack *m_undo = nullptr;
+    // Counts scroll bar drags: moves of one drag merge into one step.
+    int m_gesture = 0;
+    // A pause in the moves ends a drag made with keys.
+    QTimer *m_gestureTimer = nullptr;
 };

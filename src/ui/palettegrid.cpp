@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -123,6 +124,7 @@ void PaletteGrid::createBoxes()
         // it is, as a click on a colour should not take it from the text.
         box->setFocusPolicy(i == m_tabStop ? Qt::TabFocus : Qt::NoFocus);
         connect(box, &PaletteBox::clicked, this, [this, i] { emit BoxClicked(i); });
+        box->installEventFilter(this);
         m_boxes[i] = box;
     }
     m_boxes[0]->SetBorder(false);
@@ -298,9 +300,28 @@ void PaletteGrid::focusBox(int box)
     moveTabStop(box);
 }
 
+bool PaletteGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // The second press of a double-click is no click of its own.
+    if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        const auto found = std::find(m_boxes.begin(), m_boxes.end(), watched);
+        if (found != m_boxes.end()) {
+            emit BoxActivated(int(found - m_boxes.begin()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void PaletteGrid::keyPressEvent(QKeyEvent *event)
 {
     const int from = focusedBox();
+    if (from >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        emit BoxActivated(from);
+        event->accept();
+        return;
+    }
     const int to = from < 0 ? -1 : boxAfterKey(from, event->key(), event->modifiers());
     if (to < 0) {
         QWidget::keyPressEvent(event);

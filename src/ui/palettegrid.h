@@ -26,7 +26,8 @@ class QScrollBar;
 // selected another since (the selected box at first); the arrow
 // keys move it box by box (Left and Right run on across the rows, Up and
 // Down move by a row), Home and End to the ends of the row, Ctrl+Home and
-// Ctrl+End to the first and last box, and Space presses the box.
+// Ctrl+End to the first and last box, Space presses the box and Enter
+// asks for its exact colour.
 class PaletteGrid : public QWidget, public PaletteView
 {
     Q_OBJECT
@@ -54,12 +55,16 @@ public:
 
 signals:
     void BoxClicked(int box);
+    // A double-click on a box (its first click is a click as ever), or
+    // Enter on the focused box: the user asks for an exact colour.
+    void BoxActivated(int box);
     // Every step, while the thumb is dragged too.
     void SliderMoved(Channel channel);
     void ModeClicked(EditMode mode);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createBoxes();

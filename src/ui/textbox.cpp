@@ -7,13 +7,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -238,4 +241,78 @@ void TextBox::correctVerticalRange()
         bar->setRange(0, maximum);
         bar->setPageStep(fitting);
     }
+}
+
+namespace {
+
+bool namesLocalFiles(const QMimeData *source)
+{
+    if (!source->hasUrls() || source->urls().isEmpty())
+        return false;
+    const QList<QUrl> urls = source->urls();
+    return std::all_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
+}
+
+// More than anyone types or pastes; a bigger file is no text to colour.
+constexpr qint64 kMaxDroppedBytes = 64 * 1024 * 1024;
+
+} // namespace
+
+bool TextBox::NamesPaletteFiles(const QMimeData *source)
+{
+    if (!namesLocalFiles(source))
+        return false;
+    const QList<QUrl> urls = source->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) {
+        return url.toLocalFile().endsWith(QLatin1String(".gpl"), Qt::CaseInsensitive);
+    });
+}
+
+bool TextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    if (namesLocalFiles(source))
+        return !NamesPaletteFiles(source);
+    return QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void TextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!namesLocalFiles(source)) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Every file is read and checked before any of it goes in.
+    QString text;
+    for (const QUrl &url : source->urls()) {
+        const QString path = url.toLocalFile();
+        QFile file(path);
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxDroppedBytes)
+            bytes = file.read(kMaxDroppedBytes + 1);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString decoded = decoder.decode(bytes);
+        if (!file.isOpen() || bytes.size() > kMaxDroppedBytes || decoder.hasError()) {
+            emit DroppedFileNotText(path);
+            return;
+        }
+        text += decoded;
+    }
+    QMimeData pasted;
+    pasted.setText(text);
+    QPlainTextEdit::insertFromMimeData(&pasted);
+}
+
+bool TextBox::event(QEvent *event)
+{
+    // The undo and redo keys are the text's own while it has the focus,
+    // never the window's (which undo the palette).
+    if (event->type() == QEvent::ShortcutOverride && !isReadOnly()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+            || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
 }

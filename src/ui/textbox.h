@@ -22,7 +22,15 @@ class TextBox : public QPlainTextEdit
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
+    // Whether dropped data names palette files, which the window opens.
+    static bool NamesPaletteFiles(const QMimeData *source);
+
+signals:
+    // A file dropped here is not UTF-8 text; nothing was inserted.
+    void DroppedFileNotText(const QString &path);
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -30,6 +38,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Text files dropped here go in as their text would be pasted.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void paintLongLines(QPaintEvent *event);

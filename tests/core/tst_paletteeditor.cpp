@@ -122,6 +122,8 @@ private slots:
     void changeListener();
     void invalidBoxesAreIgnored_data();
     void invalidBoxesAreIgnored();
+    void restoreShowsTheSnapshotAgain_data();
+    void restoreShowsTheSnapshotAgain();
 };
 
 void TestPaletteEditor::startsWithBox0AndNothingArmed()
@@ -686,3 +688,62 @@ void TestPaletteEditor::invalidBoxesAreIgnored()
 
 QTEST_GUILESS_MAIN(TestPaletteEditor)
 #include "tst_paletteeditor.moc"
+
+void TestPaletteEditor::restoreShowsTheSnapshotAgain_data()
+{
+    QTest::addColumn<EditMode>("mode");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+
+    QTest::newRow("spread up") << EditMode::Spread << 4 << 40;
+    QTest::newRow("spread down") << EditMode::Spread << 50 << 2;
+    QTest::newRow("copy") << EditMode::Copy << 10 << 33;
+    QTest::newRow("end box") << EditMode::End << 7 << 21;
+}
+
+void TestPaletteEditor::restoreShowsTheSnapshotAgain()
+{
+    QFETCH(EditMode, mode);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    Rig rig;
+    rig.select(from);
+    rig.view.userMovesSlider(Channel::Blue, 77);
+    rig.view.log.clear();
+    int changes = 0;
+    rig.editor.SetChangeListener([&changes] { ++changes; });
+
+    const PaletteEditor::Snapshot before = rig.editor.TakeSnapshot();
+    const auto boxesBefore = rig.view.boxes;
+    const auto slidersBefore = rig.view.sliders;
+    const int endBefore = rig.view.endBox;
+    arm(rig.editor, mode);
+    rig.editor.ClickBox(to);
+    const PaletteEditor::Snapshot after = rig.editor.TakeSnapshot();
+    QVERIFY(after != before);
+    const auto boxesAfter = rig.view.boxes;
+    rig.editor.ArmCopy(); // an armed mode stays armed through an undo
+    rig.view.log.clear();
+    changes = 0;
+
+    rig.editor.Restore(before);
+    QCOMPARE(rig.editor.TakeSnapshot(), before);
+    QCOMPARE(rig.view.selected, from);
+    QCOMPARE(rig.view.endBox, endBefore);
+    QCOMPARE(rig.view.sliders, slidersBefore);
+    QCOMPARE(rig.view.values[2], 77);
+    for (int box = 0; box < PaletteModel::BoxCount; ++box) {
+        QCOMPARE(rig.view.boxes[box].color, boxesBefore[box].color);
+        QCOMPARE(rig.model.ColorOf(box), boxesBefore[box].color);
+        // Only what differs is shown again.
+        const bool painted = rig.view.log.contains(paint(box, boxesBefore[box].color));
+        if (boxesAfter[box].color == boxesBefore[box].color && box != from && box != to)
+            QVERIFY2(!painted, qPrintable(QString::number(box)));
+    }
+    QVERIFY(rig.editor.CopyArmed());
+    QCOMPARE(changes, 1);
+
+    rig.editor.Restore(after);
+    QCOMPARE(rig.editor.TakeSnapshot(), after);
+    QCOMPARE(rig.view.selected, to);
+}

@@ -63,4 +63,23 @@ done
 actual=$(clipboard_becomes UTF8_STRING "$expected")
 [ "$actual" = "$expected" ] || fail "clipboard: '$actual', expected: '$expected'"
 echo "the palette edited from the keyboard gives: $actual"
-echo "1 passed, 0 failed"
+
+# From the grid, Ctrl+Z twice takes back the end box, then the spread;
+# Ctrl+Y twice does both again.
+press 3 Tab             # from Colorize to the grid, on box 7
+press 2 ctrl+z
+save_to_clipboard
+undone=''
+colors=(000000 080000 1000FF 180000 200000 280000 300000 380000 400000)
+for i in "${!colors[@]}"; do
+    undone+="<font color=\"${colors[$i]}\">${letters:$i:1}"
+done
+actual=$(clipboard_becomes UTF8_STRING "$undone")
+[ "$actual" = "$undone" ] || fail "after Ctrl+Z: '$actual', expected: '$undone'"
+
+press 2 ctrl+y          # the menu gave the focus back to box 7
+save_to_clipboard
+actual=$(clipboard_becomes UTF8_STRING "$expected")
+[ "$actual" = "$expected" ] || fail "after Ctrl+Y: '$actual', expected: '$expected'"
+echo "undone and redone from the grid"
+echo "2 passed, 0 failed"

@@ -6,23 +6,32 @@
 // whole palette edited from the keyboard alone.
 #include "fakesaveplatform.h"
 #include "form1.h"
+#include "modaldriver.h"
 #include "palettebox.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
+
+static QColor background(QWidget *w);
+static QColor textColor(QWidget *w);
 
 class TestForm1 : public QObject
 {
@@ -60,6 +69,14 @@ private slots:
     void paletteEditedFromTheKeyboard();
     void boxesArePressableButtons();
     void menuBar();
+    void undoRedoSteps_data();
+    void undoRedoSteps();
+    void dragsAreStepsOfTheirOwn();
+    void textBoxKeepsItsOwnUndo();
+    void exactColourFromTheDialog_data();
+    void exactColourFromTheDialog();
+    void droppedFiles_data();
+    void droppedFiles();
     void quitClosesWindow();
     void accessibleNames_data();
     void accessibleNames();
@@ -99,6 +116,24 @@ private:
     void clickBox(int i) { QTest::mouseClick(box(i), Qt::LeftButton); }
     void clickButton(const char *name) { QTest::mouseClick(child<QPushButton>(QLatin1String(name)), Qt::LeftButton); }
     QRect inClientArea(QWidget *w) const { return QRect(w->mapTo(m_form->centralWidget(), QPoint(0, 0)), w->size()); }
+
+    // Everything an undo step must put back, as the user sees it.
+    QStringList shownPalette() const
+    {
+        QStringList shown;
+        for (int i = 0; i < 64; ++i) {
+            shown << QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(i)
+                         .arg(background(box(i)).name(), textColor(box(i)).name(), box(i)->text().trimmed())
+                         .arg(bordered(i) ? QStringLiteral("bordered") : QStringLiteral("selected"));
+        }
+        for (const char *name : {"Redscroll", "Greenscroll", "Bluescroll"})
+            shown << QString::number(child<QScrollBar>(QLatin1String(name))->value());
+        for (const char *name : {"Label1", "Label2", "Label3"})
+            shown << child<QLabel>(QLatin1String(name))->text();
+        return shown;
+    }
+    void editStep(int sequence, bool preparing);
 
     FakeSavePlatform m_fake;
     std::unique_ptr<Form1> m_form;
@@ -631,7 +666,7 @@ void TestForm1::menuBar()
 {
     QMenuBar *bar = m_form->menuBar();
     const QList<QAction *> top = bar->actions();
-    QCOMPARE(top.size(), 5);
+    QCOMPARE(top.size(), 6);
     QCOMPARE(top[0]->text(), QStringLiteral("File"));
     QCOMPARE(top[0]->menu()->objectName(), QStringLiteral("menufile"));
     QCOMPARE(top[1]->objectName(), QStringLiteral("Aboutmenu"));
@@ -642,6 +677,16 @@ void TestForm1::menuBar()
     QCOMPARE(top[3]->text(), QStringLiteral("Preview"));
     QVERIFY(!top[3]->menu());
     QCOMPARE(top[4]->menu()->objectName(), QStringLiteral("Formatmenu"));
+    QCOMPARE(top[5]->menu()->objectName(), QStringLiteral("Editmenu"));
+    const QList<QAction *> edit = top[5]->menu()->actions();
+    QCOMPARE(edit.size(), 2);
+    QCOMPARE(edit[0]->text(), QStringLiteral("Undo"));
+    QCOMPARE(edit[0]->shortcut(), QKeySequence(QKeySequence::Undo));
+    QVERIFY(!edit[0]->isEnabled());
+    QCOMPARE(edit[1]->text(), QStringLiteral("Redo"));
+    QCOMPARE(edit[1]->shortcut(), QKeySequence(QKeySequence::Redo));
+    QVERIFY(edit[1]->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    QVERIFY(!edit[1]->isEnabled());
 
     const QList<QAction *> file = top[0]->menu()->actions();
     QCOMPARE(file.size(), 5);
@@ -652,6 +697,342 @@ void TestForm1::menuBar()
     QVERIFY(file[2]->isSeparator());
     QCOMPARE(file[3]->text(), QStringLiteral("Open Palette..."));
     QCOMPARE(file[4]->text(), QStringLiteral("Save Palette..."));
+}
+
+enum EditSequence { SpreadUp, SpreadDown, Copy, EndBox, KeyDrag, MouseDrag, OpenedPalette, SelectionThenColour };
+
+void TestForm1::editStep(int sequence, bool preparing)
+{
+    switch (sequence) {
+    case SpreadUp:
+        if (preparing) {
+            clickBox(5);
+            clickButton("Command2");
+        } else {
+            clickBox(40);
+        }
+        break;
+    case SpreadDown:
+        if (preparing) {
+            clickBox(40);
+            clickButton("Command2");
+        } else {
+            clickBox(9);
+        }
+        break;
+    case Copy:
+        if (preparing) {
+            clickBox(20);
+            clickButton("Command3");
+        } else {
+            clickBox(50);
+        }
+        break;
+    case EndBox:
+        if (preparing)
+            clickButton("Command4");
+        else
+            clickBox(30);
+        break;
+    case KeyDrag:
+        if (preparing) {
+            clickBox(7);
+            child("Greenscroll")->setFocus();
+        } else {
+            press(Qt::Key_Right, Qt::NoModifier, 25);
+            press(Qt::Key_PageUp);
+        }
+        break;
+    case MouseDrag:
+        if (preparing) {
+            clickBox(12);
+        } else {
+            auto *red = child<QScrollBar>("Redscroll");
+            // Many moves while held, as the thumb reports them, then the
+            // release.
+            red->setSliderDown(true);
+            for (int v = 10; v <= 200; v += 10)
+                red->setSliderPosition(v);
+            red->setSliderDown(false);
+        }
+        break;
+    case OpenedPalette:
+        if (!preparing) {
+            m_fake.files.files.insert(QStringLiteral("/tmp/in.gpl"),
+                                      "GIMP Palette\n 10  20  30\tA\n200   0   0\tB\n250 250 250\tC\n");
+            m_fake.openDialog.AnswerPath(QStringLiteral("/tmp/in.gpl"));
+            child<QAction>("Openpalette")->trigger();
+        }
+        break;
+    case SelectionThenColour:
+        if (preparing) {
+            clickBox(3);
+            child("Bluescroll")->setFocus();
+            press(Qt::Key_PageDown);
+            clickBox(60);
+        } else {
+            child("Bluescroll")->setFocus();
+            press(Qt::Key_PageDown);
+        }
+        break;
+    }
+}
+
+void TestForm1::undoRedoSteps_data()
+{
+    QTest::addColumn<int>("sequence");
+    QTest::addColumn<QString>("undoText");
+
+    QTest::newRow("spread up") << int(SpreadUp) << QStringLiteral("Undo Spread");
+    QTest::newRow("spread down") << int(SpreadDown) << QStringLiteral("Undo Spread");
+    QTest::newRow("copy") << int(Copy) << QStringLiteral("Undo Copy");
+    QTest::newRow("end box") << int(EndBox) << QStringLiteral("Undo End Box");
+    QTest::newRow("keys on one scroll bar") << int(KeyDrag) << QStringLiteral("Undo Colour");
+    QTest::newRow("a drag of many moves") << int(MouseDrag) << QStringLiteral("Undo Colour");
+    QTest::newRow("an opened palette") << int(OpenedPalette) << QStringLiteral("Undo Open Palette");
+    QTest::newRow("selection restored") << int(SelectionThenColour) << QStringLiteral("Undo Colour");
+}
+
+void TestForm1::undoRedoSteps()
+{
+    QFETCH(int, sequence);
+    QFETCH(QString, undoText);
+    auto *undo = child<QAction>("Undopalette");
+    auto *redo = child<QAction>("Redopalette");
+
+    editStep(sequence, true);
+    const QStringList before = shownPalette();
+    const QString fragmentBefore = savedFragment();
+    editStep(sequence, false);
+    const QStringList after = shownPalette();
+    QVERIFY(after != before);
+    QCOMPARE(undo->text(), undoText);
+    QVERIFY(undo->isEnabled());
+
+    undo->trigger();
+    QCOMPARE(shownPalette(), before);
+    QCOMPARE(savedFragment(), fragmentBefore);
+    QCOMPARE(redo->text(), QString(undoText).replace(QStringLiteral("Undo"), QStringLiteral("Redo")));
+    // Only the one step was recorded for the whole sequence.
+    QCOMPARE(undo->isEnabled(), sequence == SelectionThenColour);
+
+    redo->trigger();
+    QCOMPARE(shownPalette(), after);
+    undo->trigger();
+    QCOMPARE(shownPalette(), before);
+}
+
+void TestForm1::dragsAreStepsOfTheirOwn()
+{
+    clickBox(4);
+    auto *red = child<QScrollBar>("Redscroll");
+    const QStringList start = shownPalette();
+    red->setSliderDown(true);
+    red->setSliderPosition(100);
+    red->setSliderPosition(120);
+    red->setSliderDown(false);
+    const QStringList afterFirst = shownPalette();
+    red->setSliderDown(true);
+    red->setSliderPosition(140);
+    red->setSliderPosition(160);
+    red->setSliderDown(false);
+
+    // Keys on another channel are another step at once; on the same
+    // channel, another only after a pause.
+    child("Greenscroll")->setFocus();
+    press(Qt::Key_Right, Qt::NoModifier, 3);
+    const QStringList afterGreen = shownPalette();
+    QTest::qWait(1500);
+    press(Qt::Key_Right, Qt::NoModifier, 3);
+
+    auto *undo = child<QAction>("Undopalette");
+    undo->trigger();
+    QCOMPARE(shownPalette(), afterGreen);
+    undo->trigger();
+    const QStringList afterSecond = shownPalette();
+    QCOMPARE(afterSecond.mid(64), (QStringList{"160", "0", "0", "R 160", "G 0", "B 0"}));
+    undo->trigger();
+    QCOMPARE(shownPalette(), afterFirst);
+    undo->trigger();
+    QCOMPARE(shownPalette(), start);
+    QVERIFY(!undo->isEnabled());
+}
+
+void TestForm1::textBoxKeepsItsOwnUndo()
+{
+    clickBox(10);
+    clickButton("Command4");
+    clickBox(20);
+    const QStringList edited = shownPalette();
+
+    auto *text = child<QPlainTextEdit>("Text1");
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("xy"));
+    QVERIFY(m_form->Text().contains(QStringLiteral("xy")));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!m_form->Text().contains(QStringLiteral("xy")));
+    QCOMPARE(shownPalette(), edited);
+    press(Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(m_form->Text().contains(QStringLiteral("xy")));
+
+    // From the grid the same keys undo the palette.
+    clickBox(20);
+    box(20)->setFocus();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box(20)->text().trimmed(), QString());
+    QCOMPARE(box(63)->text(), QStringLiteral("E"));
+    press(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(shownPalette(), edited);
+}
+
+void TestForm1::exactColourFromTheDialog_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("double-click, OK") << false << true;
+    QTest::newRow("double-click, Cancel") << false << false;
+    QTest::newRow("Enter, OK") << true << true;
+    QTest::newRow("Enter, Cancel") << true << false;
+}
+
+void TestForm1::exactColourFromTheDialog()
+{
+    QFETCH(bool, byKey);
+    QFETCH(bool, ok);
+    const QColor wanted(QStringLiteral("#3A7BD5"));
+    clickBox(2);
+    const QColor old = background(box(9));
+    QColor offered;
+
+    ModalDriver driver({[&](QWidget *w) {
+        auto *dialog = qobject_cast<QColorDialog *>(w);
+        QVERIFY(dialog);
+        offered = dialog->currentColor();
+        if (ok) {
+            dialog->setCurrentColor(wanted);
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    }});
+    driver.start();
+    if (byKey) {
+        child("Check3")->setFocus();
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("Palette(2)"));
+        press(Qt::Key_Right, Qt::NoModifier, 7);
+        press(Qt::Key_Return);
+    } else {
+        QTest::mouseDClick(box(9), Qt::LeftButton);
+    }
+    QVERIFY2(driver.unexpected.isEmpty(), qPrintable(driver.unexpected.join(QStringLiteral(", "))));
+    QCOMPARE(driver.handled, 1);
+    QCOMPARE(offered, old);
+    // Box 9 is selected either way, as a click selects it.
+    QVERIFY(!bordered(9));
+
+    auto *undo = child<QAction>("Undopalette");
+    if (!ok) {
+        QCOMPARE(background(box(9)), old);
+        QVERIFY(!undo->isEnabled());
+        return;
+    }
+    QCOMPARE(background(box(9)), wanted);
+    QCOMPARE(child<QScrollBar>("Redscroll")->value(), 0x3A);
+    QCOMPARE(child<QScrollBar>("Greenscroll")->value(), 0x7B);
+    QCOMPARE(child<QScrollBar>("Bluescroll")->value(), 0xD5);
+    QCOMPARE(child<QLabel>("Label3")->text(), QStringLiteral("B 213"));
+    const QStringList after = shownPalette();
+    QCOMPARE(undo->text(), QStringLiteral("Undo Colour"));
+    undo->trigger();
+    QCOMPARE(background(box(9)), old);
+    QVERIFY(!bordered(9));
+    child<QAction>("Redopalette")->trigger();
+    QCOMPARE(shownPalette(), after);
+}
+
+void TestForm1::droppedFiles_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expectedText"); // empty: the text stays
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("warning"); // the start of it; empty: none
+
+    const QByteArray good("GIMP Palette\n 10  20  30\tA\n200   0   0\tB\n");
+    const QString start = QStringLiteral("Enter Your Text Here Via Keyboard Or Clipboard.\r\n");
+    QTest::newRow("palette on the grid") << "Palette(20)"
+                                         << "in.gpl" << good << QString() << true << QString();
+    QTest::newRow("palette on the text box") << "Text1"
+                                             << "in.GPL" << good << QString() << true << QString();
+    QTest::newRow("bad palette") << "Palette(20)"
+                                 << "bad.gpl" << QByteArray("GIMP\n1 2 3\n") << QString() << false
+                                 << QStringLiteral("Could not open the palette file: line 1");
+    QTest::newRow("text file") << "Text1"
+                               << "words.txt" << QByteArray("h\xc3\xa9llo\nworld\r\n")
+                               << start + QStringLiteral("h\u00e9llo\r\nworld\r\n") << false << QString();
+    QTest::newRow("binary file") << "Text1"
+                                 << "image.bin" << QByteArray("\x89PNG\r\n\x1a\n\xff\xfe", 10) << QString() << false
+                                 << QStringLiteral("/");
+}
+
+void TestForm1::droppedFiles()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expectedText);
+    QFETCH(bool, opened);
+    QFETCH(QString, warning);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    // Palettes are read through the window's file system, as Open Palette
+    // reads them.
+    m_fake.files.files.insert(path, bytes);
+
+    const QString textBefore = m_form->Text();
+    const QStringList paletteBefore = shownPalette();
+
+    // What lies under the mouse: the text box's viewport (its middle is on
+    // the empty last line, where the text goes), or a box.
+    QWidget *on = child(target);
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(on))
+        on = edit->viewport();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = on->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &drop);
+
+    const QList<FakeMessageBoxes::Message> warnings = m_fake.messages.Warnings();
+    QCOMPARE(warnings.size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty())
+        QVERIFY2(warnings[0].text.startsWith(warning), qPrintable(warnings[0].text));
+    QCOMPARE(m_form->Text(), expectedText.isEmpty() ? textBefore : expectedText);
+
+    auto *undo = child<QAction>("Undopalette");
+    if (!opened) {
+        QCOMPARE(shownPalette(), paletteBefore);
+        QVERIFY(!undo->isEnabled());
+        return;
+    }
+    QCOMPARE(background(box(0)), QColor(10, 20, 30));
+    QCOMPARE(background(box(1)), QColor(200, 0, 0));
+    QCOMPARE(undo->text(), QStringLiteral("Undo Open Palette"));
+    undo->trigger();
+    QCOMPARE(shownPalette(), paletteBefore);
 }
 
 void TestForm1::quitClosesWindow()
