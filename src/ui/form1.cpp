@@ -77,7 +77,13 @@ Form1::Form1(const SavePlatform &platform, QWidget *parent)
     m_text->setFocus();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The undo stack is a child, deleted after this window's own members;
+    // it reports its last change as it goes, which must not reach them.
+    disconnect(m_undo, nullptr, this, nullptr);
+    delete m_undo;
+}
 
 void Form1::setWritingCommandsEnabled(bool enabled)
 {
