@@ -19,6 +19,11 @@ struct ConvertOptions
     bool Colorize = false;
     bool CapsLockOn = false;
     bool FirstLetterLarger = false;
+
+    friend bool operator==(const ConvertOptions &a, const ConvertOptions &b)
+    {
+        return a.Colorize == b.Colorize && a.CapsLockOn == b.CapsLockOn && a.FirstLetterLarger == b.FirstLetterLarger;
+    }
 };
 
 // How colours, size steps and characters are written.
@@ -92,6 +97,12 @@ struct FragmentRecipe
     ConvertOptions options;
     PaletteModel palette;
     OutputFormat format = OutputFormat::Font;
+
+    friend bool operator==(const FragmentRecipe &a, const FragmentRecipe &b)
+    {
+        return a.format == b.format && a.options == b.options && a.palette == b.palette && a.text == b.text;
+    }
+    friend bool operator!=(const FragmentRecipe &a, const FragmentRecipe &b) { return !(a == b); }
 
     QString Build() const;
     qsizetype Length() const;

@@ -17,6 +17,11 @@ WriteOutcome DirectWriteRunner::Run(const std::function<bool(WriteControl &)> &w
     m_control = &control;
     const bool written = write(control);
     m_control = nullptr;
+    return OutcomeOf(written, control);
+}
+
+WriteOutcome OutcomeOf(bool written, const WriteControl &control)
+{
     if (control.IsCancelled())
         return WriteOutcome::Cancelled;
     return written ? WriteOutcome::Written : WriteOutcome::Failed;

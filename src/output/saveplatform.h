@@ -119,6 +119,10 @@ public:
 
 enum class WriteOutcome { Written, Failed, Cancelled };
 
+// How a write that has ended ended: Cancelled when the user cancelled it,
+// whatever the write then returned.
+WriteOutcome OutcomeOf(bool written, const WriteControl &control);
+
 // Runs a write so that the window goes on meanwhile: the write runs on
 // another thread while the window's events are served, and the user may
 // cancel it.

@@ -51,6 +51,12 @@ public:
     int EndBox() const { return m_endBox; }
     void SetEndBox(int box);
 
+    friend bool operator==(const PaletteModel &a, const PaletteModel &b)
+    {
+        return a.m_red == b.m_red && a.m_green == b.m_green && a.m_blue == b.m_blue && a.m_endBox == b.m_endBox;
+    }
+    friend bool operator!=(const PaletteModel &a, const PaletteModel &b) { return !(a == b); }
+
     static bool IsValidBox(int box) { return box >= 0 && box < BoxCount; }
     static ColorComponent ClampComponent(int value);
 

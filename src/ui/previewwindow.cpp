@@ -211,23 +211,6 @@ QString PreviewWindow::StatusText(qsizetype fragmentLength, bool cut, bool shown
     return text;
 }
 
-namespace {
-
-bool sameRecipe(const FragmentRecipe &a, const FragmentRecipe &b)
-{
-    if (a.text != b.text || a.format != b.format || a.options.Colorize != b.options.Colorize
-        || a.options.CapsLockOn != b.options.CapsLockOn || a.options.FirstLetterLarger != b.options.FirstLetterLarger
-        || a.palette.EndBox() != b.palette.EndBox())
-        return false;
-    for (int box = 0; box < PaletteModel::BoxCount; ++box) {
-        if (a.palette.ColorOf(box) != b.palette.ColorOf(box))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 void PreviewWindow::render()
 {
     m_timer.stop();
@@ -244,7 +227,7 @@ void PreviewWindow::render()
         if (m_shownPreview.html != m_shownHtml) {
             showPage(MakePreviewDocument(m_shownPreview.html, m_page->document()->defaultFont()), m_shownPreview.html);
         }
-    } else if (!m_lastRecipe || !sameRecipe(*m_lastRecipe, recipe)) {
+    } else if (m_lastRecipe != recipe) {
         // Typing past the part shown, or a click that only selects a box,
         // asks for no new page.
         m_lastRecipe = recipe;

@@ -190,9 +190,7 @@ public:
         running = true;
         const bool written = write(control);
         running = false;
-        if (control.IsCancelled())
-            return WriteOutcome::Cancelled;
-        return written ? WriteOutcome::Written : WriteOutcome::Failed;
+        return OutcomeOf(written, control);
     }
     bool IsRunning() const override { return running; }
     void CancelRunning() override { ++cancelRequests; }

@@ -60,9 +60,7 @@ WriteOutcome QtWriteRunner::Run(const std::function<bool(WriteControl &)> &write
 
     delete m_progress;
     m_control = nullptr;
-    if (control.IsCancelled())
-        return WriteOutcome::Cancelled;
-    return written ? WriteOutcome::Written : WriteOutcome::Failed;
+    return OutcomeOf(written, control);
 }
 
 void QtWriteRunner::CancelRunning()
