@@ -2,10 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
 // How long the preview takes for the worst texts found, cut to the
-// preview's 20,000 characters: the flat copy (PreviewHtml, on the GUI
-// thread), Qt reading it (setHtml, in the preview's worker thread) and
-// laying it out at the window's width (on the GUI thread, in steps between
-// events, but a table at once). Printed, never a test.
+// preview's 20,000 characters: the flat copy (PreviewHtml), Qt reading it
+// (setHtml) and laying it out at the window's width. All three run in the
+// page's own thread; the window's thread only puts the finished picture on
+// show (bench_typing measures what that costs a keystroke). Printed, never
+// a test.
 
 #include "html/fragmentpreview.h"
 #include "palette/palettemodel.h"

@@ -16,9 +16,11 @@
 //   key wait   from the moment a key falls due until Text1 has it and has
 //              repainted: the time the key waits behind whatever the window
 //              is busy with (a preview update, say) plus its own handling.
-//   update     how long each preview update kept the window busy.
+//   update     how long each preview update kept the window busy: the
+//              event that asked for a new page, and the one that put the
+//              page, made in the page's thread, on show.
 //   behind     from the moment a key falls due until the page shows it:
-//              the coalescing interval plus the update itself.
+//              the coalescing interval plus making the page.
 //
 // and at the end whether the status line gave the whole fragment's length
 // (FragmentLength of Form1::Text()). Runs under the offscreen platform
@@ -33,6 +35,7 @@
 #include "html/buildhtml.h"
 #include "html/fragmentpreview.h"
 #include "keytiming.h"
+#include "previewpage.h"
 #include "previewwindow.h"
 
 #include <QAction>
@@ -125,14 +128,26 @@ void pressKey(QPlainTextEdit *edit, int i)
 
 void type(Place &place, QPlainTextEdit *edit, PreviewWindow *preview, int keys, std::mt19937 &rng)
 {
-    // The keys typed since the page last changed, by the moment each was due.
+    // The keys typed since the last update, by the moment each was due, and
+    // those whose page is being made.
     std::vector<double> waiting;
-    const QMetaObject::Connection connection = QObject::connect(preview, &PreviewWindow::Updated, [&] {
+    std::vector<double> requested;
+    auto *page = preview->findChild<PreviewPage *>(QStringLiteral("PreviewPage"));
+    const auto shown = [&](std::vector<double> &keys) {
         const double at = now();
-        for (double due : waiting)
+        for (double due : keys)
             place.behindMs.push_back(at - due);
+        keys.clear();
+    };
+    const QMetaObject::Connection updated = QObject::connect(preview, &PreviewWindow::Updated, [&] {
+        // Past the part on the page, only the status line changes.
+        requested.insert(requested.end(), waiting.begin(), waiting.end());
         waiting.clear();
+        if (!page->Busy())
+            shown(requested);
     });
+    const QMetaObject::Connection pageShown =
+        QObject::connect(page, &PreviewPage::PageShown, [&] { shown(requested); });
     benchApp()->updateMs.clear();
 
     double due = now();
@@ -153,9 +168,10 @@ void type(Place &place, QPlainTextEdit *edit, PreviewWindow *preview, int keys, 
         waiting.push_back(due);
     }
     // The last keys' update.
-    while (!waiting.empty() || preview->UpdatePending())
+    while (!waiting.empty() || !requested.empty() || preview->UpdatePending())
         runFor(10);
-    QObject::disconnect(connection);
+    QObject::disconnect(updated);
+    QObject::disconnect(pageShown);
     place.updateMs = benchApp()->updateMs;
 }
 
@@ -206,6 +222,8 @@ int main(int argc, char **argv)
         return 1;
     }
     QObject::connect(preview, &PreviewWindow::Updated, [] { benchApp()->PreviewUpdated(); });
+    QObject::connect(preview->findChild<PreviewPage *>(QStringLiteral("PreviewPage")), &PreviewPage::PageShown,
+                     [] { benchApp()->PreviewUpdated(); });
     edit->activateWindow();
     edit->setFocus();
     runFor(300);

@@ -12,14 +12,11 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class PaletteModel;
+class PreviewPage;
 class QLabel;
-class QTextDocument;
-class QTextEdit;
-class QThread;
 
 // What the preview converts: the present text, options and palette, read
 // afresh for every update.
@@ -48,12 +45,10 @@ class PreviewWindow : public QWidget
 public:
     using Source = std::function<PreviewSource()>;
 
-    // Updates come at most this often, however fast the changes arrive;
-    // less often while each update takes more than half of it.
+    // Updates come at most this often, however fast the changes arrive.
     static constexpr int UpdateInterval = 100; // ms
 
     explicit PreviewWindow(Source source, QWidget *parent = nullptr);
-    ~PreviewWindow() override;
 
     // What the Preview command runs: makes the window (a separate window
     // that `owner` owns and that is destroyed when closed), renders it and
@@ -66,11 +61,10 @@ public:
     // rendered when it ends, so a burst of changes costs one update.
     void ScheduleUpdate();
     // Renders the latest state at once (when first shown). Later updates
-    // read the page's HTML in a worker thread (Qt takes a good part of a
-    // second for a long coloured text) and show it when ready.
+    // hand it to the page, which shows it when ready.
     void UpdateNow();
     // Whether an update waits for its time or its page.
-    bool UpdatePending() const { return m_timer.isActive() || m_builder; }
+    bool UpdatePending() const;
 
     // "Fragment: 1,234 characters." and, for a long text, what is shown.
     // With `shownPartOnly`, the length is that of the shown part's fragment.
@@ -81,40 +75,18 @@ signals:
     void Updated();
 
 private:
-    struct BuiltPage
-    {
-        quint64 generation = 0;
-        FragmentPreview preview;
-        QTextDocument *document = nullptr;
-    };
-
-    void createPage();
     void render();
     void showStatus();
-    void requestPage(FragmentRecipe recipe);
-    void pageBuilt();
-    void showPage(QTextDocument *document, const QString &html);
     void placeBeside(QWidget *owner);
 
     Source m_source;
     QTimer m_timer;
-    QTextEdit *m_page = nullptr;
+    PreviewPage *m_page = nullptr;
     QLabel *m_status = nullptr;
-    QString m_shownHtml;
     bool m_pageAtOnce = false;
     // What the source said of the whole text at the last update.
     bool m_sourceCut = false;
     qsizetype m_sourceLength = -1;
-    // The last page asked for, and the figures of the one on show: the same
-    // recipe again needs no new page.
+    // The last page asked for: the same recipe again needs no new page.
     std::optional<FragmentRecipe> m_lastRecipe;
-    FragmentPreview m_shownPreview;
-    // The worker making a page, and the request that waits for it. Pages
-    // are numbered as they are asked for, so that an older one never
-    // replaces a newer one.
-    QThread *m_builder = nullptr;
-    std::shared_ptr<BuiltPage> m_built;
-    std::optional<FragmentRecipe> m_nextRecipe;
-    quint64 m_generation = 0;
-    quint64 m_shownGeneration = 0;
 };

@@ -145,7 +145,7 @@ void TestTranslations::knownTexts_data()
         {"palette file line", "PaletteFile", "line %1: %2"},
         {"preview status", "PreviewWindow", "Fragment: %1 %2."},
         {"preview title", "PreviewWindow", "Huewhirler Preview"},
-        {"preview accessible name", "PreviewWindow", "Preview page"},
+        {"preview accessible name", "PreviewPage", "Preview page"},
         {"progress text", "QtWriteRunner", "Saving: %1 written."},
         {"progress cancel", "QtWriteRunner", "Cancel"},
     };

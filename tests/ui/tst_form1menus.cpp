@@ -11,6 +11,7 @@
 #include "infotexts.h"
 #include "output/diskfilesystem.h"
 #include "platform/qtsaveplatform.h"
+#include "previewpage.h"
 #include "previewwindow.h"
 
 #include <QAbstractButton>
@@ -265,17 +266,18 @@ void TestForm1Menus::previewFollowsChanges()
     QVERIFY(preview);
     QVERIFY(preview->isVisible());
     QVERIFY(!QApplication::activeModalWidget());
-    auto *page = preview->findChild<QTextEdit *>(QStringLiteral("PreviewPage"));
-    QCOMPARE(page->toPlainText(), QStringLiteral("Hi"));
+    auto *page = preview->findChild<PreviewPage *>(QStringLiteral("PreviewPage"));
+    QCOMPARE(page->ShownText(), QStringLiteral("Hi"));
 
     // Typing, an option and a palette edit each reach the page.
     QTest::keyClicks(m_form->findChild<QWidget *>(QStringLiteral("Text1")), QStringLiteral("!"));
-    QTRY_COMPARE(page->toPlainText(), QStringLiteral("Hi!"));
+    QTRY_COMPARE(page->ShownText(), QStringLiteral("Hi!"));
     tick("Check2");
-    QTRY_COMPARE(page->toPlainText(), QStringLiteral("HI!"));
+    QTRY_COMPARE(page->ShownText(), QStringLiteral("HI!"));
     tick("Check1");
     auto colorOfFirst = [page] {
-        QTextCursor cursor(page->document());
+        const std::unique_ptr<QTextDocument> document(MakePreviewDocument(page->Shown().html, PreviewPageFont()));
+        QTextCursor cursor(document.get());
         cursor.movePosition(QTextCursor::NextCharacter);
         return cursor.charFormat().foreground().color();
     };

@@ -6,6 +6,7 @@
 #include "fakesaveplatform.h"
 #include "form1.h"
 #include "platform/qtsaveplatform.h"
+#include "previewpage.h"
 #include "previewwindow.h"
 
 #include <QAction>
@@ -21,7 +22,9 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QTextDocument>
+
+#include <memory>
 
 class TestFormatMenu : public QObject
 {
@@ -193,7 +196,9 @@ void TestFormatMenu::previewShowsTheChosenFormat()
     QTRY_VERIFY(!preview->UpdatePending());
 
     // "Hi": H larger and box 0's black, i in box 1's red.
-    const QTextBlock block = preview->findChild<QTextEdit *>(QStringLiteral("PreviewPage"))->document()->firstBlock();
+    const std::unique_ptr<QTextDocument> document(MakePreviewDocument(
+        preview->findChild<PreviewPage *>(QStringLiteral("PreviewPage"))->Shown().html, PreviewPageFont()));
+    const QTextBlock block = document->firstBlock();
     QList<QTextCharFormat> formats;
     QString shown;
     for (auto it = block.begin(); !it.atEnd(); ++it) {

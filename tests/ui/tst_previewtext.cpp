@@ -11,6 +11,7 @@
 #include "form1.h"
 #include "html/buildhtml.h"
 #include "html/fragmentpreview.h"
+#include "previewpage.h"
 #include "previewtext.h"
 #include "previewwindow.h"
 
@@ -21,7 +22,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include <memory>
 
@@ -88,7 +88,7 @@ QString statusLine(QWidget *preview)
 
 QString pageHtml(QWidget *preview)
 {
-    return preview->findChild<QTextEdit *>(QStringLiteral("PreviewPage"))->toHtml();
+    return preview->findChild<PreviewPage *>(QStringLiteral("PreviewPage"))->Shown().html;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "html/fragmentpreview.h"
 #include "palette/palettemodel.h"
+#include "previewpage.h"
 #include "previewwindow.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -15,12 +16,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -48,9 +51,16 @@ struct Run
     QTextCharFormat format;
 };
 
-QTextEdit *page(QWidget *window)
+PreviewPage *page(QWidget *window)
 {
-    return window->findChild<QTextEdit *>(QStringLiteral("PreviewPage"));
+    return window->findChild<PreviewPage *>(QStringLiteral("PreviewPage"));
+}
+
+// The page on show as Qt reads it: what the page's thread lays out and
+// paints.
+std::unique_ptr<QTextDocument> shownDocument(QWidget *window)
+{
+    return std::unique_ptr<QTextDocument>(MakePreviewDocument(page(window)->Shown().html, PreviewPageFont()));
 }
 
 QString statusLine(QWidget *window)
@@ -62,7 +72,7 @@ QString statusLine(QWidget *window)
 QList<Run> runs(QWidget *window)
 {
     QList<Run> result;
-    const QTextDocument *document = page(window)->document();
+    const std::unique_ptr<QTextDocument> document = shownDocument(window);
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it)
             result.append(Run{it.fragment().text(), it.fragment().charFormat()});
@@ -83,7 +93,24 @@ QList<QTextCharFormat> characterFormats(QWidget *window)
 
 QString pageText(QWidget *window)
 {
-    return page(window)->document()->toPlainText();
+    return page(window)->ShownText();
+}
+
+// How many pixels of the page in view are near `color`.
+int pixelsNear(QWidget *window, const QColor &color)
+{
+    const QImage shot = page(window)->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (qAbs(pixel.red() - color.red()) + qAbs(pixel.green() - color.green())
+                    + qAbs(pixel.blue() - color.blue())
+                < 60)
+                ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -94,6 +121,7 @@ class TestPreviewWindow : public QObject
 
 private slots:
     void windowAndPage();
+    void picturesShowThePage();
     void coloursPerCharacter();
     void firstLetterLarger();
     void userMarkup_data();
@@ -124,11 +152,44 @@ void TestPreviewWindow::windowAndPage()
     QCOMPARE(window.windowTitle(), QStringLiteral("Huewhirler Preview"));
     QVERIFY(window.isWindow());
     QCOMPARE(window.windowModality(), Qt::NonModal);
-    QTextEdit *edit = page(&window);
-    QVERIFY(edit);
-    QVERIFY(edit->isReadOnly());
-    QVERIFY(!(edit->textInteractionFlags() & Qt::LinksAccessibleByMouse));
-    QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
+    PreviewPage *shown = page(&window);
+    QVERIFY(shown);
+    QCOMPARE(shown->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+// What is painted is the page: the characters in their colours, on white,
+// also after scrolling to the far end of a long page.
+void TestPreviewWindow::picturesShowThePage()
+{
+    Source source;
+    source.text = QStringLiteral("WWWW WWWW ").repeated(300);
+    source.options.Colorize = true;
+    source.palette.SetColor(1, Rgb{255, 0, 0});
+    source.palette.SetEndBox(1);
+    PreviewWindow window(source.callback());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.UpdateNow();
+    QTRY_VERIFY(!window.UpdatePending());
+
+    QVERIFY(pixelsNear(&window, Qt::red) > 50);
+    QVERIFY(pixelsNear(&window, Qt::black) > 50);
+    QVERIFY(pixelsNear(&window, Qt::white) > 1000);
+
+    QScrollBar *vertical = page(&window)->verticalScrollBar();
+    QVERIFY(vertical->maximum() > 3 * page(&window)->viewport()->height());
+    vertical->setValue(vertical->maximum());
+    QTRY_VERIFY(!window.UpdatePending());
+    QVERIFY(pixelsNear(&window, Qt::red) > 50);
+
+    // A new page keeps the place in view where the page is still as long.
+    vertical->setValue(vertical->maximum() / 2);
+    QTRY_VERIFY(!window.UpdatePending());
+    source.palette.SetColor(1, Rgb{0, 0, 255});
+    window.ScheduleUpdate();
+    QTRY_VERIFY(pixelsNear(&window, Qt::blue) > 50);
+    QCOMPARE(vertical->value(), vertical->maximum() / 2);
+    QCOMPARE(pixelsNear(&window, Qt::red), 0);
 }
 
 void TestPreviewWindow::coloursPerCharacter()
@@ -223,13 +284,18 @@ void TestPreviewWindow::linesBreakBetweenWordsOnly()
 
     const auto lineCount = [&] {
         window.UpdateNow();
-        QTextDocument *document = page(&window)->document();
+        QTest::qWaitFor([&] { return !window.UpdatePending(); }); // the page at the window's width
+        const std::unique_ptr<QTextDocument> document = shownDocument(&window);
+        document->setTextWidth(page(&window)->viewport()->width());
         document->documentLayout()->documentSize(); // lays the page out
         return document->begin().layout()->lineCount();
     };
+    QScrollBar *horizontal = page(&window)->horizontalScrollBar();
     QCOMPARE(lineCount(), 1);
+    QVERIFY(horizontal->maximum() > 0); // the word reaches past the edge
     source.text = QStringLiteral("ww ").repeated(133);
     QVERIFY(lineCount() > 1);
+    QCOMPARE(horizontal->maximum(), 0);
 }
 
 // An <img> the user typed must not make the page read a file every time
@@ -248,7 +314,7 @@ void TestPreviewWindow::pageLoadsNothingFromOutside()
     PreviewWindow window(source.callback());
     window.UpdateNow();
 
-    QTextDocument *document = page(&window)->document();
+    const std::unique_ptr<QTextDocument> document = shownDocument(&window);
     QVERIFY(document->resource(QTextDocument::ImageResource, url).isNull());
     QTextDocument plain;
     QVERIFY(!plain.resource(QTextDocument::ImageResource, url).isNull()); // what is avoided
@@ -338,8 +404,8 @@ void TestPreviewWindow::hostileTextShowsInTime()
     PreviewWindow window(source.callback());
     QElapsedTimer clock;
     clock.start();
-    window.UpdateNow();
-    QTextDocument *document = page(&window)->document();
+    window.UpdateNow(); // laid out and painted by the page's thread before it returns
+    const std::unique_ptr<QTextDocument> document = shownDocument(&window);
     document->setTextWidth(530);
     const QSizeF size = document->documentLayout()->documentSize();
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
@@ -449,6 +515,7 @@ void TestPreviewWindow::showPreviewOpensOneWindow()
     QVERIFY(first->isWindow());
     QCOMPARE(first->parentWidget(), &owner);
     QCOMPARE(pageText(first), QStringLiteral("Hi")); // rendered before it shows
+    QVERIFY(!first->UpdatePending());                // for the width it shows with
     QVERIFY(owner.isEnabled());
 
     QCOMPARE(PreviewWindow::ShowPreview(preview, source.callback(), &owner), first);
