@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,38 @@ struct Style
     }
 };
 
+// An ordinary block's width as QPlainTextDocumentLayout counts it: its
+// widest laid-out line and the margins; 0 while it is not laid out.
+qreal laidOutWidth(const QTextBlock &block, qreal margin)
+{
+    const QTextLayout *layout = block.layout();
+    qreal width = 0;
+    for (int i = 0; layout && i < layout->lineCount(); ++i)
+        width = std::max(width, layout->lineAt(i).naturalTextWidth() + 2 * margin);
+    return width;
+}
+
+// Lays out an ordinary block as QPlainTextDocumentLayout does.
+void layOutLines(QTextLayout *layout, const QTextOption &option, qreal lineWidth, qreal margin)
+{
+    layout->setTextOption(option);
+    layout->beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(margin, height));
+        height += line.height();
+        if (line.leading() < 0)
+            height += std::ceil(line.leading());
+    }
+    layout->endLayout();
+}
+
+// Blocks looked at in one slice of the search for the widest line: about
+// 4 ms.
+constexpr int SeekSlice = 20000;
+
 } // namespace
 
 // The pieces of one long block, kept as the block's user data so that they
@@ -75,6 +108,15 @@ struct Style
 class LongLineLayout::Line : public QTextBlockUserData
 {
 public:
+    explicit Line(std::shared_ptr<LineSet> lines)
+        : m_lines(std::move(lines))
+    {
+        m_lines->insert(this);
+    }
+    ~Line() override { m_lines->erase(this); }
+    Line(const Line &) = delete;
+    Line &operator=(const Line &) = delete;
+
     struct Piece
     {
         qsizetype start;
@@ -263,6 +305,7 @@ private:
         return inPiece;
     }
 
+    std::shared_ptr<LineSet> m_lines;
     QString m_text;
     Style m_style;
     std::vector<Piece> m_pieces;
@@ -274,7 +317,11 @@ private:
 
 LongLineLayout::LongLineLayout(QTextDocument *document)
     : QPlainTextDocumentLayout(document)
-{ }
+{
+    m_seek.setInterval(0);
+    m_seek.setSingleShot(true);
+    connect(&m_seek, &QTimer::timeout, this, &LongLineLayout::seekWidest);
+}
 
 LongLineLayout::Line *LongLineLayout::lineOf(const QTextBlock &block) const
 {
@@ -316,8 +363,11 @@ void LongLineLayout::drawBlock(QPainter *painter, const QTextBlock &block, const
 QRectF LongLineLayout::blockBoundingRect(const QTextBlock &block) const
 {
     const Line *line = lineOf(block);
-    if (!line)
+    if (!line) {
+        if (block.isValid() && block.layout()->lineCount() == 0)
+            const_cast<LongLineLayout *>(this)->layOutShort(block);
         return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
     if (!block.isVisible())
         return QRectF();
     qreal height = line->height();
@@ -335,8 +385,77 @@ QRectF LongLineLayout::blockBoundingRect(const QTextBlock &block) const
 QSizeF LongLineLayout::documentSize() const
 {
     QSizeF size = QPlainTextDocumentLayout::documentSize();
-    size.setWidth(std::max(size.width(), m_longWidth));
+    size.setWidth(std::max(m_shortWidth, m_longWidth));
     return size;
+}
+
+// Lays out an ordinary block as QPlainTextDocumentLayout would, at the
+// view's width, and notes its width (in the block's user state, where the
+// search for the widest line reads it without touching the layout).
+void LongLineLayout::layOutShort(QTextBlock block)
+{
+    const qreal margin = document()->documentMargin();
+    const int lineCount = document()->lineCount();
+    const int viewWidth = m_view ? m_view->viewport()->width() : 0;
+    const qreal lineWidth = viewWidth > 0 ? qreal(viewWidth) : qreal(INT_MAX);
+    layOutLines(block.layout(), document()->defaultTextOption(), lineWidth - 2 * margin, margin);
+    block.setLineCount(block.isVisible() ? block.layout()->lineCount() : 0);
+    const qreal width = laidOutWidth(block, margin);
+    block.setUserState(int(std::ceil(width)));
+    if (width > m_shortWidth) {
+        m_shortWidth = width;
+        m_seek.stop(); // nothing is wider
+        emit documentSizeChanged(documentSize());
+    } else if (document()->lineCount() != lineCount) {
+        emit documentSizeChanged(documentSize());
+    }
+}
+
+// An ordinary block edited in place.
+void LongLineLayout::relayOutShort(QTextBlock block)
+{
+    const qreal margin = document()->documentMargin();
+    const bool laidOut = block.layout()->lineCount() > 0;
+    const qreal before = laidOutWidth(block, margin);
+    const QRectF oldRect = laidOut ? QPlainTextDocumentLayout::blockBoundingRect(block) : QRectF();
+    const qreal widest = m_shortWidth;
+    layOutShort(block);
+    if (before >= widest && laidOutWidth(block, margin) < widest) {
+        // The widest line got narrower: another may be the widest now.
+        // Until it is found, the document stays as wide as it was.
+        startSeek();
+    }
+    if (laidOut && QPlainTextDocumentLayout::blockBoundingRect(block).height() == oldRect.height())
+        emit QAbstractTextDocumentLayout::updateBlock(block);
+    else
+        emit update(QRectF(0., -margin, 1000000000., 1000000000.));
+}
+
+void LongLineLayout::startSeek()
+{
+    m_seekNext = 0;
+    m_seekWidth = 0;
+    m_seek.start();
+}
+
+// One slice of the search for the widest ordinary line, by the widths noted
+// as the lines were laid out.
+void LongLineLayout::seekWidest()
+{
+    QTextBlock block = document()->findBlockByNumber(m_seekNext);
+    for (int i = 0; i < SeekSlice && block.isValid(); ++i, block = block.next()) {
+        if (!lineOf(block))
+            m_seekWidth = std::max(m_seekWidth, qreal(block.userState()));
+        ++m_seekNext;
+    }
+    if (block.isValid()) {
+        m_seek.start();
+        return;
+    }
+    if (m_seekWidth < m_shortWidth) {
+        m_shortWidth = m_seekWidth;
+        emit documentSizeChanged(documentSize());
+    }
 }
 
 QRectF LongLineLayout::frameBoundingRect(QTextFrame *frame) const
@@ -359,19 +478,26 @@ void LongLineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         if (updateBlock(first, from, charsRemoved, charsAdded)) {
             const qreal width = lineOf(first)->width() + 2 * doc->documentMargin();
             if (width > m_longWidth)
-                setExtent(width, m_longCount);
+                setExtent(width);
             else if (oldWidth + 2 * doc->documentMargin() >= m_longWidth && width < m_longWidth)
                 refreshExtent();
             emit update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
             return;
         }
-        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+        relayOutShort(first);
         if (oldWidth >= 0)
             refreshExtent();
         return;
     }
 
     m_blockCount = doc->blockCount();
+    // Their widths are noted again as they are laid out again (which may
+    // happen at once, when the view asks where the cursor is).
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        block.setUserState(-1);
+        if (block == last)
+            break;
+    }
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         updateBlock(block, -1, 0, 0);
@@ -379,6 +505,9 @@ void LongLineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
             break;
     }
     refreshExtent();
+    // The widest line may have gone.
+    if (m_shortWidth > 0)
+        startSeek();
     emit update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
 }
 
@@ -405,9 +534,8 @@ bool LongLineLayout::updateBlock(QTextBlock block, int from, int charsRemoved, i
 
     Line *line = lineOf(block);
     if (!line) {
-        line = new Line;
+        line = new Line(m_longLines);
         block.setUserData(line);
-        ++m_longCount;
         line->build(text, style);
     } else if (!(line->style() == style) || from < 0) {
         line->build(text, style);
@@ -422,10 +550,8 @@ bool LongLineLayout::updateBlock(QTextBlock block, int from, int charsRemoved, i
 
 void LongLineLayout::dropPieces(QTextBlock block)
 {
-    if (lineOf(block)) {
-        block.setUserData(nullptr);
-        --m_longCount;
-    }
+    if (lineOf(block))
+        block.setUserData(nullptr); // deletes the line, which leaves m_longLines
 }
 
 // Counts the long lines again and finds the widest: after blocks went away
@@ -434,19 +560,13 @@ void LongLineLayout::refreshExtent()
 {
     const qreal margins = 2 * document()->documentMargin();
     qreal width = 0;
-    int count = 0;
-    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
-        if (const Line *line = lineOf(block)) {
-            ++count;
-            width = std::max(width, line->width() + margins);
-        }
-    }
-    setExtent(width, count);
+    for (const Line *line : *m_longLines)
+        width = std::max(width, line->width() + margins);
+    setExtent(width);
 }
 
-void LongLineLayout::setExtent(qreal width, int count)
+void LongLineLayout::setExtent(qreal width)
 {
-    m_longCount = count;
     if (width == m_longWidth)
         return;
     m_longWidth = width;

@@ -7,6 +7,10 @@
 #include <QPlainTextDocumentLayout>
 #include <QPointer>
 #include <QTextLayout>
+#include <QTimer>
+
+#include <memory>
+#include <unordered_set>
 
 class QPlainTextEdit;
 
@@ -29,6 +33,13 @@ class QPlainTextEdit;
 //
 // A block with a soft line break (U+2028) is always left to
 // QPlainTextDocumentLayout: the pieces make one visual line.
+//
+// Ordinary lines are laid out here too, as QPlainTextDocumentLayout lays
+// them out, but without one cost of its: when the widest line gets narrower,
+// it looks through every line of the document for the new widest (some 50 ms
+// for 250,000 lines, on one keystroke). Here each line's width is noted as
+// it is laid out, and the new widest is sought a slice of lines at a time
+// between events; until it is found, the document keeps its old width.
 class LongLineLayout : public QPlainTextDocumentLayout
 {
     Q_OBJECT
@@ -42,7 +53,7 @@ public:
     void setView(QPlainTextEdit *view) { m_view = view; }
 
     bool isLong(const QTextBlock &block) const;
-    bool hasLongLines() const { return m_longCount > 0; }
+    bool hasLongLines() const { return !m_longLines->empty(); }
 
     // In block coordinates: x of a position in a long block (document
     // margin included), and the position nearest to an x.
@@ -63,15 +74,30 @@ public:
 
 private:
     class Line;
+    using LineSet = std::unordered_set<const Line *>;
     Line *lineOf(const QTextBlock &block) const;
+    void layOutShort(QTextBlock block);
+    void relayOutShort(QTextBlock block);
+    void startSeek();
+    void seekWidest();
     bool wantsPieces(const QTextBlock &block) const;
     bool updateBlock(QTextBlock block, int from, int charsRemoved, int charsAdded);
     void dropPieces(QTextBlock block);
     void refreshExtent();
-    void setExtent(qreal width, int count);
+    void setExtent(qreal width);
 
     QPointer<QPlainTextEdit> m_view;
     int m_blockCount = 1; // what QPlainTextDocumentLayout last saw
-    int m_longCount = 0;
+    // The long lines there are, kept by the lines themselves: a block that
+    // goes takes its line (its user data) with it.
+    std::shared_ptr<LineSet> m_longLines = std::make_shared<LineSet>();
     qreal m_longWidth = 0;
+    // The widest ordinary line that is laid out (with the margins); while
+    // the search runs, the width before the widest got narrower.
+    qreal m_shortWidth = 0;
+    // The search for the widest ordinary line: the next block to look at and
+    // the widest so far.
+    QTimer m_seek;
+    int m_seekNext = 0;
+    qreal m_seekWidth = 0;
 };

@@ -8,6 +8,7 @@
 #include "fakesaveplatform.h"
 #include "form1.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -92,8 +93,11 @@ private slots:
     void undoRemovesTyping();
     void verticalRangeCountsLongLine();
     void longLineBelowOrdinaryLines();
+    void widthFollowsTheWidestLine();
 
 private:
+    qreal widthOf(const QString &line) const;
+    qreal documentWidth() const;
     void paste(const QString &text);
     QPlainTextEdit *m_edit = nullptr;
     FakeSavePlatform m_fake;
@@ -293,6 +297,50 @@ void TestTextBox::longLineBelowOrdinaryLines()
 
     QTest::keyClicks(m_edit, QStringLiteral("end"));
     QVERIFY(m_form->Text().endsWith(line + QStringLiteral("end")));
+}
+
+qreal TestTextBox::widthOf(const QString &line) const
+{
+    return QFontMetricsF(m_edit->font()).horizontalAdvance(line) + 2 * m_edit->document()->documentMargin();
+}
+
+qreal TestTextBox::documentWidth() const
+{
+    return m_edit->document()->documentLayout()->documentSize().width();
+}
+
+// The document is as wide as its widest line, which the horizontal scroll
+// bar reaches: it grows as that line grows, and follows it back when it gets
+// narrower or goes, also when another line becomes the widest.
+void TestTextBox::widthFollowsTheWidestLine()
+{
+    const QString widest = QString(200, u'x');
+    const QString second = QString(150, u'y');
+    paste(QStringLiteral("short\n") + widest + QStringLiteral("\n") + second);
+    QTest::keyClick(m_edit, Qt::Key_Home, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(qRound(documentWidth()), qRound(widthOf(widest)), 10000);
+
+    // Typing at the end of the widest line.
+    QTest::keyClick(m_edit, Qt::Key_Down);
+    QTest::keyClick(m_edit, Qt::Key_End);
+    QTest::keyClicks(m_edit, QStringLiteral("xx"));
+    QCOMPARE(qRound(documentWidth()), qRound(widthOf(widest + QStringLiteral("xx"))));
+
+    // Deleting until the line below is the widest.
+    for (int i = 0; i < 2 + 100; ++i)
+        QTest::keyClick(m_edit, Qt::Key_Backspace);
+    QTRY_COMPARE_WITH_TIMEOUT(qRound(documentWidth()), qRound(widthOf(second)), 10000);
+    QCOMPARE(m_edit->horizontalScrollBar()->maximum(),
+             std::max(0, qRound(widthOf(second)) - m_edit->viewport()->width()));
+
+    // The widest line going with its line break.
+    QTest::keyClick(m_edit, Qt::Key_Down);
+    QTest::keyClick(m_edit, Qt::Key_Home);
+    QTest::keyClick(m_edit, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(m_edit, Qt::Key_Delete);
+    QTest::keyClick(m_edit, Qt::Key_Backspace);
+    QCOMPARE(m_form->Text(), QStringLiteral("short\r\n") + widest.left(100));
+    QTRY_COMPARE_WITH_TIMEOUT(qRound(documentWidth()), qRound(widthOf(widest.left(100))), 10000);
 }
 
 QTEST_MAIN(TestTextBox)
