@@ -5,11 +5,14 @@
 // preview's 20,000 characters: the flat copy (PreviewHtml), Qt reading it
 // (setHtml) and laying it out at the window's width. All three run in the
 // page's own thread; the window's thread only puts the finished picture on
-// show (bench_typing measures what that costs a keystroke). Printed, never
-// a test.
+// show (bench_typing measures what that costs a keystroke). Last, the common
+// page (no markup, classic format) read from its HTML against built
+// straight. Printed, never a test.
 
+#include "html/buildhtml.h"
 #include "html/fragmentpreview.h"
 #include "palette/palettemodel.h"
+#include "previewdocument.h"
 
 #include "benchtext.h"
 
@@ -140,6 +143,8 @@ Figures median(const QString &text, const ConvertOptions &options, const QFont &
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QFont font(QStringLiteral("Liberation Serif"), 12);
     const ConvertOptions none;
@@ -162,5 +167,27 @@ int main(int argc, char **argv)
         }
     }
     std::printf("Worst: %.1f ms (%s)\n", worst, worstName);
+
+    // The common page, a text without markup in the classic format, is
+    // built straight from the fragment instead of read from its HTML.
+    const QString text = BenchText::Make(PreviewTextLimit, 1, "\r\n");
+    PaletteModel palette;
+    palette.SetEndBox(PaletteModel::BoxCount - 1);
+    const QString fragment = BuildHtml(text, all, palette);
+    const QString html = PreviewHtml(fragment);
+    const auto best = [](const auto &make) {
+        double fastest = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            delete make();
+            fastest = std::min(fastest, clock.nsecsElapsed() / 1e6);
+        }
+        return fastest;
+    };
+    const QFont pageFont = PreviewPageFont();
+    std::printf("Bench text, all options, best of 3: page read from its HTML %.1f ms, built straight %.1f ms\n",
+                best([&] { return MakePreviewDocument(html, pageFont); }),
+                best([&] { return MakeClassicPreviewDocument(text, fragment, pageFont); }));
     return 0;
 }

@@ -156,6 +156,8 @@ void type(Place &place, QPlainTextEdit *edit, PreviewWindow *preview, int keys, 
         QEventLoop loop;
         double handled = 0.0;
         QTimer::singleShot(int(std::max(0.0, due - now())), Qt::PreciseTimer, &loop, [&] {
+            // Waiting from now: the update may come before the key returns.
+            waiting.push_back(due);
             pressKey(edit, i);
             // The repaint that shows the key, and anything else due now.
             QCoreApplication::sendPostedEvents();
@@ -165,7 +167,6 @@ void type(Place &place, QPlainTextEdit *edit, PreviewWindow *preview, int keys, 
         });
         loop.exec();
         place.keyWaitMs.push_back(handled - due);
-        waiting.push_back(due);
     }
     // The last keys' update.
     while (!waiting.empty() || !requested.empty() || preview->UpdatePending())

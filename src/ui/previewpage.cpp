@@ -3,7 +3,8 @@
 
 #include "previewpage.h"
 
-#include "windowdesign.h"
+#include "html/buildhtml.h"
+#include "previewdocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
@@ -14,7 +15,6 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QThread>
-#include <QUrl>
 #include <QWaitCondition>
 
 #include <algorithm>
@@ -25,50 +25,9 @@
 
 namespace {
 
-// The page loads nothing from outside: an <img> or a style sheet the user
-// typed must not read files (or anything else) every time the text
-// changes. Only images written into the page itself (data: URLs) show.
-class PreviewDocument : public QTextDocument
-{
-public:
-    using QTextDocument::QTextDocument;
-
-protected:
-    QVariant loadResource(int type, const QUrl &name) override
-    {
-        if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
-            return QTextDocument::loadResource(type, name);
-        return QVariant();
-    }
-};
-
-constexpr int PageMargin = 8;
-constexpr qreal PagePointSize = 12;
 constexpr int ScrollStep = 20;
 
 } // namespace
-
-QFont PreviewPageFont()
-{
-    WindowDesign::InstallFontStandIns();
-    return WindowDesign::Serif(PagePointSize);
-}
-
-QTextDocument *MakePreviewDocument(const QString &html, const QFont &font)
-{
-    auto *document = new PreviewDocument;
-    document->setDefaultFont(font);
-    document->setDocumentMargin(PageMargin);
-    document->setUndoRedoEnabled(false);
-    // Lines break between words only, as in a browser; a long word runs on
-    // past the edge. (Breaking inside words would also cost time quadratic
-    // in a word's length.)
-    QTextOption option = document->defaultTextOption();
-    option.setWrapMode(QTextOption::WordWrap);
-    document->setDefaultTextOption(option);
-    document->setHtml(html);
-    return document;
-}
 
 namespace PreviewPageWork {
 
@@ -132,12 +91,25 @@ private:
         if (!m_document || reply.preview.html != m_html) {
             QFont pageFont;
             pageFont.fromString(font);
-            m_document.reset(MakePreviewDocument(reply.preview.html, pageFont));
+            m_document.reset(makeDocument(recipe, reply.preview.html, pageFont));
             m_html = reply.preview.html;
             m_text = m_document->toPlainText();
             m_width = -1;
         }
         reply.text = m_text;
+    }
+
+    // The classic fragment of a text without markup is built straight into
+    // the page; anything else is read from the page's HTML.
+    static QTextDocument *makeDocument(const FragmentRecipe &recipe, const QString &html, const QFont &font)
+    {
+        if (recipe.format == OutputFormat::Font) {
+            const QString shown = recipe.text.left(PreviewCut(recipe.text));
+            if (QTextDocument *built =
+                    MakeClassicPreviewDocument(shown, BuildHtml(shown, recipe.options, recipe.palette), font))
+                return built;
+        }
+        return MakePreviewDocument(html, font);
     }
 
     // The band moved, not cut, where it reaches past the page, so that a

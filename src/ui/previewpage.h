@@ -13,15 +13,6 @@
 
 #include <optional>
 
-class QTextDocument;
-
-// The page's base font: a browser's 16-pixel (12-point) serif face.
-QFont PreviewPageFont();
-
-// The page for `html` as Qt reads it: a browser's 8-pixel margins, lines
-// broken between words only, and nothing loaded from outside.
-QTextDocument *MakePreviewDocument(const QString &html, const QFont &font);
-
 namespace PreviewPageWork {
 class Worker;
 struct Request;

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -89,7 +90,6 @@ PreviewWindow::PreviewWindow(Source source, QWidget *parent)
     layout->addWidget(m_status);
 
     m_timer.setSingleShot(true);
-    m_timer.setInterval(UpdateInterval);
     connect(&m_timer, &QTimer::timeout, this, &PreviewWindow::render);
 }
 
@@ -112,9 +112,12 @@ PreviewWindow *PreviewWindow::ShowPreview(QPointer<PreviewWindow> &window, Sourc
 void PreviewWindow::ScheduleUpdate()
 {
     // Not restarted by later calls: while changes keep coming, an update
-    // still follows every interval.
-    if (!m_timer.isActive())
-        m_timer.start();
+    // still follows every interval. The first change after a quiet spell
+    // is shown as soon as the event loop is free.
+    if (m_timer.isActive())
+        return;
+    const qint64 since = m_sinceUpdate.isValid() ? m_sinceUpdate.elapsed() : UpdateInterval;
+    m_timer.start(int(std::max<qint64>(0, UpdateInterval - since)));
 }
 
 void PreviewWindow::UpdateNow()
@@ -151,6 +154,7 @@ bool PreviewWindow::UpdatePending() const
 void PreviewWindow::render()
 {
     m_timer.stop();
+    m_sinceUpdate.start();
     const PreviewSource source = m_source();
     m_sourceCut = source.cut;
     m_sourceLength = source.format == OutputFormat::Font ? source.fragmentLength : -1;

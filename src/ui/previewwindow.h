@@ -6,6 +6,7 @@
 #include "html/buildhtml.h"
 #include "html/fragmentpreview.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -45,7 +46,8 @@ class PreviewWindow : public QWidget
 public:
     using Source = std::function<PreviewSource()>;
 
-    // Updates come at most this often, however fast the changes arrive.
+    // Updates come at most this often, however fast the changes arrive; a
+    // change after a quiet spell is shown at once.
     static constexpr int UpdateInterval = 100; // ms
 
     explicit PreviewWindow(Source source, QWidget *parent = nullptr);
@@ -57,8 +59,9 @@ public:
     static PreviewWindow *ShowPreview(QPointer<PreviewWindow> &window, Source source, QWidget *owner);
 
     // To be called after every change of the text, the options or the
-    // palette: the first call starts a short wait, and the latest state is
-    // rendered when it ends, so a burst of changes costs one update.
+    // palette: the latest state is rendered when the event loop is next
+    // free, but never sooner than UpdateInterval after the last update, so a
+    // burst of changes costs one update.
     void ScheduleUpdate();
     // Renders the latest state at once (when first shown). Later updates
     // hand it to the page, which shows it when ready.
@@ -81,6 +84,7 @@ private:
 
     Source m_source;
     QTimer m_timer;
+    QElapsedTimer m_sinceUpdate;
     PreviewPage *m_page = nullptr;
     QLabel *m_status = nullptr;
     bool m_pageAtOnce = false;

@@ -11,6 +11,7 @@
 #include "infotexts.h"
 #include "output/diskfilesystem.h"
 #include "platform/qtsaveplatform.h"
+#include "previewdocument.h"
 #include "previewpage.h"
 #include "previewwindow.h"
 

@@ -6,6 +6,7 @@
 #include "fakesaveplatform.h"
 #include "form1.h"
 #include "platform/qtsaveplatform.h"
+#include "previewdocument.h"
 #include "previewpage.h"
 #include "previewwindow.h"
 

@@ -7,6 +7,7 @@
 
 #include "html/fragmentpreview.h"
 #include "palette/palettemodel.h"
+#include "previewdocument.h"
 #include "previewpage.h"
 #include "previewwindow.h"
 
