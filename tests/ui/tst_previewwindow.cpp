@@ -179,6 +179,12 @@ void TestPreviewWindow::picturesShowThePage()
 
     QScrollBar *vertical = page(&window)->verticalScrollBar();
     QVERIFY(vertical->maximum() > 3 * page(&window)->viewport()->height());
+    // The page scrolls from the keyboard too.
+    page(&window)->setFocus();
+    QTest::keyClick(page(&window), Qt::Key_PageDown);
+    QVERIFY(vertical->value() > 0);
+    QTest::keyClick(page(&window), Qt::Key_PageUp);
+    QCOMPARE(vertical->value(), 0);
     vertical->setValue(vertical->maximum());
     QTRY_VERIFY(!window.UpdatePending());
     QVERIFY(pixelsNear(&window, Qt::red) > 50);
