@@ -291,7 +291,8 @@ void TestPreviewWindow::linesBreakBetweenWordsOnly()
 
     const auto lineCount = [&] {
         window.UpdateNow();
-        QTest::qWaitFor([&] { return !window.UpdatePending(); }); // the page at the window's width
+        if (!QTest::qWaitFor([&] { return !window.UpdatePending(); })) // the page at the window's width
+            return -1;
         const std::unique_ptr<QTextDocument> document = shownDocument(&window);
         document->setTextWidth(page(&window)->viewport()->width());
         document->documentLayout()->documentSize(); // lays the page out
