@@ -22,8 +22,8 @@ struct Reply;
 // The preview's page: the fragment of a recipe as a web browser shows it, on
 // white. Converting, reading, laying out and painting all happen in a thread
 // of the page's own, and the page shows a picture of the part around what is
-// in view: a long coloured page takes Qt a good part of a second to lay out,
-// and none of it may hold up the window. Every document lives and dies in
+// in view: Qt takes a tenth of a second or more to read and lay out a long
+// coloured page, and none of that may hold up the window. Every document lives and dies in
 // that thread, because Qt's font engines, and so any laid-out text, belong
 // to the thread that made them.
 class PreviewPage : public QAbstractScrollArea
