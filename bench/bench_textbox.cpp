@@ -17,12 +17,14 @@
 // X server. `cmake --build <build dir> --target bench_textbox` runs it
 // offscreen. Arguments: the number of keystrokes (default 50), then
 // optionally a word that picks the texts whose name contains it ("scripts").
+// Every text is typed into twice: with the Preview closed, then open.
 // It is never a test and exits 0 unless the set-up itself fails.
 
 #include "application.h"
 #include "form1.h"
 #include "keytiming.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -183,13 +185,21 @@ int main(int argc, char **argv)
                 keys, qPrintable(QGuiApplication::platformName()));
     std::printf("  %-24s %9s %9s %9s %9s %13s %s\n", "text", "paste", "Ctrl+End", "median", "worst", "worst event",
                 "text kept");
-    for (const Shape &shape : shapes) {
-        if (!QString::fromLatin1(shape.name).contains(only))
-            continue;
-        const Figures f = measure(edit, form, shape.text, keys);
-        std::printf("  %-24s %9.1f %9.1f %9.2f %9.2f %13.2f %s\n", shape.name, f.pasteMs, f.endMs, f.medianMs,
-                    f.worstMs, f.worstEventMs, f.textKept ? "yes" : "NO");
-        std::fflush(stdout);
+    // Each shape with the Preview closed, then with it open.
+    for (const bool previewOpen : {false, true}) {
+        if (previewOpen) {
+            form.findChild<QAction *>(QStringLiteral("Previewmenu"))->trigger();
+            form.activateWindow();
+            std::printf("With the Preview open:\n");
+        }
+        for (const Shape &shape : shapes) {
+            if (!QString::fromLatin1(shape.name).contains(only))
+                continue;
+            const Figures f = measure(edit, form, shape.text, keys);
+            std::printf("  %-24s %9.1f %9.1f %9.2f %9.2f %13.2f %s\n", shape.name, f.pasteMs, f.endMs, f.medianMs,
+                        f.worstMs, f.worstEventMs, f.textKept ? "yes" : "NO");
+            std::fflush(stdout);
+        }
     }
     return 0;
 }
