@@ -97,6 +97,10 @@ void layOutLines(QTextLayout *layout, const QTextOption &option, qreal lineWidth
     layout->endLayout();
 }
 
+// A line's width is noted in its block's user state in 64ths of a pixel,
+// Qt's own unit for text: exact, so the widest is told apart from the rest.
+constexpr int WidthUnits = 64;
+
 // Blocks looked at in one slice of the search for the widest line: about
 // 4 ms.
 constexpr int SeekSlice = 20000;
@@ -401,7 +405,7 @@ void LongLineLayout::layOutShort(QTextBlock block)
     layOutLines(block.layout(), document()->defaultTextOption(), lineWidth - 2 * margin, margin);
     block.setLineCount(block.isVisible() ? block.layout()->lineCount() : 0);
     const qreal width = laidOutWidth(block, margin);
-    block.setUserState(int(std::ceil(width)));
+    block.setUserState(int(std::lround(width * WidthUnits)));
     if (width > m_shortWidth) {
         m_shortWidth = width;
         m_seek.stop(); // nothing is wider
@@ -445,7 +449,7 @@ void LongLineLayout::seekWidest()
     QTextBlock block = document()->findBlockByNumber(m_seekNext);
     for (int i = 0; i < SeekSlice && block.isValid(); ++i, block = block.next()) {
         if (!lineOf(block))
-            m_seekWidth = std::max(m_seekWidth, qreal(block.userState()));
+            m_seekWidth = std::max(m_seekWidth, qreal(block.userState()) / WidthUnits);
         ++m_seekNext;
     }
     if (block.isValid()) {

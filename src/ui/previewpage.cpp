@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -154,9 +153,8 @@ private:
 class Worker : public QThread
 {
 public:
-    Worker(PreviewPage *page, std::function<void(PreviewPage *, const Reply &)> deliver, const QPalette &palette)
+    Worker(PreviewPage *page, const QPalette &palette)
         : m_page(page)
-        , m_deliver(std::move(deliver))
         , m_palette(palette)
     { }
 
@@ -212,8 +210,7 @@ protected:
                 m_changed.wakeAll();
             } else {
                 QMetaObject::invokeMethod(
-                    m_page, [page = m_page, deliver = m_deliver, reply = std::move(reply)] { deliver(page, reply); },
-                    Qt::QueuedConnection);
+                    m_page, [page = m_page, reply = std::move(reply)] { page->onReply(reply); }, Qt::QueuedConnection);
             }
         }
     }
@@ -231,7 +228,6 @@ private:
     };
 
     PreviewPage *const m_page;
-    const std::function<void(PreviewPage *, const Reply &)> m_deliver;
     const QPalette m_palette;
     QMutex m_mutex;
     QWaitCondition m_changed;
@@ -330,8 +326,7 @@ PreviewPage::PreviewPage(QWidget *parent)
     page.setColor(QPalette::Text, Qt::black);
     setPalette(page);
 
-    m_worker = new Worker(
-        this, [](PreviewPage *self, const Reply &reply) { self->onReply(reply); }, page);
+    m_worker = new Worker(this, page);
     m_worker->setObjectName(QStringLiteral("PreviewPageWorker"));
     m_worker->start();
 }

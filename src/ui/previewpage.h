@@ -56,6 +56,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    friend class PreviewPageWork::Worker; // hands in its replies
+
     PreviewPageWork::Request request(std::optional<FragmentRecipe> recipe);
     void sendNext();
     void onReply(const PreviewPageWork::Reply &reply);

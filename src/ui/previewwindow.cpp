@@ -90,7 +90,7 @@ PreviewWindow::PreviewWindow(Source source, QWidget *parent)
     layout->addWidget(m_status);
 
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &PreviewWindow::render);
+    connect(&m_timer, &QTimer::timeout, this, [this] { render(false); });
 }
 
 PreviewWindow *PreviewWindow::ShowPreview(QPointer<PreviewWindow> &window, Source source, QWidget *owner)
@@ -126,9 +126,7 @@ void PreviewWindow::UpdateNow()
     // shows, its layout has yet to give the page that width.
     if (!isVisible())
         layout()->setGeometry(rect());
-    m_pageAtOnce = true;
-    render();
-    m_pageAtOnce = false;
+    render(true);
 }
 
 QString PreviewWindow::StatusText(qsizetype fragmentLength, bool cut, bool shownPartOnly)
@@ -151,7 +149,7 @@ bool PreviewWindow::UpdatePending() const
     return m_timer.isActive() || m_page->Busy();
 }
 
-void PreviewWindow::render()
+void PreviewWindow::render(bool pageAtOnce)
 {
     m_timer.stop();
     m_sinceUpdate.start();
@@ -159,7 +157,7 @@ void PreviewWindow::render()
     m_sourceCut = source.cut;
     m_sourceLength = source.format == OutputFormat::Font ? source.fragmentLength : -1;
     FragmentRecipe recipe{source.text, source.options, source.palette, source.format};
-    if (m_pageAtOnce) {
+    if (pageAtOnce) {
         m_lastRecipe = recipe;
         m_page->ShowRecipeNow(std::move(recipe));
     } else if (m_lastRecipe != recipe) {

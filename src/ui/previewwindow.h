@@ -78,7 +78,8 @@ signals:
     void Updated();
 
 private:
-    void render();
+    // With `pageAtOnce`, returns when the page is on show.
+    void render(bool pageAtOnce);
     void showStatus();
     void placeBeside(QWidget *owner);
 
@@ -87,7 +88,6 @@ private:
     QElapsedTimer m_sinceUpdate;
     PreviewPage *m_page = nullptr;
     QLabel *m_status = nullptr;
-    bool m_pageAtOnce = false;
     // What the source said of the whole text at the last update.
     bool m_sourceCut = false;
     qsizetype m_sourceLength = -1;
