@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString ProgramName = QStringLiteral("huewhirl");
-
 // The options, the same for parsing and for the help text.
 struct Options
 {
@@ -64,6 +62,11 @@ std::optional<int> parseEndBox(const QString &value)
 }
 
 } // namespace
+
+QString ProgramName()
+{
+    return QStringLiteral("huewhirl");
+}
 
 std::optional<CommandLine> ParseCommandLine(const QStringList &arguments, QString &error)
 {
@@ -132,7 +135,7 @@ QString HelpText()
     QString text = parser.helpText();
     // Not the running program's path, which may be anything.
     const qsizetype usageEnd = text.indexOf(QLatin1Char('\n'));
-    text.replace(0, usageEnd, QStringLiteral("Usage: %1 [options] [FILE...]").arg(ProgramName));
+    text.replace(0, usageEnd, QStringLiteral("Usage: %1 [options] [FILE...]").arg(ProgramName()));
     text += QStringLiteral("\nLine breaks (LF, CR LF or a lone CR) are read as the window's text box holds them.\n"
                            "\nExit status:\n"
                            "  0   the fragment was written\n"
@@ -146,7 +149,7 @@ QString HelpText()
 
 QString VersionText()
 {
-    return ProgramName + QLatin1Char(' ') + QStringLiteral(HUEWHIRLER_VERSION) + QLatin1Char('\n');
+    return ProgramName() + QLatin1Char(' ') + QStringLiteral(HUEWHIRLER_VERSION) + QLatin1Char('\n');
 }
 
 QString FormatListText()

@@ -25,6 +25,9 @@ struct CommandLine
     QStringList inputs;        // in order, "-" for standard input; never empty
 };
 
+// The name the program goes by in its messages and texts.
+QString ProgramName();
+
 // Parses the arguments (the program's name first). On a mistake returns
 // nothing and sets `error` to one line saying what is wrong.
 std::optional<CommandLine> ParseCommandLine(const QStringList &arguments, QString &error);

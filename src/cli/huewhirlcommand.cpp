@@ -17,24 +17,15 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sysexits.h>
 #include <unistd.h>
 
 namespace {
 
-const QString ProgramName = QStringLiteral("huewhirl");
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 void complain(const QString &text)
 {
     FdSink err(STDERR_FILENO);
-    err.TakeBytes((ProgramName + QStringLiteral(": ") + text + QLatin1Char('\n')).toUtf8());
+    err.TakeBytes((ProgramName() + QStringLiteral(": ") + text + QLatin1Char('\n')).toUtf8());
 }
 
 void complain(const QString &source, const QString &what)
@@ -49,7 +40,7 @@ int print(const QString &text)
     FdSink out(STDOUT_FILENO);
     if (out.TakeBytes(text.toUtf8()))
         return EX_OK;
-    complain(QStringLiteral("standard output"), systemError(out.Error()));
+    complain(QStringLiteral("standard output"), SystemErrorText(out.Error()));
     return EX_IOERR;
 }
 
@@ -57,16 +48,14 @@ int print(const QString &text)
 // (a shell's <(...)); never more than a palette file may hold.
 std::optional<InputFailure> loadPalette(const QString &path, PaletteModel &palette)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = OpenInputFile(path);
     if (fd < 0)
-        return InputFailure{path, systemError(errno), EX_NOINPUT};
+        return InputFailure{path, SystemErrorText(errno), EX_NOINPUT};
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return InputFailure{path, systemError(EIO), EX_IOERR};
+        return InputFailure{path, SystemErrorText(EIO), EX_IOERR};
     }
-    if (QFileInfo(path).isDir())
-        return InputFailure{path, systemError(EISDIR), EX_NOINPUT};
     QByteArray bytes;
     char chunk[16 * 1024];
     while (bytes.size() <= MaxPaletteFileBytes) {
@@ -136,12 +125,12 @@ QString createFailureReason(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return systemError(EISDIR);
+        return SystemErrorText(EISDIR);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     if (::access(folder.constData(), W_OK | X_OK) != 0)
-        return systemError(errno);
+        return SystemErrorText(errno);
     if (info.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        return systemError(errno);
+        return SystemErrorText(errno);
     return QStringLiteral("cannot create the file");
 }
 
@@ -171,7 +160,7 @@ int convertToStdout(const CommandLine &line, const PaletteModel &palette)
         return EX_OK;
     if (content.InputFailed())
         return reportInput(*content.InputFailed());
-    complain(QStringLiteral("standard output"), systemError(out.Error()));
+    complain(QStringLiteral("standard output"), SystemErrorText(out.Error()));
     return EX_IOERR;
 }
 
@@ -183,7 +172,7 @@ int RunHuewhirl(const QStringList &arguments)
     const std::optional<CommandLine> line = ParseCommandLine(arguments, error);
     if (!line) {
         complain(error);
-        complain(QStringLiteral("'%1 --help' lists the options.").arg(ProgramName));
+        complain(QStringLiteral("'%1 --help' lists the options.").arg(ProgramName()));
         return EX_USAGE;
     }
     switch (line->action) {

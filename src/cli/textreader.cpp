@@ -14,31 +14,9 @@
 
 namespace {
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString displayName(const QString &input)
 {
     return input == TextReader::StdinArgument() ? TextReader::StdinName() : input;
-}
-
-// Opens a named input; -1 with errno set when it cannot be read, a folder
-// giving EISDIR (Linux opens a folder for reading without complaint).
-int openInput(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
 }
 
 // read(2) that carries on after a signal.
@@ -52,6 +30,26 @@ ssize_t readSome(int fd, char *buffer, size_t size)
 }
 
 } // namespace
+
+QString SystemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+int OpenInputFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
 
 TextReader::TextReader()
     : m_bytes(new char[ChunkSize])
@@ -78,7 +76,7 @@ std::optional<InputFailure> TextReader::Check(const QStringList &inputs) const
         else if (::faccessat(AT_FDCWD, path.constData(), R_OK, AT_EACCESS) != 0)
             error = errno;
         if (error != 0)
-            return InputFailure{input, systemError(error), EX_NOINPUT};
+            return InputFailure{input, SystemErrorText(error), EX_NOINPUT};
     }
     return std::nullopt;
 }
@@ -88,9 +86,9 @@ bool TextReader::Read(const QStringList &inputs, const Consumer &consume)
     m_failure.reset();
     for (const QString &input : inputs) {
         const bool isStdin = input == StdinArgument();
-        const int fd = isStdin ? STDIN_FILENO : openInput(input);
+        const int fd = isStdin ? STDIN_FILENO : OpenInputFile(input);
         if (fd < 0) {
-            m_failure = InputFailure{input, systemError(errno), EX_NOINPUT};
+            m_failure = InputFailure{input, SystemErrorText(errno), EX_NOINPUT};
             return false;
         }
         const bool read = readOne(fd, displayName(input), consume);
@@ -111,7 +109,7 @@ bool TextReader::readOne(int fd, const QString &name, const Consumer &consume)
         const ssize_t n = readSome(fd, m_bytes.get(), ChunkSize);
         if (n < 0) {
             const int error = errno;
-            m_failure = InputFailure{name, systemError(error), error == EISDIR ? EX_NOINPUT : EX_IOERR};
+            m_failure = InputFailure{name, SystemErrorText(error), error == EISDIR ? EX_NOINPUT : EX_IOERR};
             return false;
         }
         if (n == 0)

@@ -23,6 +23,14 @@ struct InputFailure
     int exitStatus = 0;
 };
 
+// The system's text for an errno value, as messages give it.
+QString SystemErrorText(int error);
+
+// Opens a named input for reading; -1 with errno set when it cannot be read,
+// a folder giving EISDIR (Linux opens a folder for reading without
+// complaint).
+int OpenInputFile(const QString &path);
+
 // Reads input files in order as one UTF-8 text, in chunks, and hands it on
 // decoded, with line breaks as the window's text box holds them (CR LF), in
 // pieces of any size. Memory stays the same whatever the length.
