@@ -227,6 +227,17 @@ QString clampCssNumbers(QStringView value, const CssLimit &limit)
     return out;
 }
 
+// Whether a font face may be used: one already met, or a new one while
+// there is room for it (see PreviewLimits::Faces); a new one is noted.
+bool admitFace(QSet<QString> &faces, QStringView value)
+{
+    const QString face = stripHtmlSpaces(value).toString().toLower();
+    if (!faces.contains(face) && faces.size() >= PreviewLimits::Faces)
+        return false;
+    faces.insert(face);
+    return true;
+}
+
 QString withoutCssComments(QStringView css)
 {
     QString out;
@@ -267,12 +278,8 @@ QString sanitizeCss(QStringView css, QSet<QString> &faces)
             const QString property = asciiLower(stripHtmlSpaces(part.left(colon)));
             const QStringView value = part.mid(colon + 1);
             bool keep = !property.startsWith(u"-qt-");
-            if (keep && (property == u"font-family" || property == u"font")) {
-                const QString face = stripHtmlSpaces(value).toString().toLower();
-                keep = faces.contains(face) || faces.size() < PreviewLimits::Faces;
-                if (keep)
-                    faces.insert(face);
-            }
+            if (keep && (property == u"font-family" || property == u"font"))
+                keep = admitFace(faces, value);
             if (keep) {
                 out += part.left(colon + 1);
                 out += clampCssNumbers(value, cssLimit(property));
@@ -640,11 +647,8 @@ private:
                 state.size = parsed;
         }
         if (const QString *face = tag.value(u"face")) {
-            const QString key = stripHtmlSpaces(*face).toString().toLower();
-            if (!key.isEmpty() && (m_faces.contains(key) || m_faces.size() < PreviewLimits::Faces)) {
-                m_faces.insert(key);
+            if (!stripHtmlSpaces(*face).isEmpty() && admitFace(m_faces, *face))
                 state.face = *face;
-            }
         }
         m_fonts.push_back(state);
     }
@@ -981,8 +985,11 @@ QString cssForPreview(const QString &text, const ConvertOptions &options, const 
 {
     QString css = FragmentRecipe{text, options, palette, OutputFormat::Css}.Build();
     const bool bold = format == OutputFormat::Ansi || format == OutputFormat::Hex;
-    css.replace(QLatin1String("font-size:larger"),
-                bold ? QLatin1String("font-weight:bold") : QLatin1String("font-size:large"));
+    // The whole mark, which typed text cannot make (the format writes a
+    // typed "<" as "&lt;"): a typed "font-size:larger" stays as typed.
+    css.replace(QLatin1String("<span style=\"font-size:larger\">"),
+                bold ? QLatin1String("<span style=\"font-weight:bold\">")
+                     : QLatin1String("<span style=\"font-size:large\">"));
     return css;
 }
 

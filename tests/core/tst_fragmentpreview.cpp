@@ -91,6 +91,8 @@ private slots:
     void copyOfLongFragmentIsFlat();
     void fontFacesAreFew();
     void fragmentIsNotChanged();
+    void otherFormatsKeepTypedText_data();
+    void otherFormatsKeepTypedText();
 };
 
 void TestFragmentPreview::lengthAgreesWithConversion_data()
@@ -368,6 +370,29 @@ void TestFragmentPreview::fragmentIsNotChanged()
     QCOMPARE(fragment, before);
     QVERIFY(fragment.contains(QLatin1String("<font color=\"F80000\">")));
     QVERIFY(html.contains(QLatin1String("<font color=\"#F80000\"")));
+}
+
+void TestFragmentPreview::otherFormatsKeepTypedText_data()
+{
+    QTest::addColumn<OutputFormat>("format");
+    QTest::addColumn<QString>("largerMark");
+    QTest::newRow("css") << OutputFormat::Css << "<span style=\"font-size:large\">";
+    QTest::newRow("bbcode") << OutputFormat::BBCode << "<span style=\"font-size:large\">";
+    QTest::newRow("ansi") << OutputFormat::Ansi << "<span style=\"font-weight:bold\">";
+    QTest::newRow("hex") << OutputFormat::Hex << "<span style=\"font-weight:bold\">";
+}
+
+// The larger letter is shown as its medium shows it; a text that reads
+// like the mark is shown as typed.
+void TestFragmentPreview::otherFormatsKeepTypedText()
+{
+    QFETCH(OutputFormat, format);
+    QFETCH(QString, largerMark);
+    const PaletteModel palette;
+    const QString text = QStringLiteral("x:font-size:larger"); // one word: only x is larger
+    const FragmentPreview preview = MakeFragmentPreview(text, ConvertOptions{false, false, true}, palette, format);
+    QVERIFY2(preview.html.contains(QLatin1String("font-size:larger")), qPrintable(preview.html));
+    QVERIFY2(preview.html.contains(largerMark), qPrintable(preview.html));
 }
 
 QTEST_GUILESS_MAIN(TestFragmentPreview)
