@@ -12,19 +12,11 @@
 
 cmake_minimum_required(VERSION 3.22)
 
-foreach(var BUILD_DIR PREFIX APP_ID VERSION BINDIR DATADIR)
-    if(NOT DEFINED ${var})
-        message(FATAL_ERROR "check_install.cmake needs -D${var}=...")
-    endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+require_definitions(BUILD_DIR PREFIX APP_ID VERSION BINDIR DATADIR)
 if(NOT DEFINED MANDIR)
     set(MANDIR "${DATADIR}/man")
 endif()
-
-set(failures "")
-macro(fail text)
-    string(APPEND failures "  ${text}\n")
-endmacro()
 
 # A fresh tree each time, so that files left by an earlier run prove nothing.
 file(REMOVE_RECURSE "${PREFIX}")

@@ -10,11 +10,8 @@
 
 cmake_minimum_required(VERSION 3.22)
 
-foreach(var BUILD_DIR OUT_DIR)
-    if(NOT DEFINED ${var})
-        message(FATAL_ERROR "check_lintian.cmake needs -D${var}=...")
-    endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+require_definitions(BUILD_DIR OUT_DIR)
 if(NOT LINTIAN)
     set(LINTIAN lintian)
 endif()

@@ -11,16 +11,8 @@
 
 cmake_minimum_required(VERSION 3.22)
 
-foreach(var BUILD_DIR OUT_DIR APP_ID VERSION)
-    if(NOT DEFINED ${var})
-        message(FATAL_ERROR "check_package.cmake needs -D${var}=...")
-    endif()
-endforeach()
-
-set(failures "")
-macro(fail text)
-    string(APPEND failures "  ${text}\n")
-endmacro()
+include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+require_definitions(BUILD_DIR OUT_DIR APP_ID VERSION)
 
 include("${CMAKE_CURRENT_LIST_DIR}/build_package.cmake")
 set(debs "${deb_file}")

@@ -13,16 +13,8 @@
 
 cmake_minimum_required(VERSION 3.22)
 
-foreach(var SOURCE_DIR VERSION APP_ID LICENSE HUEWHIRLER HUEWHIRL)
-    if(NOT DEFINED ${var})
-        message(FATAL_ERROR "check_version.cmake needs -D${var}=...")
-    endif()
-endforeach()
-
-set(failures "")
-macro(fail text)
-    string(APPEND failures "  ${text}\n")
-endmacro()
+include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+require_definitions(SOURCE_DIR VERSION APP_ID LICENSE HUEWHIRLER HUEWHIRL)
 
 # Both programs answer --version with their name and the version, and exit 0
 # (the window's program without opening a window or needing a display).

@@ -29,7 +29,6 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QUndoStack>
-#include <QUrl>
 
 using namespace WindowDesign;
 
@@ -358,19 +357,14 @@ void Form1::dragMoveEvent(QDragMoveEvent *event)
 
 void Form1::dropEvent(QDropEvent *event)
 {
-    if (!TextBox::NamesPaletteFiles(event->mimeData()))
+    // One palette, as Open Palette opens one: the first named.
+    const QString path = TextBox::PaletteFileNamed(event->mimeData());
+    if (path.isEmpty())
         return;
     event->acceptProposedAction();
-    // One palette, as Open Palette opens one: the first named.
-    for (const QUrl &url : event->mimeData()->urls()) {
-        const QString path = url.toLocalFile();
-        if (!path.endsWith(QLatin1String(".gpl"), Qt::CaseInsensitive))
-            continue;
-        const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
-        m_paletteFiles.OpenPaletteFile(*m_editor, path);
-        recordStep(tr("Open Palette"), before);
-        return;
-    }
+    const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
+    m_paletteFiles.OpenPaletteFile(*m_editor, path);
+    recordStep(tr("Open Palette"), before);
 }
 
 void Form1::clickBox(int box)

@@ -258,14 +258,16 @@ constexpr qint64 kMaxDroppedBytes = 64 * 1024 * 1024;
 
 } // namespace
 
-bool TextBox::NamesPaletteFiles(const QMimeData *source)
+QString TextBox::PaletteFileNamed(const QMimeData *source)
 {
     if (!namesLocalFiles(source))
-        return false;
-    const QList<QUrl> urls = source->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) {
-        return url.toLocalFile().endsWith(QLatin1String(".gpl"), Qt::CaseInsensitive);
-    });
+        return QString();
+    for (const QUrl &url : source->urls()) {
+        const QString path = url.toLocalFile();
+        if (path.endsWith(QLatin1String(".gpl"), Qt::CaseInsensitive))
+            return path;
+    }
+    return QString();
 }
 
 bool TextBox::canInsertFromMimeData(const QMimeData *source) const

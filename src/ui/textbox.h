@@ -22,8 +22,10 @@ class TextBox : public QPlainTextEdit
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
-    // Whether dropped data names palette files, which the window opens.
-    static bool NamesPaletteFiles(const QMimeData *source);
+    // The first palette file that dropped data names (the window opens it),
+    // or an empty string: none, or not only local files.
+    static QString PaletteFileNamed(const QMimeData *source);
+    static bool NamesPaletteFiles(const QMimeData *source) { return !PaletteFileNamed(source).isEmpty(); }
 
 signals:
     // A file dropped here is not UTF-8 text; nothing was inserted.

@@ -48,6 +48,23 @@ QString existingFolder(const QString &path)
     return folder.absoluteFilePath();
 }
 
+// Opens the dialog where `lastPath` was chosen, with its file name filled
+// in (nothing when `lastPath` is empty). Called after the file types are
+// set: choosing a type afterwards may change the name's ending.
+void returnTo(QFileDialog &dialog, const QString &lastPath)
+{
+    if (lastPath.isEmpty())
+        return;
+    const QFileInfo last(lastPath);
+    const QString folder = existingFolder(last.absolutePath());
+    if (folder.isEmpty()) {
+        dialog.selectFile(last.fileName());
+        return;
+    }
+    // A full path: the dialog goes to its folder and fills in its name.
+    dialog.selectFile(QDir(folder).filePath(last.fileName()));
+}
+
 } // namespace
 
 QtSaveDialog::QtSaveDialog(QWidget *parent)
@@ -73,25 +90,11 @@ void QtSaveDialog::Configure(QFileDialog &dialog, const QList<FileType> &types, 
     setFileTypes(dialog, types, preselected);
 }
 
-void QtSaveDialog::ReturnTo(QFileDialog &dialog, const QString &lastPath)
-{
-    if (lastPath.isEmpty())
-        return;
-    const QFileInfo last(lastPath);
-    const QString folder = existingFolder(last.absolutePath());
-    if (folder.isEmpty()) {
-        dialog.selectFile(last.fileName());
-        return;
-    }
-    // A full path: the dialog goes to its folder and fills in its name.
-    dialog.selectFile(QDir(folder).filePath(last.fileName()));
-}
-
 std::optional<QString> QtSaveDialog::AskSavePath(const QList<FileType> &types, int preselected)
 {
     QFileDialog dialog(m_parent);
     Configure(dialog, types, preselected);
-    ReturnTo(dialog, m_lastPath);
+    returnTo(dialog, m_lastPath);
     const std::optional<QString> chosen = chosenPath(dialog);
     if (chosen)
         m_lastPath = *chosen;

@@ -36,10 +36,6 @@ public:
 
     // The path last returned, empty until the first one.
     QString LastPath() const { return m_lastPath; }
-    // Opens the dialog where `lastPath` was chosen, with its file name
-    // filled in (for tests; nothing when `lastPath` is empty). Call after
-    // Configure: choosing a type afterwards may change the name's ending.
-    static void ReturnTo(QFileDialog &dialog, const QString &lastPath);
 
     // Sets the dialog up for the types, without showing it (for tests). Each
     // entry reads exactly as its description; the pattern "*.*" lists every
