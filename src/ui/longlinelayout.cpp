@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+// Only QTextEngine::validate(), see LongLineLayout::updateBlock.
+#include <QtGui/private/qtextengine_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -548,6 +550,12 @@ bool LongLineLayout::updateBlock(QTextBlock block, int from, int charsRemoved, i
     }
     // QPlainTextDocumentLayout must not draw it, and it is one line high.
     block.clearLayout();
+    // After every edit Qt asks the block's own layout for the cursor's line
+    // (QTextCursor's x, the cursor rectangle). With no text read in yet, the
+    // layout first analyses the whole line: scripts and bidirectional runs,
+    // some 35 ms per MiB of mixed scripts, to find that it has no lines.
+    // Reading the text in now (a copy, no analysis) answers that at once.
+    block.layout()->engine()->validate();
     block.setLineCount(block.isVisible() ? 1 : 0);
     return true;
 }

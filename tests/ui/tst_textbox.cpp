@@ -88,6 +88,8 @@ private slots:
     void showsAndScrollsToEnd();
     void cursorFollowsTheText();
     void typingAtEndKeepsTextExact();
+    void editsAcrossTheLineKeepTextExact_data();
+    void editsAcrossTheLineKeepTextExact();
     void keyboardSelectionCopies();
     void mouseSelectsWhereClicked();
     void undoRemovesTyping();
@@ -195,6 +197,50 @@ void TestTextBox::typingAtEndKeepsTextExact()
     QVERIFY2(timer.elapsed() < 20000, "50 keystrokes took more than 20 s");
 
     QCOMPARE(m_form->Text(), line + typed + QStringLiteral("0123456789"));
+    QVERIFY(m_edit->viewport()->rect().contains(m_edit->cursorRect().center()));
+}
+
+void TestTextBox::editsAcrossTheLineKeepTextExact_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("words") << words(LineChars, latin(), QStringLiteral(" "));
+    QTest::newRow("four scripts") << words(LineChars, latin() + QStringLiteral("αβγδεζηθאבגדהוזابتثجحخ"),
+                                           QStringLiteral(" "));
+}
+
+// Each keystroke changes the line under the cursor's moves that follow it:
+// the cursor steps by the line as it is after the edit, at its end, at its
+// start and in between.
+void TestTextBox::editsAcrossTheLineKeepTextExact()
+{
+    QFETCH(QString, line);
+    line.prepend(QStringLiteral("Start ")); // a left-to-right line
+    paste(line);
+
+    QTest::keyClicks(m_edit, QStringLiteral("ab"));
+    QTest::keyClick(m_edit, Qt::Key_Left);
+    QTest::keyClick(m_edit, Qt::Key_Left);
+    QTest::keyClicks(m_edit, QStringLiteral("XY"));
+    QTest::keyClick(m_edit, Qt::Key_Backspace);
+    QString expected = line + QStringLiteral("Xab");
+    QCOMPARE(m_form->Text(), expected);
+    QCOMPARE(m_edit->textCursor().position(), line.size() + 1);
+
+    QTest::keyClick(m_edit, Qt::Key_Home);
+    QTest::keyClick(m_edit, Qt::Key_Delete);
+    QTest::keyClick(m_edit, Qt::Key_Right);
+    QTest::keyClicks(m_edit, QStringLiteral("Z"));
+    expected.remove(0, 1).insert(1, QStringLiteral("Z"));
+    QCOMPARE(m_form->Text(), expected);
+
+    QTextCursor middle = m_edit->textCursor();
+    middle.setPosition(int(line.size() / 2));
+    m_edit->setTextCursor(middle);
+    QTest::keyClicks(m_edit, QStringLiteral("mid"));
+    QTest::keyClick(m_edit, Qt::Key_Left);
+    QTest::keyClick(m_edit, Qt::Key_Backspace);
+    expected.insert(line.size() / 2, QStringLiteral("md"));
+    QCOMPARE(m_form->Text(), expected);
     QVERIFY(m_edit->viewport()->rect().contains(m_edit->cursorRect().center()));
 }
 
