@@ -10,7 +10,9 @@
 // by one. Each keystroke is timed until the event loop is idle again: the
 // box has repainted and a zero-timer started by that paint has fired. The
 // longest single event delivery in that time (how long the window could not
-// answer anything else) is printed beside it.
+// answer anything else) is printed beside it, and the slowest of a few
+// cursor moves (arrows, with Ctrl or Shift, Home, End) each made just after
+// a letter was typed.
 //
 // Runs under the offscreen platform unless QT_QPA_PLATFORM says otherwise,
 // e.g. `QT_QPA_PLATFORM=xcb xvfb-run -a huewhirler_textboxbench` for a real
@@ -122,6 +124,7 @@ struct Figures
     double medianMs = 0;
     double worstMs = 0;
     double worstEventMs = 0;
+    double moveWorstMs = 0;
     bool textKept = false;
 };
 
@@ -151,6 +154,21 @@ Figures measure(QPlainTextEdit *edit, Form1 &form, const QString &text, int keys
     QString expected = text + typed;
     expected.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     figures.textKept = form.Text() == expected;
+
+    // A cursor move just after an edit: the edited line is read afresh.
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> moveKeys[] = {
+        {Qt::Key_Left, Qt::NoModifier},       {Qt::Key_Right, Qt::NoModifier},   {Qt::Key_Left, Qt::ControlModifier},
+        {Qt::Key_Right, Qt::ControlModifier}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Home, Qt::NoModifier},
+        {Qt::Key_End, Qt::NoModifier},
+    };
+    std::vector<double> moves;
+    for (int i = 0; i < std::max(7, keys / 3); ++i) {
+        QTest::keyClick(edit, 'x');
+        KeyTiming::Settle();
+        const auto &[key, modifiers] = moveKeys[size_t(i) % std::size(moveKeys)];
+        moves.push_back(timeUntilIdle(edit, [&] { QTest::keyClick(edit, key, modifiers); }));
+    }
+    figures.moveWorstMs = KeyTiming::Percentile(moves, 1.0);
     return figures;
 }
 
@@ -183,8 +201,8 @@ int main(int argc, char **argv)
     std::printf("Text1, 1 MiB text, %d keystrokes at the end, platform %s\n"
                 "(ms until the box has repainted and the event loop is idle)\n\n",
                 keys, qPrintable(QGuiApplication::platformName()));
-    std::printf("  %-24s %9s %9s %9s %9s %13s %s\n", "text", "paste", "Ctrl+End", "median", "worst", "worst event",
-                "text kept");
+    std::printf("  %-24s %9s %9s %9s %9s %13s %10s %s\n", "text", "paste", "Ctrl+End", "median", "worst", "worst event",
+                "move worst", "text kept");
     // Each shape with the Preview closed, then with it open.
     for (const bool previewOpen : {false, true}) {
         if (previewOpen) {
@@ -196,8 +214,8 @@ int main(int argc, char **argv)
             if (!QString::fromLatin1(shape.name).contains(only))
                 continue;
             const Figures f = measure(edit, form, shape.text, keys);
-            std::printf("  %-24s %9.1f %9.1f %9.2f %9.2f %13.2f %s\n", shape.name, f.pasteMs, f.endMs, f.medianMs,
-                        f.worstMs, f.worstEventMs, f.textKept ? "yes" : "NO");
+            std::printf("  %-24s %9.1f %9.1f %9.2f %9.2f %13.2f %10.2f %s\n", shape.name, f.pasteMs, f.endMs,
+                        f.medianMs, f.worstMs, f.worstEventMs, f.moveWorstMs, f.textKept ? "yes" : "NO");
             std::fflush(stdout);
         }
     }

@@ -107,6 +107,16 @@ constexpr int WidthUnits = 64;
 // 4 ms.
 constexpr int SeekSlice = 20000;
 
+// What a word step passes alike, whatever the characters around: letters,
+// digits and marks (never a space or a word separator), or spaces (as QChar
+// tells them, as Qt's steps do); 0 for anything else.
+int wordRunKind(QChar c)
+{
+    if (c.isLetterOrNumber() || c.isMark())
+        return 1;
+    return c.isSpace() ? 2 : 0;
+}
+
 } // namespace
 
 // The pieces of one long block, kept as the block's user data so that they
@@ -167,6 +177,7 @@ public:
     }
 
     const Style &style() const { return m_style; }
+    const QString &text() const { return m_text; }
     qsizetype textLength() const { return m_text.size(); }
     qreal width() const { return m_x.back(); }
     qreal ascent() const { return m_ascent; }
@@ -355,6 +366,53 @@ qreal LongLineLayout::lineHeight(const QTextBlock &block) const
 {
     const Line *line = lineOf(block);
     return line ? line->height() : 0;
+}
+
+int LongLineLayout::stepCursor(const QTextBlock &block, int positionInBlock, QTextLayout::CursorMode mode,
+                               bool forward) const
+{
+    const Line *line = lineOf(block);
+    return line ? int(StepInText(line->text(), positionInBlock, mode, forward)) : -1;
+}
+
+qsizetype LongLineLayout::StepInText(const QString &text, qsizetype position, QTextLayout::CursorMode mode,
+                                     bool forward)
+{
+    // Around the step's start, on the side it steps away from: enough for
+    // the cluster or word it is in.
+    constexpr qsizetype Around = 64;
+    constexpr qsizetype FirstReach = 1024;
+    const qsizetype length = text.size();
+    position = std::clamp<qsizetype>(position, 0, length);
+    for (qsizetype reach = FirstReach;;) {
+        const qsizetype from = std::max<qsizetype>(0, position - (forward ? Around : reach));
+        const qsizetype to = std::min(length, position + (forward ? reach : Around));
+        // Breaks need no font: the window is never shaped.
+        const QTextLayout window(text.sliced(from, to - from));
+        const int at = int(position - from);
+        const qsizetype found =
+            from + (forward ? window.nextCursorPosition(at, mode) : window.previousCursorPosition(at, mode));
+        // A step that ends at a window's cut may belong further on.
+        const bool atCut = forward ? found == to && to < length : found == from && from > 0;
+        if (!atCut)
+            return found;
+
+        // A word step passes a run of letters (or of spaces) all alike, so
+        // one longer than the window is passed at once, and the step goes on
+        // from the run's far end, as if it had started there.
+        const qsizetype edge = forward ? to - 1 : from;
+        const int kind = mode == QTextLayout::SkipWords ? wordRunKind(text.at(edge)) : 0;
+        if (kind == 0) {
+            reach *= 4;
+            continue;
+        }
+        const qsizetype way = forward ? 1 : -1;
+        qsizetype end = edge;
+        while (end + way >= 0 && end + way < length && wordRunKind(text.at(end + way)) == kind)
+            end += way;
+        position = forward ? end : end + 1;
+        reach = FirstReach;
+    }
 }
 
 void LongLineLayout::drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft, const QRectF &clip,

@@ -61,6 +61,16 @@ public:
     int xToCursor(const QTextBlock &block, qreal x) const;
     qreal lineHeight(const QTextBlock &block) const;
 
+    // The cursor position a character or a word after (or before)
+    // `positionInBlock` in a long block, as QTextLayout gives it for the
+    // whole line; -1 for a block that is not long.
+    int stepCursor(const QTextBlock &block, int positionInBlock, QTextLayout::CursorMode mode, bool forward) const;
+    // The same in any text: found in a window of the text around
+    // `position`, widened while the step reaches the window's edge. Qt
+    // would first analyse the whole line (scripts, bidirectional runs,
+    // breaks: 40-100 ms per MiB, again after every edit).
+    static qsizetype StepInText(const QString &text, qsizetype position, QTextLayout::CursorMode mode, bool forward);
+
     // Draws the pieces of a long block that meet `clip`, its top-left corner
     // at `topLeft`; `selections` and `cursor` relative to the block (cursor
     // -1 for none).

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -150,6 +151,76 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent *event)
     setTextCursor(cursor);
     m_doubleClick.start();
     m_doubleClickPoint = event->position();
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    if (!stepInLongLine(event))
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+// The arrow and delete keys that step by a character or a word, in a long
+// line: the step is found in the text around the cursor (QTextCursor would
+// have the whole line analysed first), then made as QTextCursor makes it.
+// Steps out of the line, and every other key, are QPlainTextEdit's.
+bool TextBox::stepInLongLine(QKeyEvent *event)
+{
+    enum Action { Move, Select, Delete };
+    struct Step
+    {
+        QKeySequence::StandardKey key;
+        Action action;
+        QTextLayout::CursorMode mode;
+        bool forward; // in a left-to-right line
+    };
+    using Mode = QTextLayout::CursorMode;
+    static constexpr Step Steps[] = {
+        {QKeySequence::MoveToNextChar, Move, Mode::SkipCharacters, true},
+        {QKeySequence::MoveToPreviousChar, Move, Mode::SkipCharacters, false},
+        {QKeySequence::SelectNextChar, Select, Mode::SkipCharacters, true},
+        {QKeySequence::SelectPreviousChar, Select, Mode::SkipCharacters, false},
+        {QKeySequence::MoveToNextWord, Move, Mode::SkipWords, true},
+        {QKeySequence::MoveToPreviousWord, Move, Mode::SkipWords, false},
+        {QKeySequence::SelectNextWord, Select, Mode::SkipWords, true},
+        {QKeySequence::SelectPreviousWord, Select, Mode::SkipWords, false},
+        {QKeySequence::Delete, Delete, Mode::SkipCharacters, true},
+        {QKeySequence::DeleteEndOfWord, Delete, Mode::SkipWords, true},
+        {QKeySequence::DeleteStartOfWord, Delete, Mode::SkipWords, false},
+    };
+    const auto step =
+        std::find_if(std::begin(Steps), std::end(Steps), [event](const Step &s) { return event->matches(s.key); });
+    if (step == std::end(Steps))
+        return false;
+    const Qt::TextInteractionFlags needed = step->action == Delete ? Qt::TextEditable : Qt::TextSelectableByKeyboard;
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    if (!(textInteractionFlags() & needed) || !m_layout->isLong(block)
+        || document()->defaultCursorMoveStyle() == Qt::VisualMoveStyle
+        || (step->action == Delete && cursor.hasSelection()))
+        return false;
+
+    // The arrow keys step the other way in a right-to-left line; the delete
+    // keys keep to the text's order.
+    const bool arrow = step->action != Delete;
+    const bool forward = arrow && block.textDirection() == Qt::RightToLeft ? !step->forward : step->forward;
+    const int position = cursor.position();
+    if (step->action == Move && step->mode == Mode::SkipCharacters && cursor.hasSelection()) {
+        // A selection collapses to the side the key points to.
+        moveCursorTo(forward ? cursor.selectionEnd() : cursor.selectionStart(), false);
+        return true;
+    }
+    const int inBlock = position - block.position();
+    if (forward ? inBlock == block.length() - 1 : inBlock == 0)
+        return false; // into the next or previous line
+    const int target = block.position() + m_layout->stepCursor(block, inBlock, step->mode, forward);
+    if (step->action == Delete) {
+        cursor.setPosition(target, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        ensureCursorVisible();
+    } else {
+        moveCursorTo(target, step->action == Select);
+    }
+    return true;
 }
 
 // The text position under a viewport point if the point is on a long line.

@@ -12,9 +12,10 @@ class LongLineLayout;
 
 // A QPlainTextEdit that stays quick on very long lines: its document is laid
 // out by LongLineLayout, which cuts such lines into pieces. The text box
-// draws those pieces itself, maps the mouse onto them, and keeps
-// QPlainTextEdit's scroll bars and repaints right around them; everything
-// else (keys, undo, clipboard, the document's text) is QPlainTextEdit's.
+// draws those pieces itself, maps the mouse and the character and word
+// steps of the arrow and delete keys onto them, and keeps QPlainTextEdit's
+// scroll bars and repaints right around them; everything else (other keys,
+// undo, clipboard, the document's text) is QPlainTextEdit's.
 class TextBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     // Text files dropped here go in as their text would be pasted.
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -48,6 +50,7 @@ private:
     void paintLongLines(QPaintEvent *event);
     std::optional<int> longLineHit(const QPointF &point) const;
     bool isTripleClick(const QPointF &point) const;
+    bool stepInLongLine(QKeyEvent *event);
     void moveCursorTo(int position, bool keepAnchor);
     void widenUpdate(const QRect &rect, int dy);
     void revealCursorLine();

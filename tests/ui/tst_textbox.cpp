@@ -7,6 +7,7 @@
 // catch a hang.
 #include "fakesaveplatform.h"
 #include "form1.h"
+#include "longlinelayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -74,6 +75,35 @@ void type(QWidget *widget, const QString &text)
     }
 }
 
+// A line that puts the steps' hard cases side by side: combining marks,
+// characters outside the BMP, emoji joined by ZWJ, Hangul syllables of
+// joining letters, right-to-left words,
+// word separators, and words and runs of spaces and separators longer than
+// the text the steps look at first.
+QString hardLine()
+{
+    QString line;
+    const QString parts[] = {
+        QStringLiteral("Plain words, and (some) punctuation: a.b-c/d! "),
+        QStringLiteral("e\u0301te\u0301 n\u0303o\u0308\u0301 "),
+        QStringLiteral("\U0001F600\U0001F469\u200D\U0001F4BB x\U0001D400y "),
+        QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 123 "),
+        QStringLiteral("\u03B1\u03B2\u03B3 \u1100\u1161\u11A8\u1100\u1161 "),
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (const QString &part : parts)
+            line += part;
+        if (round == 10)
+            line += QString(3000, QLatin1Char('w')) + QLatin1Char(' ');
+        if (round == 20)
+            line += QString(2500, QLatin1Char(' '));
+        if (round == 30) // runs that go on in characters of another kind
+            line += QString(2000, QLatin1Char('v')) + QStringLiteral("\u0301_~z ") + QString(1500, QLatin1Char(' '))
+                + QStringLiteral("\u00A0\u3000 ") + QString(1200, QLatin1Char('-')) + QLatin1Char(' ');
+    }
+    return line;
+}
+
 } // namespace
 
 class TestTextBox : public QObject
@@ -89,6 +119,10 @@ private slots:
     void cursorFollowsTheText();
     void typingAtEndKeepsTextExact();
     void editsAcrossTheLineKeepTextExact_data();
+    void stepsAsQtStepsTheWholeLine_data();
+    void stepsAsQtStepsTheWholeLine();
+    void stepKeysAsInAPlainTextEdit_data();
+    void stepKeysAsInAPlainTextEdit();
     void editsAcrossTheLineKeepTextExact();
     void keyboardSelectionCopies();
     void mouseSelectsWhereClicked();
@@ -242,6 +276,100 @@ void TestTextBox::editsAcrossTheLineKeepTextExact()
     expected.insert(line.size() / 2, QStringLiteral("md"));
     QCOMPARE(m_form->Text(), expected);
     QVERIFY(m_edit->viewport()->rect().contains(m_edit->cursorRect().center()));
+}
+
+void TestTextBox::stepsAsQtStepsTheWholeLine_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("next character") << int(QTextLayout::SkipCharacters) << true;
+    QTest::newRow("previous character") << int(QTextLayout::SkipCharacters) << false;
+    QTest::newRow("next word") << int(QTextLayout::SkipWords) << true;
+    QTest::newRow("previous word") << int(QTextLayout::SkipWords) << false;
+}
+
+// The steps found around the cursor are the steps Qt finds in the whole
+// line, from every kind of place in it.
+void TestTextBox::stepsAsQtStepsTheWholeLine()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, forward);
+    const auto cursorMode = QTextLayout::CursorMode(mode);
+    const QString line = hardLine();
+    const QTextLayout whole(line);
+    QStringList wrong;
+    for (int position = 0; position <= line.size(); position += position < 300 ? 1 : 7) {
+        const int expected = forward ? whole.nextCursorPosition(position, cursorMode)
+                                     : whole.previousCursorPosition(position, cursorMode);
+        const qsizetype found = LongLineLayout::StepInText(line, position, cursorMode, forward);
+        if (found != expected)
+            wrong << QStringLiteral("%1: %2 not %3").arg(position).arg(found).arg(expected);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(QStringLiteral("; "))));
+}
+
+void TestTextBox::stepKeysAsInAPlainTextEdit_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("left to right") << hardLine();
+    QTest::newRow("right to left") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD ") + hardLine();
+}
+
+// The arrow and delete keys do in a long line what they do in a
+// QPlainTextEdit of its own: the same text, cursor and selection after
+// each key, from the line's middle and both its ends.
+void TestTextBox::stepKeysAsInAPlainTextEdit()
+{
+    QFETCH(QString, line);
+    QPlainTextEdit reference;
+    reference.setPlainText(line);
+    m_edit->setPlainText(line);
+    QVERIFY(m_edit->document()->firstBlock().layout()->lineCount() == 0); // a long line, in pieces
+
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {
+        {Qt::Key_Right, {}},
+        {Qt::Key_Right, Qt::ControlModifier},
+        {Qt::Key_Left, {}},
+        {Qt::Key_Left, Qt::ControlModifier},
+        {Qt::Key_Right, Qt::ShiftModifier},
+        {Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier},
+        {Qt::Key_Left, {}}, // collapses the selection
+        {Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier},
+        {Qt::Key_Right, {}},
+        {Qt::Key_Delete, {}},
+        {Qt::Key_Delete, Qt::ControlModifier},
+        {Qt::Key_Backspace, Qt::ControlModifier},
+        {Qt::Key_X, {}},
+    };
+    for (const int start : {0, 7, 1234, 3500, int(line.size()) / 2, int(line.size()) - 3, int(line.size())}) {
+        for (QPlainTextEdit *edit : {&reference, m_edit}) {
+            QTextCursor cursor = edit->textCursor();
+            cursor.setPosition(std::min(start, int(edit->document()->characterCount()) - 1));
+            edit->setTextCursor(cursor);
+        }
+        for (const Key &key : keys) {
+            QTest::keyClick(&reference, key.key, key.modifiers);
+            QTest::keyClick(m_edit, key.key, key.modifiers);
+            const QString where = QStringLiteral("from %1, key %2 %3")
+                                      .arg(start)
+                                      .arg(QKeySequence(key.key).toString())
+                                      .arg(int(key.modifiers));
+            QVERIFY2(m_edit->toPlainText() == reference.toPlainText(), qPrintable(where));
+            QVERIFY2(m_edit->textCursor().position() == reference.textCursor().position()
+                         && m_edit->textCursor().anchor() == reference.textCursor().anchor(),
+                     qPrintable(QStringLiteral("%1: cursor %2-%3, not %4-%5")
+                                    .arg(where)
+                                    .arg(m_edit->textCursor().anchor())
+                                    .arg(m_edit->textCursor().position())
+                                    .arg(reference.textCursor().anchor())
+                                    .arg(reference.textCursor().position())));
+        }
+    }
 }
 
 void TestTextBox::keyboardSelectionCopies()
