@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 // Only QTextEngine::validate(), see LongLineLayout::updateBlock.
 #include <QtGui/private/qtextengine_p.h>
@@ -373,6 +374,33 @@ int LongLineLayout::stepCursor(const QTextBlock &block, int positionInBlock, QTe
 {
     const Line *line = lineOf(block);
     return line ? int(StepInText(line->text(), positionInBlock, mode, forward)) : -1;
+}
+
+std::pair<int, int> LongLineLayout::wordAt(const QTextBlock &block, int positionInBlock) const
+{
+    const Line *line = lineOf(block);
+    if (!line)
+        return {-1, -1};
+    const auto [start, end] = WordInText(line->text(), positionInBlock);
+    return {int(start), int(end)};
+}
+
+std::pair<qsizetype, qsizetype> LongLineLayout::WordInText(const QString &text, qsizetype position)
+{
+    const qsizetype length = text.size();
+    position = std::clamp<qsizetype>(position, 0, length);
+    for (qsizetype reach = 1024;; reach *= 4) {
+        const qsizetype from = std::max<qsizetype>(0, position - reach);
+        const qsizetype to = std::min(length, position + reach);
+        QTextDocument window(text.sliced(from, to - from));
+        QTextCursor cursor(&window);
+        cursor.setPosition(int(position - from));
+        cursor.select(QTextCursor::WordUnderCursor);
+        const qsizetype start = from + cursor.selectionStart();
+        const qsizetype end = from + cursor.selectionEnd();
+        if ((start > from || from == 0) && (end < to || to == length))
+            return {start, end};
+    }
 }
 
 qsizetype LongLineLayout::StepInText(const QString &text, qsizetype position, QTextLayout::CursorMode mode,

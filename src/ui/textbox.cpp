@@ -145,9 +145,13 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent *event)
     const std::optional<int> hit = longLineHit(event->position());
     if (!hit)
         return;
+    // The word is found in the text around the click; QTextCursor would have
+    // the whole line analysed first.
+    const QTextBlock block = document()->findBlock(*hit);
+    const auto [start, end] = m_layout->wordAt(block, *hit - block.position());
     QTextCursor cursor = textCursor();
-    cursor.setPosition(*hit);
-    cursor.select(QTextCursor::WordUnderCursor);
+    cursor.setPosition(block.position() + start);
+    cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     m_doubleClick.start();
     m_doubleClickPoint = event->position();

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -122,6 +123,7 @@ private slots:
     void stepsAsQtStepsTheWholeLine_data();
     void stepsAsQtStepsTheWholeLine();
     void stepKeysAsInAPlainTextEdit_data();
+    void wordsAsQtSelectsThem();
     void stepKeysAsInAPlainTextEdit();
     void editsAcrossTheLineKeepTextExact();
     void keyboardSelectionCopies();
@@ -304,6 +306,29 @@ void TestTextBox::stepsAsQtStepsTheWholeLine()
         const qsizetype found = LongLineLayout::StepInText(line, position, cursorMode, forward);
         if (found != expected)
             wrong << QStringLiteral("%1: %2 not %3").arg(position).arg(found).arg(expected);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(QStringLiteral("; "))));
+}
+
+// The word a double click selects, found around the click, is the word
+// QTextCursor selects in the whole line.
+void TestTextBox::wordsAsQtSelectsThem()
+{
+    const QString line = hardLine();
+    QTextDocument whole(line);
+    QStringList wrong;
+    for (int position = 0; position <= line.size(); position += position < 300 ? 1 : 11) {
+        QTextCursor expected(&whole);
+        expected.setPosition(position);
+        expected.select(QTextCursor::WordUnderCursor);
+        const auto [start, end] = LongLineLayout::WordInText(line, position);
+        if (start != expected.selectionStart() || end != expected.selectionEnd())
+            wrong << QStringLiteral("%1: %2-%3 not %4-%5")
+                         .arg(position)
+                         .arg(start)
+                         .arg(end)
+                         .arg(expected.selectionStart())
+                         .arg(expected.selectionEnd());
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(QStringLiteral("; "))));
 }
