@@ -3,11 +3,12 @@
 
 #include "longlinelayout.h"
 
+#include "textsteps.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 // Only QTextEngine::validate(), see LongLineLayout::updateBlock.
 #include <QtGui/private/qtextengine_p.h>
@@ -107,16 +108,6 @@ constexpr int WidthUnits = 64;
 // Blocks looked at in one slice of the search for the widest line: about
 // 4 ms.
 constexpr int SeekSlice = 20000;
-
-// What a word step passes alike, whatever the characters around: letters,
-// digits and marks (never a space or a word separator), or spaces (as QChar
-// tells them, as Qt's steps do); 0 for anything else.
-int wordRunKind(QChar c)
-{
-    if (c.isLetterOrNumber() || c.isMark())
-        return 1;
-    return c.isSpace() ? 2 : 0;
-}
 
 } // namespace
 
@@ -373,7 +364,7 @@ int LongLineLayout::stepCursor(const QTextBlock &block, int positionInBlock, QTe
                                bool forward) const
 {
     const Line *line = lineOf(block);
-    return line ? int(StepInText(line->text(), positionInBlock, mode, forward)) : -1;
+    return line ? int(TextSteps::Step(line->text(), positionInBlock, mode, forward)) : -1;
 }
 
 std::pair<int, int> LongLineLayout::wordAt(const QTextBlock &block, int positionInBlock) const
@@ -381,66 +372,8 @@ std::pair<int, int> LongLineLayout::wordAt(const QTextBlock &block, int position
     const Line *line = lineOf(block);
     if (!line)
         return {-1, -1};
-    const auto [start, end] = WordInText(line->text(), positionInBlock);
+    const auto [start, end] = TextSteps::WordAt(line->text(), positionInBlock);
     return {int(start), int(end)};
-}
-
-std::pair<qsizetype, qsizetype> LongLineLayout::WordInText(const QString &text, qsizetype position)
-{
-    const qsizetype length = text.size();
-    position = std::clamp<qsizetype>(position, 0, length);
-    for (qsizetype reach = 1024;; reach *= 4) {
-        const qsizetype from = std::max<qsizetype>(0, position - reach);
-        const qsizetype to = std::min(length, position + reach);
-        QTextDocument window(text.sliced(from, to - from));
-        QTextCursor cursor(&window);
-        cursor.setPosition(int(position - from));
-        cursor.select(QTextCursor::WordUnderCursor);
-        const qsizetype start = from + cursor.selectionStart();
-        const qsizetype end = from + cursor.selectionEnd();
-        if ((start > from || from == 0) && (end < to || to == length))
-            return {start, end};
-    }
-}
-
-qsizetype LongLineLayout::StepInText(const QString &text, qsizetype position, QTextLayout::CursorMode mode,
-                                     bool forward)
-{
-    // Around the step's start, on the side it steps away from: enough for
-    // the cluster or word it is in.
-    constexpr qsizetype Around = 64;
-    constexpr qsizetype FirstReach = 1024;
-    const qsizetype length = text.size();
-    position = std::clamp<qsizetype>(position, 0, length);
-    for (qsizetype reach = FirstReach;;) {
-        const qsizetype from = std::max<qsizetype>(0, position - (forward ? Around : reach));
-        const qsizetype to = std::min(length, position + (forward ? reach : Around));
-        // Breaks need no font: the window is never shaped.
-        const QTextLayout window(text.sliced(from, to - from));
-        const int at = int(position - from);
-        const qsizetype found =
-            from + (forward ? window.nextCursorPosition(at, mode) : window.previousCursorPosition(at, mode));
-        // A step that ends at a window's cut may belong further on.
-        const bool atCut = forward ? found == to && to < length : found == from && from > 0;
-        if (!atCut)
-            return found;
-
-        // A word step passes a run of letters (or of spaces) all alike, so
-        // one longer than the window is passed at once, and the step goes on
-        // from the run's far end, as if it had started there.
-        const qsizetype edge = forward ? to - 1 : from;
-        const int kind = mode == QTextLayout::SkipWords ? wordRunKind(text.at(edge)) : 0;
-        if (kind == 0) {
-            reach *= 4;
-            continue;
-        }
-        const qsizetype way = forward ? 1 : -1;
-        qsizetype end = edge;
-        while (end + way >= 0 && end + way < length && wordRunKind(text.at(end + way)) == kind)
-            end += way;
-        position = forward ? end : end + 1;
-        reach = FirstReach;
-    }
 }
 
 void LongLineLayout::drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft, const QRectF &clip,

@@ -66,17 +66,9 @@ public:
     // `positionInBlock` in a long block, as QTextLayout gives it for the
     // whole line; -1 for a block that is not long.
     int stepCursor(const QTextBlock &block, int positionInBlock, QTextLayout::CursorMode mode, bool forward) const;
-    // The same in any text: found in a window of the text around
-    // `position`, widened while the step reaches the window's edge. Qt
-    // would first analyse the whole line (scripts, bidirectional runs,
-    // breaks: 40-100 ms per MiB, again after every edit).
-    static qsizetype StepInText(const QString &text, qsizetype position, QTextLayout::CursorMode mode, bool forward);
-    // The word under `positionInBlock` in a long block as QTextCursor
-    // selects it (WordUnderCursor): its start and end in the block; nothing
-    // (-1, -1) for a block that is not long. WordInText finds it in a window
-    // of the text around `position`, widened while the word reaches a cut.
+    // The start and end of the word under `positionInBlock` in a long block,
+    // as QTextCursor selects it; (-1, -1) for a block that is not long.
     std::pair<int, int> wordAt(const QTextBlock &block, int positionInBlock) const;
-    static std::pair<qsizetype, qsizetype> WordInText(const QString &text, qsizetype position);
 
     // Draws the pieces of a long block that meet `clip`, its top-left corner
     // at `topLeft`; `selections` and `cursor` relative to the block (cursor

@@ -21,6 +21,42 @@
 
 #include <algorithm>
 
+namespace {
+
+enum class StepAction { Move, Select, Delete };
+
+struct KeyStep
+{
+    QKeySequence::StandardKey key;
+    StepAction action;
+    QTextLayout::CursorMode mode;
+    bool forward; // in a left-to-right line
+};
+
+const KeyStep *keyStepOf(const QKeyEvent *event)
+{
+    using Action = StepAction;
+    using Mode = QTextLayout::CursorMode;
+    static constexpr KeyStep Steps[] = {
+        {QKeySequence::MoveToNextChar, Action::Move, Mode::SkipCharacters, true},
+        {QKeySequence::MoveToPreviousChar, Action::Move, Mode::SkipCharacters, false},
+        {QKeySequence::SelectNextChar, Action::Select, Mode::SkipCharacters, true},
+        {QKeySequence::SelectPreviousChar, Action::Select, Mode::SkipCharacters, false},
+        {QKeySequence::MoveToNextWord, Action::Move, Mode::SkipWords, true},
+        {QKeySequence::MoveToPreviousWord, Action::Move, Mode::SkipWords, false},
+        {QKeySequence::SelectNextWord, Action::Select, Mode::SkipWords, true},
+        {QKeySequence::SelectPreviousWord, Action::Select, Mode::SkipWords, false},
+        {QKeySequence::Delete, Action::Delete, Mode::SkipCharacters, true},
+        {QKeySequence::DeleteEndOfWord, Action::Delete, Mode::SkipWords, true},
+        {QKeySequence::DeleteStartOfWord, Action::Delete, Mode::SkipWords, false},
+    };
+    const auto step =
+        std::find_if(std::begin(Steps), std::end(Steps), [event](const KeyStep &s) { return event->matches(s.key); });
+    return step == std::end(Steps) ? nullptr : step;
+}
+
+} // namespace
+
 TextBox::TextBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
@@ -169,46 +205,24 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 // Steps out of the line, and every other key, are QPlainTextEdit's.
 bool TextBox::stepInLongLine(QKeyEvent *event)
 {
-    enum Action { Move, Select, Delete };
-    struct Step
-    {
-        QKeySequence::StandardKey key;
-        Action action;
-        QTextLayout::CursorMode mode;
-        bool forward; // in a left-to-right line
-    };
-    using Mode = QTextLayout::CursorMode;
-    static constexpr Step Steps[] = {
-        {QKeySequence::MoveToNextChar, Move, Mode::SkipCharacters, true},
-        {QKeySequence::MoveToPreviousChar, Move, Mode::SkipCharacters, false},
-        {QKeySequence::SelectNextChar, Select, Mode::SkipCharacters, true},
-        {QKeySequence::SelectPreviousChar, Select, Mode::SkipCharacters, false},
-        {QKeySequence::MoveToNextWord, Move, Mode::SkipWords, true},
-        {QKeySequence::MoveToPreviousWord, Move, Mode::SkipWords, false},
-        {QKeySequence::SelectNextWord, Select, Mode::SkipWords, true},
-        {QKeySequence::SelectPreviousWord, Select, Mode::SkipWords, false},
-        {QKeySequence::Delete, Delete, Mode::SkipCharacters, true},
-        {QKeySequence::DeleteEndOfWord, Delete, Mode::SkipWords, true},
-        {QKeySequence::DeleteStartOfWord, Delete, Mode::SkipWords, false},
-    };
-    const auto step =
-        std::find_if(std::begin(Steps), std::end(Steps), [event](const Step &s) { return event->matches(s.key); });
-    if (step == std::end(Steps))
+    const KeyStep *step = keyStepOf(event);
+    if (!step)
         return false;
-    const Qt::TextInteractionFlags needed = step->action == Delete ? Qt::TextEditable : Qt::TextSelectableByKeyboard;
+    const Qt::TextInteractionFlags needed =
+        step->action == StepAction::Delete ? Qt::TextEditable : Qt::TextSelectableByKeyboard;
     QTextCursor cursor = textCursor();
     const QTextBlock block = cursor.block();
     if (!(textInteractionFlags() & needed) || !m_layout->isLong(block)
         || document()->defaultCursorMoveStyle() == Qt::VisualMoveStyle
-        || (step->action == Delete && cursor.hasSelection()))
+        || (step->action == StepAction::Delete && cursor.hasSelection()))
         return false;
 
     // The arrow keys step the other way in a right-to-left line; the delete
     // keys keep to the text's order.
-    const bool arrow = step->action != Delete;
-    const bool forward = arrow && block.textDirection() == Qt::RightToLeft ? !step->forward : step->forward;
+    const bool arrow = step->action != StepAction::Delete;
+    const bool forward = (arrow && block.textDirection() == Qt::RightToLeft) ? !step->forward : step->forward;
     const int position = cursor.position();
-    if (step->action == Move && step->mode == Mode::SkipCharacters && cursor.hasSelection()) {
+    if (step->action == StepAction::Move && step->mode == QTextLayout::SkipCharacters && cursor.hasSelection()) {
         // A selection collapses to the side the key points to.
         moveCursorTo(forward ? cursor.selectionEnd() : cursor.selectionStart(), false);
         return true;
@@ -217,12 +231,12 @@ bool TextBox::stepInLongLine(QKeyEvent *event)
     if (forward ? inBlock == block.length() - 1 : inBlock == 0)
         return false; // into the next or previous line
     const int target = block.position() + m_layout->stepCursor(block, inBlock, step->mode, forward);
-    if (step->action == Delete) {
+    if (step->action == StepAction::Delete) {
         cursor.setPosition(target, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
         ensureCursorVisible();
     } else {
-        moveCursorTo(target, step->action == Select);
+        moveCursorTo(target, step->action == StepAction::Select);
     }
     return true;
 }

@@ -7,7 +7,7 @@
 // catch a hang.
 #include "fakesaveplatform.h"
 #include "form1.h"
-#include "longlinelayout.h"
+#include "textsteps.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -303,7 +303,7 @@ void TestTextBox::stepsAsQtStepsTheWholeLine()
     for (int position = 0; position <= line.size(); position += position < 300 ? 1 : 7) {
         const int expected = forward ? whole.nextCursorPosition(position, cursorMode)
                                      : whole.previousCursorPosition(position, cursorMode);
-        const qsizetype found = LongLineLayout::StepInText(line, position, cursorMode, forward);
+        const qsizetype found = TextSteps::Step(line, position, cursorMode, forward);
         if (found != expected)
             wrong << QStringLiteral("%1: %2 not %3").arg(position).arg(found).arg(expected);
     }
@@ -321,7 +321,7 @@ void TestTextBox::wordsAsQtSelectsThem()
         QTextCursor expected(&whole);
         expected.setPosition(position);
         expected.select(QTextCursor::WordUnderCursor);
-        const auto [start, end] = LongLineLayout::WordInText(line, position);
+        const auto [start, end] = TextSteps::WordAt(line, position);
         if (start != expected.selectionStart() || end != expected.selectionEnd())
             wrong << QStringLiteral("%1: %2-%3 not %4-%5")
                          .arg(position)
