@@ -8,8 +8,21 @@
 // and one more label for the banner area), but with the default font and
 // colours, no pictures, no icon and no logic. It reports its start-up the
 // same way (StartupProbe); run by huewhirler_startuprun, see run-startup.sh.
+//
+// Built a second time as huewhirler_plainlook (PLAIN_WINDOW_LOOK): the same
+// plain window with the program's look, its fonts (the design's families,
+// by the same stand-ins), its banner picture and its small icon, still
+// without its code.
+// Against it the program's own cost shows apart from its design's.
 
 #include "startupprobe.h"
+
+#ifdef PLAIN_WINDOW_LOOK
+#include "appicon.h"
+#include "windowdesign.h"
+
+#include <QPixmap>
+#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +39,9 @@ int main(int argc, char *argv[])
     StartupProbe probe;
 
     QApplication app(argc, argv);
+#ifdef PLAIN_WINDOW_LOOK
+    QApplication::setWindowIcon(AppIcon::Small());
+#endif
     probe.Mark("app");
 
     QMainWindow window;
@@ -48,6 +64,12 @@ int main(int argc, char *argv[])
     auto *banner = new QLabel(area);
     banner->setGeometry(0, 0, 505, 137);
     banner->setFrameShape(QFrame::Box);
+#ifdef PLAIN_WINDOW_LOOK
+    using namespace WindowDesign;
+    InstallFontStandIns();
+    area->setFont(SansSerif(8.25));
+    banner->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
+#endif
 
     for (int i = 0; i < 64; ++i) {
         auto *box = new QLabel(area);
@@ -60,6 +82,9 @@ int main(int argc, char *argv[])
         auto *label = new QLabel(QStringLiteral("R 0"), area);
         label->setGeometry(184, 160 + 40 * c, 41, 17);
         label->setFrameShape(QFrame::Box);
+#ifdef PLAIN_WINDOW_LOOK
+        label->setFont(SansSerif(8.25, true));
+#endif
         auto *scroll = new QScrollBar(Qt::Horizontal, area);
         scroll->setGeometry(232, 160 + 40 * c, 81, 17);
         scroll->setRange(0, 255);
@@ -71,6 +96,10 @@ int main(int argc, char *argv[])
     for (int c = 0; c < 3; ++c) {
         auto *check = new QCheckBox(QString::fromLatin1(captions[c]), frame);
         check->setGeometry(16, 24 + 32 * c, 105, 17);
+#ifdef PLAIN_WINDOW_LOOK
+        if (c == 0)
+            check->setFont(SansSerif(8.25, true));
+#endif
     }
 
     const struct
@@ -83,8 +112,13 @@ int main(int argc, char *argv[])
         {"END", QRect(232, 280, 81, 33)},
         {"QUIT", QRect(368, 280, 81, 33)},
     };
-    for (const auto &button : buttons)
-        (new QPushButton(QString::fromLatin1(button.caption), area))->setGeometry(button.rect);
+    for (const auto &button : buttons) {
+        auto *push = new QPushButton(QString::fromLatin1(button.caption), area);
+        push->setGeometry(button.rect);
+#ifdef PLAIN_WINDOW_LOOK
+        push->setFont(Serif(14.25));
+#endif
+    }
 
     auto *text = new QPlainTextEdit(area);
     text->setGeometry(32, 320, 425, 65);
@@ -92,6 +126,9 @@ int main(int argc, char *argv[])
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text->setPlainText(QStringLiteral("Enter Your Text Here Via Keyboard Or Clipboard.\n"));
+#ifdef PLAIN_WINDOW_LOOK
+    text->setFont(Serif(11.25));
+#endif
 
     window.setFixedSize(505, 385 + window.menuBar()->sizeHint().height());
     window.move(90, 53);

@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 The Huewhirler team
 # Start-up figures: the program's start-up (huewhirler_startup, which starts
 # exactly as src/main.cpp does) against a plain window of as many widgets
-# (huewhirler_plainwindow), each run RUNS times under the offscreen platform
+# (huewhirler_plainwindow) and the same with the program's fonts, banner and
+# small icon (huewhirler_plainlook), each run RUNS times under the offscreen platform
 # and under a private Xvfb (xcb), medians printed by huewhirler_startuprun;
 # then once with the start-up checks (what exists after start-up, icons,
 # banner). Never a test: it prints figures.
@@ -19,10 +20,11 @@ display=${HUEWHIRLER_BENCH_DISPLAY:-:95}
 bin=$build/bench
 real=$bin/huewhirler_startup
 plain=$bin/huewhirler_plainwindow
+look=$bin/huewhirler_plainlook
 run=$bin/huewhirler_startuprun
 
 echo "== offscreen =="
-QT_QPA_PLATFORM=offscreen "$run" --runs "$runs" real="$real" plain="$plain" || true
+QT_QPA_PLATFORM=offscreen "$run" --runs "$runs" real="$real" plain="$plain" look="$look" || true
 
 if ! command -v Xvfb >/dev/null; then
     echo "== xcb: no Xvfb, skipped =="
@@ -42,7 +44,7 @@ done
 
 echo
 echo "== xcb (Xvfb $display, no window manager) =="
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$run" --runs "$runs" real="$real" plain="$plain" || true
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$run" --runs "$runs" real="$real" plain="$plain" look="$look" || true
 
 echo
 echo "== checks after start-up (xcb) =="

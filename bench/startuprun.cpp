@@ -262,9 +262,10 @@ int main(int argc, char **argv)
         std::printf("  %s exposed: fastest %.2f, slowest %.2f ms over %zu runs\n", program.name.c_str(), sorted.front(),
                     sorted.back(), sorted.size());
     }
-    if (programs.size() >= 2) {
+    // The first program against each of the others.
+    for (size_t other = 1; other < programs.size(); ++other) {
         const Program &a = programs[0];
-        const Program &b = programs[1];
+        const Program &b = programs[other];
         for (const char *mark : {"exposed", "painted", "maxrss_mib"}) {
             const auto fa = a.values.find(mark);
             const auto fb = b.values.find(mark);
