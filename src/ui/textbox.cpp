@@ -73,6 +73,10 @@ TextBox::TextBox(QWidget *parent)
     connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &TextBox::correctVerticalRange);
     connect(this, &QPlainTextEdit::updateRequest, this, &TextBox::widenUpdate);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextBox::revealCursorLine);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!m_movingVertically)
+            m_verticalX.reset();
+    });
 }
 
 void TextBox::paintEvent(QPaintEvent *event)
@@ -195,8 +199,71 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
-    if (!stepInLongLine(event))
+    if (!stepInLongLine(event) && !moveVertically(event))
         QPlainTextEdit::keyPressEvent(event);
+}
+
+// Up and Down while the text has a long line: QTextCursor finds no text
+// line of Qt's in a long line to keep the cursor's x by, and would put the
+// cursor at the line's start. Here the x is kept from line to line, long or
+// not, as QTextCursor keeps it among ordinary lines. At the text's first or
+// last line the key is QPlainTextEdit's.
+bool TextBox::moveVertically(QKeyEvent *event)
+{
+    const bool select =
+        event->matches(QKeySequence::SelectNextLine) || event->matches(QKeySequence::SelectPreviousLine);
+    const bool below = event->matches(QKeySequence::MoveToNextLine) || event->matches(QKeySequence::SelectNextLine);
+    const bool above =
+        event->matches(QKeySequence::MoveToPreviousLine) || event->matches(QKeySequence::SelectPreviousLine);
+    if ((!below && !above) || !m_layout->hasLongLines() || !(textInteractionFlags() & Qt::TextSelectableByKeyboard))
+        return false;
+    const int position = textCursor().position();
+    const qreal x = m_verticalX.value_or(xOfPosition(position));
+    const int target = positionOnLineBeside(position, below, x);
+    if (target < 0)
+        return false;
+    m_movingVertically = true;
+    moveCursorTo(target, select);
+    m_movingVertically = false;
+    m_verticalX = x;
+    return true;
+}
+
+// The x of a text position, the document's margin included.
+qreal TextBox::xOfPosition(int position) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    const int inBlock = position - block.position();
+    if (m_layout->isLong(block))
+        return m_layout->cursorToX(block, inBlock);
+    m_layout->blockBoundingRect(block); // lays it out if it is not yet
+    const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+    return line.isValid() ? line.cursorToX(inBlock) : 0;
+}
+
+// The position nearest to `x` on the line below (or above) the one that
+// holds `position`; -1 if there is none.
+int TextBox::positionOnLineBeside(int position, bool below, qreal x) const
+{
+    QTextBlock block = document()->findBlock(position);
+    if (!m_layout->isLong(block)) {
+        // A line of the same block, where it has soft line breaks.
+        const QTextLayout *layout = block.layout();
+        const QTextLine line = layout->lineForTextPosition(position - block.position());
+        const int beside = line.lineNumber() + (below ? 1 : -1);
+        if (line.isValid() && beside >= 0 && beside < layout->lineCount())
+            return block.position() + layout->lineAt(beside).xToCursor(x);
+    }
+    block = below ? block.next() : block.previous();
+    if (!block.isValid())
+        return -1;
+    if (m_layout->isLong(block))
+        return block.position() + m_layout->xToCursor(block, x);
+    m_layout->blockBoundingRect(block); // lays it out if it is not yet
+    const QTextLayout *layout = block.layout();
+    if (layout->lineCount() == 0)
+        return block.position();
+    return block.position() + layout->lineAt(below ? 0 : layout->lineCount() - 1).xToCursor(x);
 }
 
 // The arrow and delete keys that step by a character or a word, in a long

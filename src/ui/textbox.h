@@ -12,8 +12,8 @@ class LongLineLayout;
 
 // A QPlainTextEdit that stays quick on very long lines: its document is laid
 // out by LongLineLayout, which cuts such lines into pieces. The text box
-// draws those pieces itself, maps the mouse and the character and word
-// steps of the arrow and delete keys onto them, and keeps QPlainTextEdit's
+// draws those pieces itself, maps the mouse, Up and Down, and the character
+// and word steps of the arrow and delete keys onto them, and keeps QPlainTextEdit's
 // scroll bars and repaints right around them; everything else (other keys,
 // undo, clipboard, the document's text) is QPlainTextEdit's.
 class TextBox : public QPlainTextEdit
@@ -51,6 +51,9 @@ private:
     std::optional<int> longLineHit(const QPointF &point) const;
     bool isTripleClick(const QPointF &point) const;
     bool stepInLongLine(QKeyEvent *event);
+    bool moveVertically(QKeyEvent *event);
+    qreal xOfPosition(int position) const;
+    int positionOnLineBeside(int position, bool below, qreal x) const;
     void moveCursorTo(int position, bool keepAnchor);
     void widenUpdate(const QRect &rect, int dy);
     void revealCursorLine();
@@ -61,4 +64,8 @@ private:
     bool m_selecting = false; // a selection started in a long line
     QElapsedTimer m_doubleClick;
     QPointF m_doubleClickPoint;
+    // The x that Up and Down keep from line to line, while they follow one
+    // another; none after any other move of the cursor.
+    std::optional<qreal> m_verticalX;
+    bool m_movingVertically = false;
 };

@@ -124,6 +124,8 @@ private slots:
     void stepsAsQtStepsTheWholeLine();
     void stepKeysAsInAPlainTextEdit_data();
     void wordsAsQtSelectsThem();
+    void upAndDownKeepTheColumn_data();
+    void upAndDownKeepTheColumn();
     void stepKeysAsInAPlainTextEdit();
     void editsAcrossTheLineKeepTextExact();
     void keyboardSelectionCopies();
@@ -331,6 +333,52 @@ void TestTextBox::wordsAsQtSelectsThem()
                          .arg(expected.selectionEnd());
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(QStringLiteral("; "))));
+}
+
+void TestTextBox::upAndDownKeepTheColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("near the start") << 10;
+    QTest::newRow("beyond the next short line's end") << 24;
+}
+
+// Up and Down into, out of and across a long line keep the cursor at about
+// the same x, as in a QPlainTextEdit of the same text (within a character:
+// the long line's pieces may round a sub-pixel differently); past a shorter
+// line the x is kept for the lines after it.
+void TestTextBox::upAndDownKeepTheColumn()
+{
+    QFETCH(int, column);
+    const QString text = QStringLiteral("A short line of text here\n") + words(20000, latin(), QStringLiteral(" "))
+        + QStringLiteral("\nanother short line\n") + words(30000, latin(), QStringLiteral(" "));
+    QPlainTextEdit reference;
+    reference.setFont(m_edit->font());
+    reference.setLineWrapMode(QPlainTextEdit::NoWrap);
+    reference.resize(m_edit->size());
+    reference.setPlainText(text);
+    m_edit->setPlainText(text);
+
+    const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up};
+    for (QPlainTextEdit *edit : {&reference, m_edit}) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(column);
+        edit->setTextCursor(cursor);
+    }
+    for (const Qt::Key key : keys) {
+        QTest::keyClick(&reference, key);
+        QTest::keyClick(m_edit, key);
+        const int expected = reference.textCursor().position();
+        const int found = m_edit->textCursor().position();
+        QVERIFY2(
+            qAbs(found - expected) <= 1,
+            qPrintable(
+                QStringLiteral("after %1: %2, not %3").arg(QKeySequence(key).toString()).arg(found).arg(expected)));
+        QCOMPARE(m_edit->textCursor().blockNumber(), reference.textCursor().blockNumber());
+    }
+    // Shift selects as it goes.
+    QTest::keyClick(m_edit, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(m_edit->textCursor().blockNumber(), 1);
+    QVERIFY(m_edit->textCursor().hasSelection());
 }
 
 void TestTextBox::stepKeysAsInAPlainTextEdit_data()
