@@ -248,6 +248,7 @@ int TextBox::positionOnLineBeside(int position, bool below, qreal x) const
     QTextBlock block = document()->findBlock(position);
     if (!m_layout->isLong(block)) {
         // A line of the same block, where it has soft line breaks.
+        m_layout->blockBoundingRect(block); // lays it out if it is not yet
         const QTextLayout *layout = block.layout();
         const QTextLine line = layout->lineForTextPosition(position - block.position());
         const int beside = line.lineNumber() + (below ? 1 : -1);

@@ -13,9 +13,10 @@ class LongLineLayout;
 // A QPlainTextEdit that stays quick on very long lines: its document is laid
 // out by LongLineLayout, which cuts such lines into pieces. The text box
 // draws those pieces itself, maps the mouse, Up and Down, and the character
-// and word steps of the arrow and delete keys onto them, and keeps QPlainTextEdit's
-// scroll bars and repaints right around them; everything else (other keys,
-// undo, clipboard, the document's text) is QPlainTextEdit's.
+// and word steps of the arrow and delete keys onto them, and keeps
+// QPlainTextEdit's scroll bars and repaints right around them; everything
+// else (other keys, undo, clipboard, the document's text) is
+// QPlainTextEdit's.
 class TextBox : public QPlainTextEdit
 {
     Q_OBJECT
