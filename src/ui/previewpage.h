@@ -23,9 +23,9 @@ struct Reply;
 // white. Converting, reading, laying out and painting all happen in a thread
 // of the page's own, and the page shows a picture of the part around what is
 // in view: Qt takes a tenth of a second or more to read and lay out a long
-// coloured page, and none of that may hold up the window. Every document lives and dies in
-// that thread, because Qt's font engines, and so any laid-out text, belong
-// to the thread that made them.
+// coloured page, and none of that may hold up the window. Every document
+// lives and dies in that thread, because Qt's font engines, and so any
+// laid-out text, belong to the thread that made them.
 class PreviewPage : public QAbstractScrollArea
 {
     Q_OBJECT

@@ -199,8 +199,11 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
-    if (!stepInLongLine(event) && !moveVertically(event))
-        QPlainTextEdit::keyPressEvent(event);
+    // Only a text with a long line has keys of its own: an ordinary text
+    // costs a keystroke nothing more.
+    if (m_layout->hasLongLines() && (stepInLongLine(event) || moveVertically(event)))
+        return;
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 // Up and Down while the text has a long line: QTextCursor finds no text
@@ -215,10 +218,10 @@ bool TextBox::moveVertically(QKeyEvent *event)
     const bool below = event->matches(QKeySequence::MoveToNextLine) || event->matches(QKeySequence::SelectNextLine);
     const bool above =
         event->matches(QKeySequence::MoveToPreviousLine) || event->matches(QKeySequence::SelectPreviousLine);
-    if ((!below && !above) || !m_layout->hasLongLines() || !(textInteractionFlags() & Qt::TextSelectableByKeyboard))
+    if ((!below && !above) || !(textInteractionFlags() & Qt::TextSelectableByKeyboard))
         return false;
     const int position = textCursor().position();
-    const qreal x = m_verticalX.value_or(xOfPosition(position));
+    const qreal x = m_verticalX ? *m_verticalX : xOfPosition(position);
     const int target = positionOnLineBeside(position, below, x);
     if (target < 0)
         return false;
@@ -273,15 +276,16 @@ int TextBox::positionOnLineBeside(int position, bool below, qreal x) const
 // Steps out of the line, and every other key, are QPlainTextEdit's.
 bool TextBox::stepInLongLine(QKeyEvent *event)
 {
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    if (!m_layout->isLong(block))
+        return false;
     const KeyStep *step = keyStepOf(event);
     if (!step)
         return false;
     const Qt::TextInteractionFlags needed =
         step->action == StepAction::Delete ? Qt::TextEditable : Qt::TextSelectableByKeyboard;
-    QTextCursor cursor = textCursor();
-    const QTextBlock block = cursor.block();
-    if (!(textInteractionFlags() & needed) || !m_layout->isLong(block)
-        || document()->defaultCursorMoveStyle() == Qt::VisualMoveStyle
+    if (!(textInteractionFlags() & needed) || document()->defaultCursorMoveStyle() == Qt::VisualMoveStyle
         || (step->action == StepAction::Delete && cursor.hasSelection()))
         return false;
 
