@@ -4,6 +4,7 @@
 #include "cli/commandline.h"
 
 #include "common/huewhirlerversion.h"
+#include "common/pathbytes.h"
 #include "palette/palettemodel.h"
 
 #include <QCommandLineOption>
@@ -29,7 +30,8 @@ struct Options
     QCommandLineOption listFormats{"list-formats", "List the output formats and exit."};
     QCommandLineOption output{{"o", "output"},
                               "Write the fragment and CR LF to FILE, as Save To File does; FILE is "
-                              "replaced only once the whole fragment is written.",
+                              "replaced only once the whole fragment is written. A device, a pipe or "
+                              "a descriptor (/dev/stdout, /dev/fd/N) is written in place.",
                               "FILE"};
     QCommandLineOption help{{"h", "help"}, "Show this help and exit."};
     QCommandLineOption version{"version", "Show the version and exit."};
@@ -74,8 +76,9 @@ std::optional<CommandLine> ParseCommandLine(const QStringList &arguments, QStrin
     const Options options;
     setUp(parser, options);
     if (!parser.parse(arguments)) {
-        // "Unknown option 'q'." reads like the other messages once in lower case.
-        error = parser.errorText();
+        // "Unknown option 'q'." reads like the other messages once in lower
+        // case; what the user typed is shown as any name is.
+        error = PathForDisplay(parser.errorText());
         if (!error.isEmpty())
             error[0] = error[0].toLower();
         return std::nullopt;
@@ -98,7 +101,7 @@ std::optional<CommandLine> ParseCommandLine(const QStringList &arguments, QStrin
         const QString name = parser.value(options.format);
         const std::optional<OutputFormat> format = FormatNamed(name);
         if (!format) {
-            error = QStringLiteral("unknown format '%1'; --list-formats lists them.").arg(name);
+            error = QStringLiteral("unknown format '%1'; --list-formats lists them.").arg(PathForDisplay(name));
             return std::nullopt;
         }
         line.format = *format;
@@ -107,7 +110,9 @@ std::optional<CommandLine> ParseCommandLine(const QStringList &arguments, QStrin
         const QString value = parser.value(options.endBox);
         line.endBox = parseEndBox(value);
         if (!line.endBox) {
-            error = QStringLiteral("the end box '%1' is not a box from 1 to %2.").arg(value).arg(PaletteModel::LastBox);
+            error = QStringLiteral("the end box '%1' is not a box from 1 to %2.")
+                        .arg(PathForDisplay(value))
+                        .arg(PaletteModel::LastBox);
             return std::nullopt;
         }
     }
@@ -143,7 +148,8 @@ QString HelpText()
                            "  65  bad data: invalid UTF-8, a bad palette file\n"
                            "  66  an input or palette file is missing, unreadable or a folder\n"
                            "  73  the output file cannot be created\n"
-                           "  74  reading or writing failed (a full disk, a closed pipe)\n");
+                           "  74  reading or writing failed (a full disk, a closed pipe, a closed\n"
+                           "      standard output)\n");
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include "cli/commandline.h"
 #include "cli/outputsinks.h"
 #include "cli/textreader.h"
+#include "common/pathbytes.h"
 #include "html/conversion.h"
 #include "output/diskfilesystem.h"
 #include "output/writecontrol.h"
@@ -14,9 +15,10 @@
 #include "palette/palettemodel.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sysexits.h>
 #include <unistd.h>
 
@@ -28,15 +30,33 @@ void complain(const QString &text)
     err.TakeBytes((ProgramName() + QStringLiteral(": ") + text + QLatin1Char('\n')).toUtf8());
 }
 
+// A message about a file: its name as it reads, odd bytes and control
+// characters spelt out.
 void complain(const QString &source, const QString &what)
 {
-    complain(source + QStringLiteral(": ") + what);
+    complain(PathForDisplay(source) + QStringLiteral(": ") + what);
+}
+
+bool isClosed(unsigned closedAtStart, int fd)
+{
+    return fd >= 0 && fd <= STDERR_FILENO && (closedAtStart & (1u << fd)) != 0;
+}
+
+// A standard descriptor that was closed takes nothing: what went there
+// would be lost without a word.
+int reportClosed(int fd)
+{
+    static const char *const names[] = {"standard input", "standard output", "standard error"};
+    complain(QStringLiteral("%1 is closed").arg(QLatin1String(names[fd])));
+    return EX_IOERR;
 }
 
 // Text for standard output (help, version, formats); 74 when it cannot be
 // written.
-int print(const QString &text)
+int print(const QString &text, unsigned closedAtStart)
 {
+    if (isClosed(closedAtStart, STDOUT_FILENO))
+        return reportClosed(STDOUT_FILENO);
     FdSink out(STDOUT_FILENO);
     if (out.TakeBytes(text.toUtf8()))
         return EX_OK;
@@ -93,9 +113,11 @@ public:
         StreamingConverter converter(m_line.options, m_palette, utf8, m_line.format);
         const bool read = m_reader.Read(m_line.inputs, [&converter](QStringView text) { return converter.Feed(text); });
         if (!read) {
-            // The text before a fault is written, as iconv does; a file
-            // written through the atomic writer is not committed anyway.
-            if (m_reader.Failure())
+            // The text before a fault is written, as iconv does, and ended as
+            // the format ends a text (a reset, closing tags), so that a
+            // terminal or a page is not left in its marks; a file written
+            // through the atomic writer is not committed anyway.
+            if (m_reader.Failure() && converter.Finish())
                 buffered.Flush();
             return false;
         }
@@ -119,23 +141,40 @@ int reportInput(const InputFailure &failure)
     return failure.exitStatus;
 }
 
-// Why a file cannot be made at the path, as near as can be told after the
-// fact: the writer says only that it could not.
-QString createFailureReason(const QString &path)
+// Why nothing could be written at the path, from the error the writer met
+// there.
+QString openFailureReason(const QString &path, int error)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        return SystemErrorText(EISDIR);
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    if (::access(folder.constData(), W_OK | X_OK) != 0)
-        return SystemErrorText(errno);
-    if (info.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        return SystemErrorText(errno);
-    return QStringLiteral("cannot create the file");
+    struct stat st;
+    if (error == ENXIO && ::stat(PathToBytes(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return QStringLiteral("no process is reading the FIFO");
+    return error != 0 ? SystemErrorText(error) : QStringLiteral("cannot create the file");
 }
 
-int convertToFile(const CommandLine &line, const PaletteModel &palette)
+// Why the writing stopped half-way, and what became of the target: only a
+// file that is replaced whole is left as it was.
+QString writeFailureReason(const WriteControl &control)
 {
+    const int error = control.Error();
+    if (control.GetMethod() == WriteControl::Method::InPlace) {
+        if (error == EPIPE)
+            return QStringLiteral("the reader closed the pipe");
+        return error != 0 ? SystemErrorText(error) : QStringLiteral("writing failed");
+    }
+    const QString what = error == 0 || error == ENOSPC || error == EDQUOT
+        ? QStringLiteral("writing failed (is the disk full?)")
+        : SystemErrorText(error);
+    return what
+        + (control.GetMethod() == WriteControl::Method::Replace ? QStringLiteral("; the file was left as it was")
+                                                                : QStringLiteral("; no file was made"));
+}
+
+int convertToFile(const CommandLine &line, const PaletteModel &palette, unsigned closedAtStart)
+{
+    // -o /dev/stdout with standard output closed: it is only plugged.
+    const int descriptor = DiskFileSystem::DescriptorOf(line.outputFile);
+    if (isClosed(closedAtStart, descriptor))
+        return reportClosed(descriptor);
     // CR LF after the fragment, as Save To File writes it.
     const ConversionContent content(line, palette, QByteArrayLiteral("\r\n"));
     DiskFileSystem files;
@@ -145,15 +184,17 @@ int convertToFile(const CommandLine &line, const PaletteModel &palette)
     if (content.InputFailed())
         return reportInput(*content.InputFailed());
     if (!content.Started()) {
-        complain(line.outputFile, createFailureReason(line.outputFile));
+        complain(line.outputFile, openFailureReason(line.outputFile, control.Error()));
         return EX_CANTCREAT;
     }
-    complain(line.outputFile, QStringLiteral("writing failed (is the disk full?); the file was left as it was"));
+    complain(line.outputFile, writeFailureReason(control));
     return EX_IOERR;
 }
 
-int convertToStdout(const CommandLine &line, const PaletteModel &palette)
+int convertToStdout(const CommandLine &line, const PaletteModel &palette, unsigned closedAtStart)
 {
+    if (isClosed(closedAtStart, STDOUT_FILENO))
+        return reportClosed(STDOUT_FILENO);
     const ConversionContent content(line, palette, QByteArrayLiteral("\n"));
     FdSink out(STDOUT_FILENO);
     if (content.WriteTo(out))
@@ -166,7 +207,24 @@ int convertToStdout(const CommandLine &line, const PaletteModel &palette)
 
 } // namespace
 
-int RunHuewhirl(const QStringList &arguments)
+unsigned PlugClosedStandardDescriptors()
+{
+    unsigned closed = 0;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        closed |= 1u << fd;
+        // The lower ones are open by now, so this is the number it gets.
+        const int plug = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (plug >= 0 && plug != fd) {
+            ::dup2(plug, fd);
+            ::close(plug);
+        }
+    }
+    return closed;
+}
+
+int RunHuewhirl(const QStringList &arguments, unsigned closedAtStart)
 {
     QString error;
     const std::optional<CommandLine> line = ParseCommandLine(arguments, error);
@@ -176,9 +234,9 @@ int RunHuewhirl(const QStringList &arguments)
         return EX_USAGE;
     }
     switch (line->action) {
-    case CommandLine::Action::Help: return print(HelpText());
-    case CommandLine::Action::Version: return print(VersionText());
-    case CommandLine::Action::ListFormats: return print(FormatListText());
+    case CommandLine::Action::Help: return print(HelpText(), closedAtStart);
+    case CommandLine::Action::Version: return print(VersionText(), closedAtStart);
+    case CommandLine::Action::ListFormats: return print(FormatListText(), closedAtStart);
     case CommandLine::Action::Convert: break;
     }
 
@@ -192,5 +250,6 @@ int RunHuewhirl(const QStringList &arguments)
 
     if (const std::optional<InputFailure> failure = TextReader().Check(line->inputs))
         return reportInput(*failure);
-    return line->outputFile.isEmpty() ? convertToStdout(*line, palette) : convertToFile(*line, palette);
+    return line->outputFile.isEmpty() ? convertToStdout(*line, palette, closedAtStart)
+                                      : convertToFile(*line, palette, closedAtStart);
 }

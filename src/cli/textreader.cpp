@@ -3,11 +3,12 @@
 
 #include "cli/textreader.h"
 
-#include <QFile>
+#include "common/pathbytes.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sysexits.h>
 #include <unistd.h>
@@ -19,14 +20,23 @@ QString displayName(const QString &input)
     return input == TextReader::StdinArgument() ? TextReader::StdinName() : input;
 }
 
-// read(2) that carries on after a signal.
+// read(2) that carries on after a signal, and waits for more when the
+// descriptor is non-blocking and empty: standard input may come so from
+// whoever started us, and its writer may be slower than we are.
 ssize_t readSome(int fd, char *buffer, size_t size)
 {
-    ssize_t n;
-    do {
-        n = ::read(fd, buffer, size);
-    } while (n < 0 && errno == EINTR);
-    return n;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return n;
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, -1) < 0 && errno != EINTR)
+            return -1;
+    }
 }
 
 } // namespace
@@ -38,7 +48,7 @@ QString SystemErrorText(int error)
 
 int OpenInputFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(PathToBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return -1;
     struct stat st;
@@ -66,7 +76,7 @@ std::optional<InputFailure> TextReader::Check(const QStringList &inputs) const
             continue;
         // Looked at, not opened: opening a named pipe would wake its writer,
         // and closing it again could leave that writer with a broken pipe.
-        const QByteArray path = QFile::encodeName(input);
+        const QByteArray path = PathToBytes(input);
         struct stat st;
         int error = 0;
         if (::stat(path.constData(), &st) != 0)

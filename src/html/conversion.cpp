@@ -146,7 +146,7 @@ private:
 //   MaxAtEnd                  units written at the end at most
 //   EndingLargerEndsColor     whether ending the larger mark ends the colour too
 //   OpenColor(out, rgb), CloseColor(out), OpenLarger(out), CloseLarger(out)
-//   LineBreak(out), Character(out, c), End(out, anythingOpen)
+//   LineBreak(out), Character(out, c), End(out, anythingMarked)
 template <class Notation>
 class RunFormat
 {
@@ -197,10 +197,12 @@ public:
                 out = Notation::OpenColor(out, m_nextColor);
                 m_colorOpen = true;
                 m_openColor = m_nextColor;
+                m_marked = true;
             }
             if (m_nextLarger) {
                 out = Notation::OpenLarger(out);
                 m_largerOpen = true;
+                m_marked = true;
             }
         }
         return Notation::Character(out, c);
@@ -208,13 +210,14 @@ public:
 
     char16_t *Finish(char16_t *out)
     {
-        const bool anythingOpen = m_colorOpen || m_largerOpen;
         if (m_largerOpen)
             out = Notation::CloseLarger(out);
         if (m_colorOpen && !(m_largerOpen && Notation::EndingLargerEndsColor))
             out = Notation::CloseColor(out);
         m_colorOpen = m_largerOpen = false;
-        return Notation::End(out, anythingOpen);
+        // Whether anything was marked at all, not only whether a mark is
+        // still open: a larger letter ended before the end was a mark too.
+        return Notation::End(out, m_marked);
     }
 
 private:
@@ -225,6 +228,7 @@ private:
     bool m_nextLarger = false;
     bool m_colorOpen = false;
     bool m_largerOpen = false;
+    bool m_marked = false;
     bool m_afterCr = false;
 };
 
@@ -340,7 +344,9 @@ struct AnsiNotation
     {
         return writeCodePoint(out, isUnwritable(c) ? U'\uFFFD' : c);
     }
-    static char16_t *End(char16_t *out, bool anythingOpen) { return anythingOpen ? put(out, u"\x1B[0m") : out; }
+    // A reset whenever anything was marked, so that no terminal is left
+    // bold or coloured, whatever a mark's end left out.
+    static char16_t *End(char16_t *out, bool anythingMarked) { return anythingMarked ? put(out, u"\x1B[0m") : out; }
 };
 
 struct HexNotation

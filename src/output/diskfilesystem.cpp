@@ -3,95 +3,263 @@
 
 #include "output/diskfilesystem.h"
 
+#include "common/pathbytes.h"
 #include "output/writecontrol.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
-#include <limits>
-
-#ifdef Q_OS_UNIX
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <limits>
+#include <optional>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
+
+// What the path leads to, links followed, as the writer treats it.
+struct DiskFileSystem::Target
+{
+    enum class Kind {
+        Missing,    // nothing there: a new file
+        Ordinary,   // an ordinary file: replaced
+        Folder,     // refused
+        Other,      // a device, a pipe: written in place
+        Descriptor, // one of this process's descriptors: written through it
+        Failed,     // the path cannot be used (`error` says why)
+    };
+    Kind kind = Kind::Failed;
+    QByteArray path;       // where the chain of links ends
+    struct stat node = {}; // Ordinary: the old file
+    int descriptor = -1;   // Descriptor
+    int error = 0;         // Failed
+};
 
 namespace {
 
 // The kernel gives up after as many links (ELOOP).
 constexpr int MaxLinkHops = 40;
 
-enum class NodeKind { Missing, Ordinary, Folder, Other, Unusable };
-
-// What is at the path, links followed.
-NodeKind kindOf(const QString &path)
+// The folder of a path, as bytes: "a/b" gives "a", "b" gives ".", "/b" "/".
+QByteArray folderOf(const QByteArray &path)
 {
-    if (path.isEmpty())
-        return NodeKind::Unusable;
-#ifdef Q_OS_UNIX
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return errno == ENOENT ? NodeKind::Missing : NodeKind::Unusable;
-    if (S_ISREG(st.st_mode))
-        return NodeKind::Ordinary;
-    if (S_ISDIR(st.st_mode))
-        return NodeKind::Folder;
-    return NodeKind::Other;
-#else
-    const QFileInfo info(path);
-    if (!info.exists())
-        return NodeKind::Missing;
-    if (info.isDir())
-        return NodeKind::Folder;
-    return info.isFile() ? NodeKind::Ordinary : NodeKind::Other;
-#endif
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-// Whether the user may write to the existing file, by the effective user
-// (QFileInfo::isWritable, which QSaveFile relies on, asks for the real one).
-bool mayWrite(const QString &path)
+// The last part of a path: "a/b" gives "b", "a/" nothing.
+QByteArray nameOf(const QByteArray &path)
 {
-#ifdef Q_OS_UNIX
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
-#else
-    return QFileInfo(path).isWritable();
-#endif
+    return path.mid(path.lastIndexOf('/') + 1);
 }
 
-#ifdef Q_OS_UNIX
+// Where a link's text leads, seen from the link: a relative text counts
+// from the link's folder.
+QByteArray linkDestination(const QByteArray &link, const QByteArray &text)
+{
+    if (text.startsWith('/') || !link.contains('/'))
+        return text;
+    const QByteArray folder = folderOf(link);
+    return folder == "/" ? folder + text : folder + '/' + text;
+}
+
+// A symbolic link's text; nothing (errno set) when it cannot be read.
+std::optional<QByteArray> readLink(const QByteArray &path)
+{
+    QByteArray text(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::readlink(path.constData(), text.data(), size_t(text.size()));
+        if (n < 0)
+            return std::nullopt;
+        if (n < text.size()) {
+            text.resize(n);
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+// The number a descriptor's name in /proc/self/fd spells ("0", "12"), or -1:
+// as the kernel reads those names, without a sign or a leading zero.
+int descriptorNumber(const QByteArray &name)
+{
+    if (name.isEmpty() || name.size() > 9 || (name.size() > 1 && name.front() == '0'))
+        return -1;
+    int number = 0;
+    for (const char c : name) {
+        if (c < '0' || c > '9')
+            return -1;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+// Tells the names of this process's own descriptors: those in the folder
+// /proc/self/fd, by whatever way the folder is reached (/dev/fd leads
+// there, /proc/<our pid>/fd is the same). The folder is held open while it
+// is asked about, so that it stays the node it was.
+class OwnDescriptors
+{
+public:
+    OwnDescriptors()
+        : m_folder(::open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_folder >= 0 && ::fstat(m_folder, &m_node) != 0) {
+            ::close(m_folder);
+            m_folder = -1;
+        }
+    }
+    ~OwnDescriptors()
+    {
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+    OwnDescriptors(const OwnDescriptors &) = delete;
+    OwnDescriptors &operator=(const OwnDescriptors &) = delete;
+
+    // The descriptor that the path itself names (a link at its end is not
+    // followed); -1 for none.
+    int Named(const QByteArray &path) const
+    {
+        if (m_folder < 0) {
+            // No /proc, where /dev/stdout and /dev/fd lead: the names that
+            // stand for descriptors by convention.
+            static const QByteArray standard[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+            for (int fd = 0; fd < 3; ++fd) {
+                if (path == standard[fd])
+                    return fd;
+            }
+        }
+        const int number = descriptorNumber(nameOf(path));
+        if (number < 0)
+            return -1;
+        const QByteArray folder = folderOf(path);
+        if (m_folder < 0)
+            return folder == "/dev/fd" || folder == "/proc/self/fd" ? number : -1;
+        struct stat st;
+        if (::stat(folder.constData(), &st) != 0 || st.st_dev != m_node.st_dev || st.st_ino != m_node.st_ino)
+            return -1;
+        return number;
+    }
+
+private:
+    int m_folder;
+    struct stat m_node = {};
+};
+
+bool fail(WriteControl &control, int error)
+{
+    control.SetError(error);
+    return false;
+}
+
 // The new file gets the old one's owner and group where the system allows
-// (root may; a user may at least keep a group of theirs). Best effort: the
-// permissions themselves QSaveFile has already copied.
-void keepOwner(int fd, const QString &target)
+// (root may; a user may at least keep a group of theirs), and its
+// permission bits. Best effort, as a file system may know no owners.
+void keepOwnerAndPermissions(int fd, const struct stat &old)
 {
-    struct stat old;
     struct stat now;
-    if (::stat(QFile::encodeName(target).constData(), &old) != 0 || !S_ISREG(old.st_mode) || ::fstat(fd, &now) != 0)
-        return;
-    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
-        return;
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, uid_t(-1), old.st_gid);
+    if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd, uid_t(-1), old.st_gid);
+    }
+    (void)::fchmod(fd, old.st_mode & 0777);
 }
 
 // Makes the rename itself durable. Best effort: the new content is in place
 // already, so a failure here is no failure of the save.
-void syncFolderOf(const QString &target)
+void syncFolder(int folder)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     (void)::fsync(fd);
     ::close(fd);
 }
-#endif
+
+// A descriptor closed at the end of its scope.
+class Handle
+{
+public:
+    explicit Handle(int fd)
+        : m_fd(fd)
+    { }
+    ~Handle()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The temporary file beside the target, made anew (O_EXCL: never a file or
+// a link that is there already), and removed again unless it was renamed
+// over the target.
+class TemporaryFile
+{
+public:
+    TemporaryFile(int folder, const QByteArray &name, mode_t mode)
+        : m_folder(folder)
+    {
+        // A free name of the target's with a random end, short enough for
+        // the system's limit on a name.
+        static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_name = name.left(NAME_MAX - 7) + '.';
+            for (int i = 0; i < 6; ++i)
+                m_name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+            m_fd = ::openat(folder, m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+            if (m_fd >= 0 || errno != EEXIST)
+                return;
+        }
+    }
+    ~TemporaryFile()
+    {
+        const int error = errno;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_renamed && !m_name.isEmpty() && (m_fd >= 0 || m_closed))
+            ::unlinkat(m_folder, m_name.constData(), 0);
+        errno = error;
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    int Get() const { return m_fd; }
+    // Closes it, checked: a file system may report a lost write only here.
+    bool Close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        m_closed = true;
+        return ::close(fd) == 0;
+    }
+    bool RenameTo(const QByteArray &name)
+    {
+        m_renamed = ::renameat(m_folder, m_name.constData(), m_folder, name.constData()) == 0;
+        return m_renamed;
+    }
+
+private:
+    int m_folder;
+    QByteArray m_name;
+    int m_fd = -1;
+    bool m_closed = false;
+    bool m_renamed = false;
+};
 
 // While it lives, a write to a pipe whose reader has gone fails with EPIPE
 // instead of raising SIGPIPE, whose default action ends the process: the
@@ -143,194 +311,309 @@ private:
     Writer m_writer;
 };
 
+// Whether a write to the descriptor may block for as long as a reader
+// pleases: a pipe, a terminal or a socket that was handed over blocking.
+bool mayBlockLong(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    struct stat st;
+    if (flags < 0 || (flags & O_NONBLOCK) || ::fstat(fd, &st) != 0)
+        return false;
+    return !S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode);
+}
+
+// Waits until the descriptor takes more bytes or the control is
+// cancelled; false (errno set) when the waiting itself fails.
+bool waitUntilWritable(int fd, const WriteControl &control)
+{
+    pollfd waits[2] = {{fd, POLLOUT, 0}, {control.WakeHandle(), POLLIN, 0}};
+    const bool wakeable = waits[1].fd >= 0;
+    const int rc = ::poll(waits, wakeable ? 2 : 1, wakeable ? -1 : 100);
+    return rc >= 0 || errno == EINTR;
+}
+
 } // namespace
+
+// Follows the chain of links from the path, at most MaxLinkHops deep, and
+// says what is at its end.
+DiskFileSystem::Target DiskFileSystem::findTarget(const QByteArray &path)
+{
+    using Kind = Target::Kind;
+    Target target;
+    if (path.isEmpty()) {
+        target.error = ENOENT;
+        return target;
+    }
+    const OwnDescriptors own;
+    QByteArray current = path;
+    QByteArray lastLink;
+    for (int hop = 0;; ++hop) {
+        const int descriptor = own.Named(current);
+        if (descriptor >= 0) {
+            // Only a descriptor that was handed over (through exec, so
+            // without close-on-exec) is an output: the program's own, all
+            // opened close-on-exec, are not to be written into (a control's
+            // wake-up pipe would wake its own writer for ever).
+            const int flags = ::fcntl(descriptor, F_GETFD);
+            if (flags == -1 || (flags & FD_CLOEXEC)) {
+                target.error = EBADF;
+                return target;
+            }
+            target.kind = Kind::Descriptor;
+            target.descriptor = descriptor;
+            target.path = current;
+            return target;
+        }
+        struct stat st;
+        if (::lstat(current.constData(), &st) != 0) {
+            target.error = errno;
+            if (errno != ENOENT)
+                return target;
+            // A link of another process's /proc/<pid>/fd names what it
+            // leads to as "pipe:[1234]", which is no path: the kernel
+            // reaches the node through the link itself.
+            if (!lastLink.isEmpty() && ::stat(lastLink.constData(), &st) == 0 && !S_ISREG(st.st_mode)
+                && !S_ISDIR(st.st_mode)) {
+                target.kind = Kind::Other;
+                target.path = lastLink;
+                return target;
+            }
+            target.kind = Kind::Missing;
+            target.path = current;
+            return target;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            target.kind = S_ISREG(st.st_mode) ? Kind::Ordinary : S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
+            target.path = current;
+            target.node = st;
+            return target;
+        }
+        if (hop == MaxLinkHops) {
+            target.error = ELOOP;
+            return target;
+        }
+        const std::optional<QByteArray> text = readLink(current);
+        if (!text || text->isEmpty()) {
+            target.error = text ? ENOENT : errno;
+            return target;
+        }
+        lastLink = current;
+        current = linkDestination(current, *text);
+    }
+}
 
 bool DiskFileSystem::WouldOverwrite(const QString &path) const
 {
     if (path.isEmpty())
         return false;
-#ifdef Q_OS_UNIX
     // Whatever is there, a link that leads nowhere too, unless it is a
     // folder (or leads to one).
+    const QByteArray bytes = PathToBytes(path);
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(bytes.constData(), &st) != 0)
         return false;
-    return kindOf(path) != NodeKind::Folder;
-#else
-    const QFileInfo info(path);
-    return (info.exists() || info.isSymLink()) && !info.isDir();
-#endif
+    return ::stat(bytes.constData(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
 
 QString DiskFileSystem::ResolveLinks(const QString &path)
 {
-    QString current = path;
-    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
-        const QFileInfo info(current);
-        if (!info.isSymLink())
-            return current;
-        current = info.symLinkTarget();
-        if (current.isEmpty())
-            return QString();
-    }
-    return QString();
+    const Target target = findTarget(PathToBytes(path));
+    if (target.kind == Target::Kind::Failed && target.error == ELOOP)
+        return QString();
+    const QByteArray end = target.path.isEmpty() ? PathToBytes(path) : target.path;
+    return QDir::cleanPath(PathFromBytes(end));
+}
+
+int DiskFileSystem::DescriptorOf(const QString &path)
+{
+    const Target target = findTarget(PathToBytes(path));
+    return target.kind == Target::Kind::Descriptor ? target.descriptor : -1;
 }
 
 bool DiskFileSystem::WriteFile(const QString &path, const FileContent &content, WriteControl &control)
 {
-    if (path.isEmpty() || control.IsCancelled())
+    if (path.isEmpty())
+        return fail(control, ENOENT);
+    if (control.IsCancelled())
         return false;
-#ifdef Q_OS_UNIX
     const BrokenPipeGuard noSigpipe;
-#endif
-    // QSaveFile follows links itself, but without end on a loop; and the
-    // kind of node must be that of the final target.
-    const QString target = ResolveLinks(path);
-    if (target.isEmpty())
-        return false;
-
-    switch (kindOf(target)) {
-    case NodeKind::Missing: return replaceAtomically(target, content, control);
-    case NodeKind::Ordinary:
+    const Target target = findTarget(PathToBytes(path));
+    switch (target.kind) {
+    case Target::Kind::Missing: return replaceAtomically(target, content, control);
+    case Target::Kind::Ordinary:
         // A file the user may not write is not replaced either, although
-        // the folder might allow it.
-        if (!mayWrite(target))
-            return false;
+        // the folder might allow it. By the effective user, as the writing
+        // itself is allowed.
+        if (::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0)
+            return fail(control, errno);
         return replaceAtomically(target, content, control);
-    case NodeKind::Other: return writeInPlace(target, content, control);
-    case NodeKind::Folder:
-    case NodeKind::Unusable: break;
+    case Target::Kind::Other: return writeInPlace(target, content, control);
+    case Target::Kind::Descriptor: return writeThroughDescriptor(target, content, control);
+    case Target::Kind::Folder: return fail(control, EISDIR);
+    case Target::Kind::Failed: break;
     }
-    return false;
+    return fail(control, target.error);
 }
 
 bool DiskFileSystem::writeContent(QFileDevice &file, const FileContent &content, WriteControl &control)
 {
     FileSink sink([&](QByteArrayView bytes) {
-        if (control.IsCancelled() || !WriteAll(file, bytes, control))
+        if (control.IsCancelled())
             return false;
+        errno = 0;
+        if (!WriteAll(file, bytes, control))
+            return fail(control, errno);
         control.AddWritten(bytes.size());
         return true;
     });
-    return content.WriteTo(sink) && !control.IsCancelled();
+    if (!content.WriteTo(sink) || control.IsCancelled())
+        return false;
+    errno = 0;
+    return SyncToDisk(file) || fail(control, errno);
 }
 
-bool DiskFileSystem::replaceAtomically(const QString &target, const FileContent &content, WriteControl &control)
+bool DiskFileSystem::replaceAtomically(const Target &target, const FileContent &content, WriteControl &control)
 {
-    QSaveFile file(target);
-    // Where no temporary file can be made beside the target, fail rather
-    // than write over the old file in place.
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that every write reaches the temporary file at once and
-    // its error is seen here: with buffering, an error in the last flush
-    // (inside commit) goes unnoticed and the old file is replaced by a
-    // truncated one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    const bool replacing = target.kind == Target::Kind::Ordinary;
+    control.SetMethod(replacing ? WriteControl::Method::Replace : WriteControl::Method::NewFile);
+    const QByteArray name = nameOf(target.path);
+    if (name.isEmpty() || name == "." || name == "..")
+        return fail(control, EISDIR);
+    const Handle folder(::open(folderOf(target.path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0)
+        return fail(control, errno);
+    // A new file as the umask has it; one that replaces another is given
+    // the old one's bits before anything is written.
+    TemporaryFile temporary(folder.Get(), name, replacing ? 0600 : 0666);
+    if (temporary.Get() < 0)
+        return fail(control, errno);
+    if (replacing)
+        keepOwnerAndPermissions(temporary.Get(), target.node);
+    {
+        QFile file;
+        // Unbuffered, so that every write reaches the temporary file at once
+        // and its error is seen here.
+        if (!file.open(temporary.Get(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+            return fail(control, EIO);
+        if (!writeContent(file, content, control))
+            return false;
+    }
+    // On a failure or a cancel the temporary file goes with `temporary`;
+    // the target is never touched.
+    if (control.IsCancelled())
         return false;
-#ifdef Q_OS_UNIX
-    keepOwner(file.handle(), target);
-#endif
-    // On a failure or a cancel the QSaveFile goes out of scope uncommitted,
-    // which removes the temporary file; the target is never touched.
-    if (!writeContent(file, content, control) || !SyncToDisk(file) || control.IsCancelled())
-        return false;
-    if (!file.commit())
-        return false;
-#ifdef Q_OS_UNIX
-    syncFolderOf(target);
-#endif
+    if (!temporary.Close() || !temporary.RenameTo(name))
+        return fail(control, errno);
+    syncFolder(folder.Get());
     return true;
 }
 
-bool DiskFileSystem::writeInPlace(const QString &target, const FileContent &content, WriteControl &control)
+bool DiskFileSystem::writeInPlace(const Target &target, const FileContent &content, WriteControl &control)
 {
-#ifdef Q_OS_UNIX
+    control.SetMethod(WriteControl::Method::InPlace);
     // Neither created nor truncated: the node is only written to. Opened
     // without blocking, so that a pipe with no reader fails at once (ENXIO)
     // rather than freezing; it stays so, and WriteAll waits for a slow
     // reader in a way that a cancel can end.
-    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(target.path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return fail(control, errno);
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
         // Changed under us since it was looked at: the user may retry.
         ::close(fd);
-        return false;
+        return fail(control, EAGAIN);
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    return writeOpenNode(fd, content, control);
+}
+
+bool DiskFileSystem::writeThroughDescriptor(const Target &target, const FileContent &content, WriteControl &control)
+{
+    control.SetMethod(WriteControl::Method::InPlace);
+    // A copy shares the offset and the modes (append, blocking) with the
+    // descriptor: they are left as they are, for they are the owner's too.
+    const int fd = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return fail(control, errno);
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        return false;
+        return fail(control, EISDIR);
     }
-#else
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-#endif
-    const bool written = writeContent(file, content, control) && SyncToDisk(file);
-    // close() clears an earlier error when the close itself succeeds, so
-    // the outcome of the writes was taken before.
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return writeOpenNode(fd, content, control);
+}
+
+bool DiskFileSystem::writeOpenNode(int fd, const FileContent &content, WriteControl &control)
+{
+    bool written = false;
+    {
+        QFile file;
+        if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+            fail(control, EIO);
+        else
+            written = writeContent(file, content, control);
+    }
+    if (::close(fd) != 0 && written)
+        written = fail(control, errno);
+    return written;
 }
 
 bool DiskFileSystem::WriteAll(QFileDevice &file, QByteArrayView bytes, WriteControl &control)
 {
-#ifdef Q_OS_UNIX
     // Straight to the descriptor: a slow pipe or device answers EAGAIN, and
-    // then both it and the control's wake-up handle are waited on.
+    // then both it and the control's wake-up handle are waited on. One that
+    // was handed over blocking (standard output) is not made non-blocking,
+    // as the mode is shared with whoever else holds it: it is waited for
+    // before each write instead, and given no more than a pipe takes without
+    // blocking.
     const int fd = file.handle();
-    if (fd < 0)
+    if (fd < 0) {
+        errno = EBADF;
         return false;
+    }
+    const bool blocking = mayBlockLong(fd);
+    bool wait = blocking;
     qsizetype done = 0;
     while (done < bytes.size()) {
-        if (control.IsCancelled())
+        if (wait && !waitUntilWritable(fd, control))
             return false;
-        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (control.IsCancelled()) {
+            errno = 0;
+            return false;
+        }
+        const size_t left = size_t(bytes.size() - done);
+        const ssize_t n = ::write(fd, bytes.data() + done, blocking ? std::min<size_t>(left, PIPE_BUF) : left);
+        wait = blocking;
         if (n > 0) {
             done += n;
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+        if (n == 0) {
+            errno = EIO;
             return false;
-        pollfd waits[2] = {{fd, POLLOUT, 0}, {control.WakeHandle(), POLLIN, 0}};
-        const int rc = ::poll(waits, waits[1].fd >= 0 ? 2 : 1, waits[1].fd >= 0 ? -1 : 100);
-        if (rc < 0 && errno != EINTR)
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
             return false;
+        wait = true;
     }
     return true;
-#else
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        if (control.IsCancelled())
-            return false;
-        const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-#endif
 }
 
 bool DiskFileSystem::SyncToDisk(QFileDevice &file)
 {
-#ifdef Q_OS_UNIX
     const int fd = file.handle();
-    if (fd < 0)
+    if (fd < 0) {
+        errno = EBADF;
         return false;
+    }
     int rc;
     do {
         rc = ::fsync(fd);
     } while (rc != 0 && errno == EINTR);
     // EINVAL and EROFS: a node that cannot be synced (a pipe, a terminal).
     return rc == 0 || errno == EINVAL || errno == EROFS;
-#else
-    return file.flush();
-#endif
 }
 
 namespace {
@@ -363,11 +646,10 @@ std::optional<QByteArray> DiskFileSystem::ReadFile(const QString &path, qint64 m
     // One byte more than allowed tells the caller that the file is longer.
     const qint64 limit = maxBytes < std::numeric_limits<qint64>::max() ? maxBytes + 1 : maxBytes;
     QFile file;
-#ifdef Q_OS_UNIX
     // Opened without blocking, so that a pipe with no writer is refused at
     // once by the check below instead of freezing the window. The kind is
     // taken from the open file, not the path, so it cannot change between.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(PathToBytes(path).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     struct stat st;
@@ -376,10 +658,5 @@ std::optional<QByteArray> DiskFileSystem::ReadFile(const QString &path, qint64 m
         ::close(fd);
         return std::nullopt;
     }
-#else
-    file.setFileName(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
-#endif
     return readAtMost(file, limit);
 }

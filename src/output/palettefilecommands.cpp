@@ -46,8 +46,21 @@ void PaletteFileCommands::OpenPalette(PaletteEditor &editor)
     OpenPaletteFile(editor, *path);
 }
 
+QString PaletteFileCommands::NotRegularReason(const QString &path, FileKind kind)
+{
+    return QCoreApplication::translate("PaletteFileCommands", "%1 is not a regular file but %2.")
+        .arg(path, DescribeFileKind(kind));
+}
+
 void PaletteFileCommands::OpenPaletteFile(PaletteEditor &editor, const QString &path)
 {
+    // A named pipe or a device is refused before it is opened: a pipe with
+    // no writer would never answer, a device never end.
+    const FileKind kind = m_files.KindOf(path);
+    if (!DescribeFileKind(kind).isEmpty()) {
+        m_messages.Warn(SaveCommands::Caption(), OpenFailedMessage(NotRegularReason(path, kind)));
+        return;
+    }
     const std::optional<QByteArray> bytes = m_files.ReadFile(path, MaxPaletteFileBytes);
     if (!bytes) {
         m_messages.Warn(SaveCommands::Caption(), OpenFailedMessage(UnreadableReason()));

@@ -42,6 +42,8 @@ public:
     // "Could not open the palette file: " and the reason.
     static QString OpenFailedMessage(const QString &reason);
     static QString UnreadableReason(); // "the file could not be read."
+    // "PATH is not a regular file but a named pipe (FIFO)."
+    static QString NotRegularReason(const QString &path, FileKind kind);
 
 private:
     QString withDefaultSuffix(const QString &path) const;

@@ -11,7 +11,7 @@ bool FileSystem::WriteFile(const QString &path, const QByteArray &bytes)
     return WriteFile(path, BytesContent(bytes), control);
 }
 
-WriteOutcome DirectWriteRunner::Run(const std::function<bool(WriteControl &)> &write)
+WriteOutcome DirectWriteRunner::Run(const std::function<bool(WriteControl &)> &write, WorkKind)
 {
     WriteControl control;
     m_control = &control;

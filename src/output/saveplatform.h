@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "common/filekind.h"
 #include "html/fragmentsink.h"
 
 #include <QByteArray>
@@ -105,6 +106,10 @@ public:
     // there, so the caller sees it is too long without it being read whole.
     // Nothing when the path is missing, unreadable, or no ordinary file.
     virtual std::optional<QByteArray> ReadFile(const QString &path, qint64 maxBytes) = 0;
+    // What is at the path, links followed, found without opening it (so a
+    // named pipe cannot hold the caller up). The disk's answer unless a
+    // stand-in knows better.
+    virtual FileKind KindOf(const QString &path) const { return KindOfPath(path); }
 };
 
 class Clipboard
@@ -119,6 +124,9 @@ public:
 
 enum class WriteOutcome { Written, Failed, Cancelled };
 
+// What a run does with its file, for the words of its progress window.
+enum class WorkKind { Writing, Reading };
+
 // How a write that has ended ended: Cancelled when the user cancelled it,
 // whatever the write then returned.
 WriteOutcome OutcomeOf(bool written, const WriteControl &control);
@@ -131,8 +139,9 @@ class WriteRunner
 public:
     virtual ~WriteRunner() = default;
     // Runs the write to its end and says how it ended: Cancelled when the
-    // user cancelled it (whatever the write then returned).
-    virtual WriteOutcome Run(const std::function<bool(WriteControl &)> &write) = 0;
+    // user cancelled it (whatever the write then returned). A read of a
+    // large file runs the same way, and its progress says so.
+    virtual WriteOutcome Run(const std::function<bool(WriteControl &)> &write, WorkKind kind = WorkKind::Writing) = 0;
     // Whether a write is running now (a second one is not started).
     virtual bool IsRunning() const = 0;
     // Asks a running write to stop, as the user's cancel does (the window
@@ -145,7 +154,7 @@ public:
 class DirectWriteRunner : public WriteRunner
 {
 public:
-    WriteOutcome Run(const std::function<bool(WriteControl &)> &write) override;
+    WriteOutcome Run(const std::function<bool(WriteControl &)> &write, WorkKind kind = WorkKind::Writing) override;
     bool IsRunning() const override { return m_control != nullptr; }
     void CancelRunning() override;
 

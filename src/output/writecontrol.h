@@ -31,8 +31,26 @@ public:
     // to wait on beside the file (poll); -1 where there is none.
     int WakeHandle() const { return m_wake[0]; }
 
+    // How the writer goes about the target, for a message once the write
+    // has ended: whether a failure left an old file as it was.
+    enum class Method {
+        Unknown, // nothing chosen yet (the path itself failed)
+        NewFile, // nothing was there: a new file, put in place when whole
+        Replace, // an ordinary file, replaced when the new one is whole
+        InPlace, // a device, a pipe or a descriptor, written as it goes
+    };
+    void SetMethod(Method method) { m_method.store(method, std::memory_order_relaxed); }
+    Method GetMethod() const { return m_method.load(std::memory_order_relaxed); }
+
+    // The errno of the step that failed, set by the writer; 0 when none was
+    // noted (a cancel, or content that stopped of its own accord).
+    void SetError(int error) { m_error.store(error, std::memory_order_relaxed); }
+    int Error() const { return m_error.load(std::memory_order_relaxed); }
+
 private:
     std::atomic<bool> m_cancelled{false};
     std::atomic<qint64> m_written{0};
+    std::atomic<Method> m_method{Method::Unknown};
+    std::atomic<int> m_error{0};
     int m_wake[2] = {-1, -1};
 };

@@ -232,7 +232,9 @@ void PaletteEditor::LoadPalette(const QList<Rgb> &colors, std::optional<int> end
     const int filled = LoadPaletteColors(m_model, colors, endBox);
     // A loaded palette counts as a change, whatever it held.
     m_changed = true;
-    for (int box = 0; box < filled; ++box)
+    // A single colour may have filled box 1 as well.
+    const int shown = filled == 1 ? 2 : filled;
+    for (int box = 0; box < shown; ++box)
         showBox(box, m_model.ColorOf(box));
 
     const int newEnd = m_model.EndBox();

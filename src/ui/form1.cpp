@@ -6,12 +6,14 @@
 #include "bannerview.h"
 #include "form2.h"
 #include "form3.h"
+#include "output/droppedtextfile.h"
 #include "palettegrid.h"
 #include "paletteundo.h"
 #include "previewtext.h"
 #include "previewwindow.h"
 #include "textbox.h"
 #include "windowdesign.h"
+#include "windowthread.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -25,12 +27,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUndoStack>
 
 using namespace WindowDesign;
+
+namespace {
+
+// A dropped text goes into the text box in slices of this many characters,
+// each a few milliseconds of the window's time.
+constexpr qsizetype PasteSliceChars = 256 * 1024;
+
+} // namespace
 
 Form1::Form1(const SavePlatform &platform, QWidget *parent)
     : QMainWindow(parent)
@@ -157,7 +166,7 @@ void Form1::createFormatMenu()
     group->setExclusive(true);
 
     // The last choice, by the format's name; the classic one at first.
-    const QString saved = QSettings().value(QStringLiteral("format")).toString();
+    const QString saved = m_settings.Value(QStringLiteral("format"));
     m_format = FormatNamed(saved).value_or(OutputFormat::Font);
     for (const FormatInfo &info : OutputFormats()) {
         // The names are marked for translation where the formats are listed.
@@ -178,7 +187,7 @@ void Form1::chooseFormat(OutputFormat format)
     if (format == m_format)
         return;
     m_format = format;
-    QSettings().setValue(QStringLiteral("format"), QString(InfoOf(format).name));
+    m_settings.SetValue(QStringLiteral("format"), QString(InfoOf(format).name));
     contentChanged();
 }
 
@@ -279,9 +288,13 @@ void Form1::createTextBox(QWidget *area)
     m_text->horizontalScrollBar()->setAccessibleName(tr("Text horizontal scroll"));
     m_text->verticalScrollBar()->setAccessibleName(tr("Text vertical scroll"));
     connect(m_text, &QPlainTextEdit::textChanged, this, &Form1::contentChanged);
-    connect(static_cast<TextBox *>(m_text), &TextBox::DroppedFileNotText, this, [this](const QString &path) {
-        m_messages.Warn(SaveCommands::Caption(), tr("%1 is not UTF-8 text; nothing was inserted.").arg(path));
-    });
+    // Read once the drop is over: the reading may run a while, with its own
+    // progress window, and the place it goes in follows any edit meanwhile.
+    connect(static_cast<TextBox *>(m_text), &TextBox::FilesDropped, this,
+            [this](const QStringList &paths, const QTextCursor &at) {
+                QMetaObject::invokeMethod(
+                    this, [this, paths, at] { insertDroppedFiles(paths, at); }, Qt::QueuedConnection);
+            });
 }
 
 void Form1::setTabOrder()
@@ -341,6 +354,47 @@ void Form1::OpenPalette()
     const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
     m_paletteFiles.OpenPalette(*m_editor);
     recordStep(tr("Open Palette"), before);
+}
+
+void Form1::insertDroppedFiles(const QStringList &paths, const QTextCursor &at)
+{
+    // Looked at before anything is opened: a named pipe or a device is
+    // refused at once, a file too large before it is read.
+    if (const std::optional<QString> refusal = DroppedTextFile::Refusal(paths)) {
+        m_messages.Warn(SaveCommands::Caption(), *refusal);
+        return;
+    }
+    if (m_runner.IsRunning()) {
+        m_messages.Warn(SaveCommands::Caption(),
+                        tr("A file is being written; drop %1 again once that is done.").arg(paths.constFirst()));
+        return;
+    }
+    // Read and decoded beside the window; then put in a slice at a time on
+    // the window's thread, which alone may touch the text box. One run, so
+    // that one progress window with one Cancel covers both.
+    auto *box = static_cast<TextBox *>(m_text);
+    box->BeginSlicedPaste(at);
+    DroppedTextFile::Result read;
+    const WriteOutcome outcome = m_runner.Run(
+        [box, &read, &paths](WriteControl &control) {
+            read = DroppedTextFile::Read(paths, control);
+            if (!read.text)
+                return false;
+            const QString &text = *read.text;
+            for (qsizetype from = 0; from < text.size();) {
+                const qsizetype end = TextBox::SliceEnd(text, from, PasteSliceChars);
+                const QString slice = text.mid(from, end - from);
+                if (!RunOnThreadOf(
+                        box, [box, slice] { box->PasteSlice(slice); }, control))
+                    return false;
+                from = end;
+            }
+            return true;
+        },
+        WorkKind::Reading);
+    box->EndSlicedPaste(outcome == WriteOutcome::Written);
+    if (outcome == WriteOutcome::Failed && !read.failure.isEmpty())
+        m_messages.Warn(SaveCommands::Caption(), read.failure);
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent *event)

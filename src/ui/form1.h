@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "common/settingsstore.h"
 #include "html/buildhtml.h"
 #include "output/palettefilecommands.h"
 #include "output/savecommands.h"
@@ -21,6 +22,7 @@ class PreviewText;
 class PreviewWindow;
 class QCheckBox;
 class QPlainTextEdit;
+class QTextCursor;
 class QPushButton;
 class QTimer;
 class QUndoStack;
@@ -79,6 +81,8 @@ private:
     void setWritingCommandsEnabled(bool enabled);
 
     void contentChanged();
+    // Reads dropped text files beside the window and puts their text in.
+    void insertDroppedFiles(const QStringList &paths, const QTextCursor &at);
 
     // Palette edits, each recorded as one undo step when it changed the
     // palette.
@@ -91,6 +95,8 @@ private:
     void endGesture();
 
     PaletteModel m_model;
+    // The choices remembered between runs.
+    SettingsStore m_settings;
     OutputFormat m_format = OutputFormat::Font;
     WriteRunner &m_runner;
     MessageBoxes &m_messages;

@@ -7,13 +7,11 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -414,9 +412,6 @@ bool namesLocalFiles(const QMimeData *source)
     return std::all_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
 }
 
-// More than anyone types or pastes; a bigger file is no text to colour.
-constexpr qint64 kMaxDroppedBytes = 64 * 1024 * 1024;
-
 } // namespace
 
 QString TextBox::PaletteFileNamed(const QMimeData *source)
@@ -444,25 +439,70 @@ void TextBox::insertFromMimeData(const QMimeData *source)
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    // Every file is read and checked before any of it goes in.
-    QString text;
-    for (const QUrl &url : source->urls()) {
-        const QString path = url.toLocalFile();
-        QFile file(path);
-        QByteArray bytes;
-        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxDroppedBytes)
-            bytes = file.read(kMaxDroppedBytes + 1);
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString decoded = decoder.decode(bytes);
-        if (!file.isOpen() || bytes.size() > kMaxDroppedBytes || decoder.hasError()) {
-            emit DroppedFileNotText(path);
-            return;
-        }
-        text += decoded;
-    }
+    QStringList paths;
+    for (const QUrl &url : source->urls())
+        paths.append(url.toLocalFile());
+    emit FilesDropped(paths, textCursor());
+}
+
+void TextBox::InsertAsPaste(const QString &text, const QTextCursor &at)
+{
+    setTextCursor(at);
     QMimeData pasted;
     pasted.setText(text);
     QPlainTextEdit::insertFromMimeData(&pasted);
+}
+
+void TextBox::BeginSlicedPaste(const QTextCursor &at)
+{
+    m_slicedAt = at;
+    m_slicedAt->clearSelection();
+    m_sliceInserted = false;
+    // Typing between the slices would come between them in the undo steps
+    // too, and a cancel would take back the typing.
+    m_wasReadOnly = isReadOnly();
+    setReadOnly(true);
+}
+
+void TextBox::PasteSlice(const QString &slice)
+{
+    if (!m_slicedAt)
+        return;
+    // The slices make one undo step: each after the first joins it.
+    if (m_sliceInserted)
+        m_slicedAt->joinPreviousEditBlock();
+    else
+        m_slicedAt->beginEditBlock();
+    // What a paste of plain text does, without the copy into a fragment
+    // that doubles its cost.
+    m_slicedAt->insertText(slice);
+    m_slicedAt->endEditBlock();
+    m_sliceInserted = true;
+}
+
+void TextBox::EndSlicedPaste(bool keep)
+{
+    if (!m_slicedAt)
+        return;
+    setReadOnly(m_wasReadOnly);
+    if (keep) {
+        setTextCursor(*m_slicedAt);
+        ensureCursorVisible();
+    } else if (m_sliceInserted) {
+        // The one step made of the slices, and nothing else, since the box
+        // took no typing meanwhile.
+        document()->undo();
+    }
+    m_slicedAt.reset();
+}
+
+qsizetype TextBox::SliceEnd(QStringView text, qsizetype from, qsizetype size)
+{
+    qsizetype end = std::min(text.size(), from + size);
+    if (end < text.size() && end > from
+        && ((text[end - 1] == u'\r' && text[end] == u'\n') || text[end - 1].isHighSurrogate()))
+        ++end;
+    return end;
 }
 
 bool TextBox::event(QEvent *event)

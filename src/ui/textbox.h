@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <optional>
 
@@ -29,9 +30,27 @@ public:
     static QString PaletteFileNamed(const QMimeData *source);
     static bool NamesPaletteFiles(const QMimeData *source) { return !PaletteFileNamed(source).isEmpty(); }
 
+    // Puts the text in at the cursor's place as a paste would (one undo
+    // step, the view following the cursor).
+    void InsertAsPaste(const QString &text, const QTextCursor &at);
+
+    // The same for a text too long to go in at once without holding the
+    // window up: it goes in a slice at a time, with the window's events
+    // served in between, as one undo step. The box takes no typing
+    // meanwhile. EndSlicedPaste(false) takes back the slices put in so far,
+    // as if none had been.
+    void BeginSlicedPaste(const QTextCursor &at);
+    void PasteSlice(const QString &slice);
+    void EndSlicedPaste(bool keep);
+    // Where a slice of at most `size` characters from `from` ends: never
+    // between the halves of a CR LF or of a surrogate pair.
+    static qsizetype SliceEnd(QStringView text, qsizetype from, qsizetype size);
+
 signals:
-    // A file dropped here is not UTF-8 text; nothing was inserted.
-    void DroppedFileNotText(const QString &path);
+    // Local files were dropped (or pasted as a list of files) where the
+    // cursor is; nothing has been read yet. Whoever reads them puts their
+    // text in with InsertAsPaste.
+    void FilesDropped(const QStringList &paths, const QTextCursor &at);
 
 protected:
     bool event(QEvent *event) override;
@@ -43,7 +62,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    // Text files dropped here go in as their text would be pasted.
+    // Text files dropped here are handed on (FilesDropped), not read here:
+    // reading may take long, and a named pipe would never answer.
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 
@@ -69,4 +89,9 @@ private:
     // another; none after any other move of the cursor.
     std::optional<qreal> m_verticalX;
     bool m_movingVertically = false;
+    // While a sliced paste goes on: where the next slice goes, and whether
+    // one has gone in yet.
+    std::optional<QTextCursor> m_slicedAt;
+    bool m_sliceInserted = false;
+    bool m_wasReadOnly = false;
 };

@@ -5,6 +5,7 @@
 // folders, missing folders, links, devices and pipes of our own, a full
 // disk, and a writer that fails half-way or at the flush.
 
+#include "common/pathbytes.h"
 #include "fakesaveplatform.h"
 #include "fiforeader.h"
 #include "filehelpers.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <future>
 #include <poll.h>
@@ -76,6 +78,38 @@ QString linkText(const QString &link)
 bool makeCharDevice(const QString &path, unsigned major, unsigned minor)
 {
     return ::mknod(native(path).constData(), S_IFCHR | 0666, makedev(major, minor)) == 0;
+}
+
+// The content of a file named by its bytes, read plainly.
+QByteArray readRaw(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray("<unreadable>");
+    QByteArray bytes;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, n);
+    ::close(fd);
+    return bytes;
+}
+
+// The names in a folder as the system holds them, byte for byte, in order.
+QList<QByteArray> rawEntries(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 mode_t modeOf(const QString &path)
@@ -248,6 +282,14 @@ private slots:
     void danglingLinkCreatesItsTarget();
     void linkLoopFails();
     void linkToFullDeviceFails();
+    void setIdBitsAndHardLinksAreNotKept();
+    void namesThatAreNoUtf8_data();
+    void namesThatAreNoUtf8();
+    void descriptorsAreWrittenThrough_data();
+    void descriptorsAreWrittenThrough();
+    void cancelIsHeardOnABlockingDescriptor();
+    void failuresAreToldToTheControl_data();
+    void failuresAreToldToTheControl();
 
     // The commands with the real writer.
     void textIsWrittenAsUtf8_data();
@@ -666,6 +708,255 @@ void TestDiskFileSystem::linkToFullDeviceFails()
     QVERIFY(!files.WriteFile(path("link"), "x\r\n"));
     QVERIFY(isSymLink(path("link")));
     QVERIFY(isCharDevice(path("full")));
+}
+
+void TestDiskFileSystem::setIdBitsAndHardLinksAreNotKept()
+{
+    // The new content is another file: the old one's setuid and setgid bits
+    // are not carried over, and another hard link keeps the old content.
+    DiskFileSystem files;
+    QVERIFY(put(path("out.txt"), "old"));
+    QCOMPARE(::chmod(native(path("out.txt")).constData(), 06755), 0);
+    QCOMPARE(::link(native(path("out.txt")).constData(), native(path("other.txt")).constData()), 0);
+
+    QVERIFY(files.WriteFile(path("out.txt"), "new"));
+    QCOMPARE(readAll(path("out.txt")), QByteArray("new"));
+    QCOMPARE(modeOf(path("out.txt")), mode_t(0755));
+    QCOMPARE(readAll(path("other.txt")), QByteArray("old"));
+}
+
+void TestDiskFileSystem::namesThatAreNoUtf8_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("byte FF") << QByteArray("out\xFF.txt");
+    QTest::newRow("Latin-1") << QByteArray("caf\xE9");
+    QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF"
+                                                  "b");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
+    QTest::newRow("control character") << QByteArray("a\x1B"
+                                                     "b");
+}
+
+void TestDiskFileSystem::namesThatAreNoUtf8()
+{
+    // Written, replaced, read and looked at under the very bytes, never a
+    // name with U+FFFD in their place.
+    QFETCH(QByteArray, name);
+    const QByteArray folder = native(m_dir->path());
+    const QString target = path(PathFromBytes(name));
+    DiskFileSystem files;
+    QVERIFY(!files.WouldOverwrite(target));
+    QVERIFY(files.WriteFile(target, "new\r\n"));
+    QCOMPARE(rawEntries(folder), QList<QByteArray>{name});
+    QCOMPARE(readRaw(folder + '/' + name), QByteArray("new\r\n"));
+    QVERIFY(files.WouldOverwrite(target));
+    QCOMPARE(files.ReadFile(target, 100), std::optional<QByteArray>("new\r\n"));
+
+    QCOMPARE(::chmod((folder + '/' + name).constData(), 0640), 0);
+    QVERIFY(files.WriteFile(target, "newer"));
+    QCOMPARE(rawEntries(folder), QList<QByteArray>{name});
+    QCOMPARE(files.ReadFile(target, 100), std::optional<QByteArray>("newer"));
+    struct stat st = {};
+    QCOMPARE(::lstat((folder + '/' + name).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+
+    // A folder of such a name, and a link that leads to such a name.
+    const QByteArray sub = folder + "/d" + name;
+    QCOMPARE(::mkdir(sub.constData(), 0700), 0);
+    QVERIFY(files.WriteFile(PathFromBytes(sub + "/in.txt"), "inside"));
+    QCOMPARE(rawEntries(sub), QList<QByteArray>{"in.txt"});
+    QCOMPARE(::symlink(name.constData(), (folder + "/link").constData()), 0);
+    QVERIFY(files.WriteFile(path("link"), "through"));
+    QVERIFY(isSymLink(path("link")));
+    QCOMPARE(files.ReadFile(target, 100), std::optional<QByteArray>("through"));
+}
+
+void TestDiskFileSystem::descriptorsAreWrittenThrough_data()
+{
+    QTest::addColumn<QString>("form"); // %1: the descriptor, %2: the process
+    QTest::addColumn<int>("links");    // in a chain before it
+    QTest::addColumn<bool>("pipe");    // else a file opened to append
+
+    for (const bool pipe : {false, true}) {
+        const char *what = pipe ? "pipe" : "file";
+        QTest::addRow("/dev/fd/N, %s", what) << "/dev/fd/%1" << 0 << pipe;
+        QTest::addRow("/proc/self/fd/N, %s", what) << "/proc/self/fd/%1" << 0 << pipe;
+        QTest::addRow("/proc/<pid>/fd/N, %s", what) << "/proc/%2/fd/%1" << 0 << pipe;
+        QTest::addRow("a link to /dev/fd/N, %s", what) << "/dev/fd/%1" << 1 << pipe;
+        QTest::addRow("a chain of links to /proc/self/fd/N, %s", what) << "/proc/self/fd/%1" << 3 << pipe;
+    }
+}
+
+void TestDiskFileSystem::descriptorsAreWrittenThrough()
+{
+    // A descriptor of the process's own, named: written through at its
+    // offset and in its modes, never replaced or opened anew. Opened without
+    // close-on-exec, as one handed over by a shell is.
+    QFETCH(QString, form);
+    QFETCH(int, links);
+    QFETCH(bool, pipe);
+    int ends[2] = {-1, -1};
+    if (pipe) {
+        QCOMPARE(::pipe(ends), 0);
+    } else {
+        QVERIFY(put(path("log"), "old\n"));
+        ends[1] = ::open(native(path("log")).constData(), O_WRONLY | O_APPEND);
+        QVERIFY(ends[1] >= 0);
+    }
+    const int fd = ends[1];
+    const ino_t inode = pipe ? 0 : lstatOf(path("log")).st_ino;
+    QString target = form.arg(fd).arg(::getpid());
+    for (int i = 0; i < links; ++i) {
+        const QString link = path(QStringLiteral("link%1").arg(i));
+        QVERIFY(symlinkTo(target, link));
+        target = link;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+
+    DiskFileSystem files;
+    QCOMPARE(DiskFileSystem::DescriptorOf(target), fd);
+    const bool written = files.WriteFile(target, "new\r\n");
+    const bool stillOpen = ::fcntl(fd, F_GETFD) != -1;
+    const int flagsAfter = ::fcntl(fd, F_GETFL);
+    char buffer[64] = {};
+    const ssize_t n = pipe ? ::read(ends[0], buffer, sizeof buffer) : 0;
+    for (const int end : ends) {
+        if (end >= 0)
+            ::close(end);
+    }
+
+    QVERIFY(written);
+    QVERIFY(stillOpen);
+    QCOMPARE(flagsAfter, flags);
+    if (pipe) {
+        QCOMPARE(QByteArray(buffer, int(qMax<ssize_t>(n, 0))), QByteArray("new\r\n"));
+    } else {
+        QCOMPARE(readAll(path("log")), QByteArray("old\nnew\r\n"));
+        QCOMPARE(lstatOf(path("log")).st_ino, inode);
+    }
+    for (int i = 0; i < links; ++i)
+        QVERIFY(isSymLink(path(QStringLiteral("link%1").arg(i))));
+}
+
+void TestDiskFileSystem::cancelIsHeardOnABlockingDescriptor()
+{
+    // A pipe handed over blocking, that nobody reads: it stays blocking (the
+    // mode is its owner's too), and the write still ends on a cancel.
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    const FragmentRecipe recipe{longText(), allOptions(), PaletteModel()};
+    DiskFileSystem files;
+    WriteControl control;
+    const QString target = QStringLiteral("/dev/fd/%1").arg(ends[1]);
+
+    auto write =
+        std::async(std::launch::async, [&] { return files.WriteFile(target, FragmentFileContent(recipe), control); });
+    const bool waited = write.wait_for(std::chrono::milliseconds(300)) == std::future_status::timeout;
+    const qint64 written = control.Written();
+    control.Cancel();
+    // A bound that only a hang reaches.
+    const bool ended = write.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    const bool result = ended ? write.get() : true;
+    const int flags = ::fcntl(ends[1], F_GETFL);
+    ::close(ends[0]);
+    if (!ended)
+        write.wait(); // the read end is gone: EPIPE ends it
+    ::close(ends[1]);
+
+    QVERIFY(waited);
+    QVERIFY(written > 0);
+    QVERIFY(ended);
+    QVERIFY(!result);
+    QCOMPARE(flags & O_NONBLOCK, 0);
+}
+
+void TestDiskFileSystem::failuresAreToldToTheControl_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("method");
+    using Method = WriteControl::Method;
+
+    QTest::newRow("missing folder") << "missing folder" << ENOENT << int(Method::NewFile);
+    QTest::newRow("folder") << "folder" << EISDIR << int(Method::Unknown);
+    QTest::newRow("below a file") << "below a file" << ENOTDIR << int(Method::Unknown);
+    QTest::newRow("link loop") << "link loop" << ELOOP << int(Method::Unknown);
+    QTest::newRow("descriptor not open") << "descriptor not open" << EBADF << int(Method::Unknown);
+    QTest::newRow("descriptor of the program's own") << "descriptor of its own" << EBADF << int(Method::Unknown);
+    QTest::newRow("FIFO that nobody reads") << "FIFO that nobody reads" << ENXIO << int(Method::InPlace);
+    QTest::newRow("FIFO whose reader goes") << "FIFO whose reader goes" << EPIPE << int(Method::InPlace);
+    QTest::newRow("full device") << "full device" << ENOSPC << int(Method::InPlace);
+    QTest::newRow("full disk, new file") << "full disk, new file" << ENOSPC << int(Method::NewFile);
+    QTest::newRow("full disk, old file") << "full disk, old file" << ENOSPC << int(Method::Replace);
+}
+
+void TestDiskFileSystem::failuresAreToldToTheControl()
+{
+    // The errno of the step that failed, and how the target was being
+    // written, for a message that says what happened.
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QFETCH(int, method);
+    QString target = path("out.txt");
+    std::unique_ptr<FifoReader> reader;
+    std::unique_ptr<QFile> ownPipe;
+    if (kind == "missing folder") {
+        target = path("missing/out.txt");
+    } else if (kind == "folder") {
+        QVERIFY(QDir(m_dir->path()).mkdir("folder"));
+        target = path("folder");
+    } else if (kind == "below a file") {
+        QVERIFY(put(path("file"), "x"));
+        target = path("file/out.txt");
+    } else if (kind == "link loop") {
+        QVERIFY(symlinkTo(path("loopB"), path("loopA")));
+        QVERIFY(symlinkTo(path("loopA"), path("loopB")));
+        target = path("loopA");
+    } else if (kind == "descriptor not open") {
+        // Far above those that the writer opens meanwhile.
+        int free = 200;
+        while (::fcntl(free, F_GETFD) != -1)
+            ++free;
+        target = QStringLiteral("/dev/fd/%1").arg(free);
+    } else if (kind == "descriptor of its own") {
+        // Opened close-on-exec, as the program opens its own (and the
+        // control its wake-up pipe).
+        ownPipe = std::make_unique<QFile>();
+        int ends[2];
+        QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+        ::close(ends[0]);
+        QVERIFY(ownPipe->open(ends[1], QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        target = QStringLiteral("/dev/fd/%1").arg(ends[1]);
+    } else if (kind.startsWith("FIFO")) {
+        QCOMPARE(::mkfifo(native(path("pipe")).constData(), 0600), 0);
+        target = path("pipe");
+        if (kind == "FIFO whose reader goes") {
+            reader = std::make_unique<FifoReader>(target, 100);
+            QVERIFY(reader->IsOpen());
+        }
+    } else if (kind == "full device") {
+        if (!makeCharDevice(path("full"), 1, 7))
+            QSKIP("cannot make a device node here (needs root)");
+        target = path("full");
+    } else {
+        if (!m_privateMounts)
+            QSKIP("needs root and a mount namespace of its own for a small full disk");
+        QVERIFY(QDir(m_dir->path()).mkdir("disk"));
+        if (!m_disk.Mount(path("disk"), "64k"))
+            QSKIP("cannot mount a small tmpfs here");
+        target = m_disk.Path() + "/out.txt";
+        if (kind.endsWith("old file"))
+            QVERIFY(put(target, "old"));
+    }
+
+    DiskFileSystem files;
+    WriteControl control;
+    const FragmentRecipe recipe{longText(), allOptions(), PaletteModel()};
+    QVERIFY(!files.WriteFile(target, FragmentFileContent(recipe), control));
+    if (reader)
+        QCOMPARE(reader->BytesRead(), qint64(100));
+    QCOMPARE(control.Error(), error);
+    QCOMPARE(int(control.GetMethod()), method);
 }
 
 void TestDiskFileSystem::textIsWrittenAsUtf8_data()

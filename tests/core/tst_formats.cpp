@@ -259,6 +259,8 @@ private slots:
     void withoutColorizeNoColourIsWritten_data();
     void withoutColorizeNoColourIsWritten();
     void unwritableCharactersAreReplaced();
+    void ansiResetsWheneverAnythingWasMarked_data();
+    void ansiResetsWheneverAnythingWasMarked();
     void namesAndMenuTexts();
     void cssIsValidHtml5();
 };
@@ -373,6 +375,35 @@ void TestFormats::unwritableCharactersAreReplaced()
         const QString out = FragmentRecipe{text, ConvertOptions(), PaletteModel(), format}.Build();
         QCOMPARE(out, QStringLiteral("a\uFFFD[2Jb\uFFFD\uFFFD\uFFFD"));
     }
+}
+
+void TestFormats::ansiResetsWheneverAnythingWasMarked_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("expected");
+
+    // The default palette: box 0 is black, box 1 #080000.
+    QTest::newRow("larger letters only") << "Hi" << 4 << QStringLiteral("\x1B[1mH\x1B[22mi\x1B[0m");
+    QTest::newRow("larger letters, the last one still bold")
+        << "a b" << 4 << QStringLiteral("\x1B[1ma\x1B[22m \x1B[1mb\x1B[22m\x1B[0m");
+    QTest::newRow("larger letters, a line break last") << "Hi\r\n" << 4 << QStringLiteral("\x1B[1mH\x1B[22mi\n\x1B[0m");
+    QTest::newRow("colours only") << "Hi" << 1 << QStringLiteral("\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m");
+    QTest::newRow("nothing marked") << "Hi" << 2 << QStringLiteral("HI");
+    QTest::newRow("line breaks only, nothing marked") << "\r\n\r\n" << 7 << QStringLiteral("\n\n");
+    QTest::newRow("empty text") << "" << 7 << QString();
+}
+
+void TestFormats::ansiResetsWheneverAnythingWasMarked()
+{
+    // A terminal is left as it was: a reset at the end when anything,
+    // colour or bold, was marked, and none when nothing was.
+    QFETCH(QString, text);
+    QFETCH(int, options);
+    QFETCH(QString, expected);
+    const ConvertOptions o{bool(options & 1), bool(options & 2), bool(options & 4)};
+    const FragmentRecipe recipe{text, o, PaletteModel(), OutputFormat::Ansi};
+    QCOMPARE(recipe.Build(), expected);
 }
 
 void TestFormats::namesAndMenuTexts()

@@ -8,6 +8,8 @@
 #include "cli/linebreaks.h"
 #include "cli/utf8decoder.h"
 #include "common/huewhirlerversion.h"
+#include "common/pathbytes.h"
+#include "fiforeader.h"
 #include "filehelpers.h"
 #include "html/buildhtml.h"
 #include "palette/paletteeditor.h"
@@ -118,13 +120,9 @@ QProcessEnvironment stableEnvironment()
     return env;
 }
 
-Run runProgram(const QStringList &arguments, const QByteArray &input = QByteArray(), const QString &folder = QString())
+// Feeds the input to a process that was started and waits for its end.
+Run finishRun(QProcess &process, const QByteArray &input)
 {
-    QProcess process;
-    process.setProcessEnvironment(stableEnvironment());
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start(Program, arguments);
     Run run;
     if (!process.waitForStarted(HangMs))
         return run;
@@ -142,18 +140,46 @@ Run runProgram(const QStringList &arguments, const QByteArray &input = QByteArra
     return run;
 }
 
+Run runProgram(const QStringList &arguments, const QByteArray &input = QByteArray(), const QString &folder = QString())
+{
+    QProcess process;
+    process.setProcessEnvironment(stableEnvironment());
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(Program, arguments);
+    return finishRun(process, input);
+}
+
+// A script run by /bin/sh in the folder, the program's path in $HW: for what
+// a shell says most plainly (closed descriptors, redirections, and names
+// that are no UTF-8, spelt with printf, which QProcess cannot pass on).
+Run runShell(const QString &script, const QByteArray &input, const QString &folder)
+{
+    QProcess process;
+    QProcessEnvironment env = stableEnvironment();
+    env.insert(QStringLiteral("HW"), Program);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    return finishRun(process, input);
+}
+
 // A child of our own, for what QProcess hides: its memory while it runs,
 // and a pipe on its standard output that we close ourselves.
 class Child
 {
 public:
     // Standard input and output are pipes to us (or /dev/null for output
-    // when `discardOutput`), standard error goes to `errPath`.
-    bool Start(const QStringList &arguments, bool discardOutput, const QString &errPath)
+    // when `discardOutput`), standard error goes to `errPath`. With
+    // `nonBlockingInput` the child's end of its input is non-blocking, as
+    // some programs hand it on.
+    bool Start(const QStringList &arguments, bool discardOutput, const QString &errPath, bool nonBlockingInput = false)
     {
         int in[2];
         int out[2] = {-1, -1};
         if (::pipe2(in, O_CLOEXEC) != 0 || (!discardOutput && ::pipe2(out, O_CLOEXEC) != 0))
+            return false;
+        if (nonBlockingInput && ::fcntl(in[0], F_SETFL, O_NONBLOCK) != 0)
             return false;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -308,10 +334,14 @@ private slots:
     void lineBreaksAsTheTextBoxHoldsThem();
     void paletteLoadsAsOpenPaletteDoes_data();
     void paletteLoadsAsOpenPaletteDoes();
+    void namesComeBackByteForByte_data();
+    void namesComeBackByteForByte();
 
     // The program.
     void runs_data();
     void runs();
+    void shellRuns_data();
+    void shellRuns();
     void helpTellsOptionsAndStatuses();
     void sameAsTheWindow_data();
     void sameAsTheWindow();
@@ -328,7 +358,10 @@ private slots:
     void lateBadInputLeavesOutputFileUntouched();
     void fullDiskLeavesOutputFileUntouched();
     void fullStandardOutput();
+    void closedPipeIsReportedNotFatal_data();
     void closedPipeIsReportedNotFatal();
+    void fifoWhoseReaderLeavesIsNamed();
+    void nonBlockingInputIsWaitedFor();
     void memoryStaysFlatForAGibibyte();
 
 private:
@@ -505,6 +538,41 @@ void TestHuewhirl::paletteLoadsAsOpenPaletteDoes()
         QCOMPARE(byFunction.ColorOf(box), byEditor.ColorOf(box));
 }
 
+void TestHuewhirl::namesComeBackByteForByte_data()
+{
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("ASCII") << Bytes("a/b.txt") << "a/b.txt";
+    QTest::newRow("accents") << Bytes("caf\xC3\xA9") << QString::fromUtf8("caf\xC3\xA9");
+    QTest::newRow("beyond the BMP") << Bytes("\xF0\x9F\x98\x80") << QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("U+FFFD itself") << Bytes("\xEF\xBF\xBD") << QString::fromUtf8("\xEF\xBF\xBD");
+    QTest::newRow("byte FF") << Bytes("no\xFF") << "no\\xFF";
+    QTest::newRow("Latin-1") << Bytes("caf\xE9") << "caf\\xE9";
+    QTest::newRow("overlong slash") << Bytes("a\xC0\xAF"
+                                             "b")
+                                    << "a\\xC0\\xAFb";
+    QTest::newRow("surrogate") << Bytes("\xED\xA0\x80") << "\\xED\\xA0\\x80";
+    QTest::newRow("cut short") << Bytes("\xE2\x82z") << "\\xE2\\x82z";
+    QTest::newRow("above U+10FFFF") << Bytes("\xF4\x90\x80\x80") << "\\xF4\\x90\\x80\\x80";
+    QTest::newRow("valid after invalid") << Bytes("\xFF\xC3\xA9") << QString::fromUtf8("\\xFF\xC3\xA9");
+    QTest::newRow("control characters") << Bytes("a\x1B[2J\x7F\tb\n") << "a\\x1B[2J\\x7F\\x09b\\x0A";
+}
+
+void TestHuewhirl::namesComeBackByteForByte()
+{
+    QFETCH(Bytes, bytes);
+    QFETCH(QString, shown);
+    const QString name = PathFromBytes(bytes);
+    QCOMPARE(PathToBytes(name), bytes);
+    QCOMPARE(PathForDisplay(name), shown);
+    // Valid UTF-8 reads as UTF-8 does.
+    if (!shown.contains(QLatin1String("\\x")))
+        QCOMPARE(name, QString::fromUtf8(bytes));
+    // What is shown is valid UTF-8 whatever the name.
+    QCOMPARE(QString::fromUtf8(PathForDisplay(name).toUtf8()), shown);
+}
+
 void TestHuewhirl::runs_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -588,6 +656,137 @@ void TestHuewhirl::runs()
     QFETCH(int, status);
     QFETCH(Bytes, err);
     const Run run = runProgram(arguments, input, m_dir->path());
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.status, status);
+}
+
+void TestHuewhirl::shellRuns_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<Bytes>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<Bytes>("out");
+    QTest::addColumn<Bytes>("err");
+
+    const Bytes none;
+    const Bytes Hi = "Hi";
+
+    // A descriptor of the program's as the output: written through, at its
+    // offset and in its append mode, not opened anew or replaced.
+    QTest::newRow("-o /dev/stdout into a pipe") << R"sh("$HW" -o /dev/stdout)sh" << Hi << 0 << Bytes("Hi\r\n") << none;
+    QTest::newRow("-o /dev/stdout >> log")
+        << R"sh(echo old > log; "$HW" -o /dev/stdout >> log; s=$?; cat log; exit $s)sh" << Hi << 0
+        << Bytes("old\nHi\r\n") << none;
+    QTest::newRow("-o /dev/stdout keeps the offset")
+        << R"sh({ printf A; "$HW" -o /dev/stdout; s=$?; printf B; } > f; cat f; exit $s)sh" << Hi << 0
+        << Bytes("AHi\r\nB") << none;
+    QTest::newRow("-o /dev/stderr 2>> log")
+        << R"sh(echo old > log; "$HW" -o /dev/stderr 2>> log; s=$?; cat log; exit $s)sh" << Hi << 0
+        << Bytes("old\nHi\r\n") << none;
+    QTest::newRow("-o /dev/fd/3 3>> log") << R"sh(echo old > log; "$HW" -o /dev/fd/3 3>> log; s=$?; cat log; exit $s)sh"
+                                          << Hi << 0 << Bytes("old\nHi\r\n") << none;
+    QTest::newRow("-o /proc/self/fd/1 >> log")
+        << R"sh(echo old > log; "$HW" -o /proc/self/fd/1 >> log; s=$?; cat log; exit $s)sh" << Hi << 0
+        << Bytes("old\nHi\r\n") << none;
+    // exec keeps the shell's process number, which $$ gives.
+    QTest::newRow("-o /proc/<own pid>/fd/1 >> log")
+        << R"sh(echo old > log; sh -c 'exec "$HW" -o /proc/$$/fd/1' >> log; s=$?; cat log; exit $s)sh" << Hi << 0
+        << Bytes("old\nHi\r\n") << none;
+    QTest::newRow("links to /dev/stdout >> log")
+        << R"sh(ln -s /dev/stdout a; ln -s a b; echo old > log; "$HW" -o b >> log; s=$?; cat log;
+              test -L a && test -L b && echo links; exit $s)sh"
+        << Hi << 0 << Bytes("old\nHi\r\nlinks\n") << none;
+    QTest::newRow("link to /dev/fd/1 into a pipe")
+        << R"sh(ln -s /dev/fd/1 out; "$HW" -o out)sh" << Hi << 0 << Bytes("Hi\r\n") << none;
+    QTest::newRow("-o a descriptor not open") << R"sh("$HW" -o /dev/fd/57)sh" << Hi << EX_CANTCREAT << none
+                                              << Bytes("huewhirl: /dev/fd/57: Bad file descriptor\n");
+
+    // Closed standard descriptors: what would go to a closed standard output
+    // fails, rather than going into whatever file took its number.
+    const Bytes closed = "huewhirl: standard output is closed\n";
+    for (const char *option : {"--help", "--version", "--list-formats"}) {
+        QTest::addRow("%s, standard output closed", option)
+            << QStringLiteral(R"sh("$HW" %1 >&-)sh").arg(QLatin1String(option)) << none << EX_IOERR << none << closed;
+    }
+    QTest::newRow("standard output closed") << R"sh("$HW" -c >&-)sh" << Hi << EX_IOERR << none << closed;
+    QTest::newRow("-o /dev/stdout, standard output closed")
+        << R"sh("$HW" -o /dev/stdout >&-)sh" << Hi << EX_IOERR << none << closed;
+    QTest::newRow("-o FILE, standard output closed")
+        << R"sh("$HW" -o out >&-; s=$?; cat out; exit $s)sh" << Hi << 0 << Bytes("Hi\r\n") << none;
+    QTest::newRow("standard error closed") << R"sh("$HW" -u 2>&-)sh" << Hi << 0 << Bytes("HI\n") << none;
+    QTest::newRow("standard input closed") << R"sh("$HW" -u <&-)sh" << Hi << 0 << Bytes("\n") << none;
+
+    // Names that are no UTF-8, byte for byte, both ways; shown escaped.
+    QTest::newRow("input named with byte FF")
+        << R"sh(printf Hi > "$(printf 'in\377')"; "$HW" -u "$(printf 'in\377')")sh" << none << 0 << Bytes("HI\n")
+        << none;
+    QTest::newRow("Latin-1 name, not its U+FFFD twin")
+        << R"sh(printf latin > "$(printf 'caf\351')"; printf twin > "$(printf 'caf\357\277\275')"; "$HW" "$(printf 'caf\351')")sh"
+        << none << 0 << Bytes("latin\n") << none;
+    QTest::newRow("missing input, byte FF shown") << R"sh("$HW" "$(printf 'no\377')")sh" << Hi << EX_NOINPUT << none
+                                                  << Bytes("huewhirl: no\\xFF: No such file or directory\n");
+    QTest::newRow("control characters shown") << R"sh("$HW" "$(printf 'a\033[2Jb\tc')")sh" << Hi << EX_NOINPUT << none
+                                              << Bytes("huewhirl: a\\x1B[2Jb\\x09c: No such file or directory\n");
+    QTest::newRow("-o named with byte FF")
+        << R"sh(n=$(printf 'out\377'); "$HW" -o "$n"; s=$?; printf '%s\n' *; cat "$n"; exit $s)sh" << Hi << 0
+        << Bytes("out\xFF\nHi\r\n") << none;
+    QTest::newRow("-o replaces a file named with byte FF")
+        << R"sh(n=$(printf 'o\377'); printf old > "$n"; chmod 640 "$n"; "$HW" -o "$n"; s=$?;
+              stat -c %a "$n"; printf '%s\n' *; cat "$n"; exit $s)sh"
+        << Hi << 0 << Bytes("640\no\xFF\nHi\r\n") << none;
+    QTest::newRow("-o into a folder named with byte FF")
+        << R"sh(d=$(printf 'd\377'); mkdir "$d"; "$HW" -o "$d/out"; s=$?; ls -A "$d"; cat "$d/out"; exit $s)sh" << Hi
+        << 0 << Bytes("out\nHi\r\n") << none;
+    QTest::newRow("-o through a link to a name with byte FE")
+        << R"sh(ln -s "$(printf 't\376')" link; "$HW" -o link; s=$?; test -L link && cat "$(printf 't\376')"; exit $s)sh"
+        << Hi << 0 << Bytes("Hi\r\n") << none;
+    QTest::newRow("palette named with byte FF")
+        << R"sh(p=$(printf 'p\377.gpl'); printf 'GIMP Palette\n255 0 0\n0 0 255\n' > "$p"; "$HW" -c -p "$p")sh"
+        << Bytes("abc") << 0 << Bytes("<font color=\"FF0000\">a<font color=\"0000FF\">b<font color=\"FF0000\">c\n")
+        << none;
+    QTest::newRow("missing palette, byte FF shown")
+        << R"sh("$HW" -p "$(printf 'p\377.gpl')")sh" << Hi << EX_NOINPUT << none
+        << Bytes("huewhirl: p\\xFF.gpl: No such file or directory\n");
+
+    // Bad input half-way: what was written is ended by the format's end
+    // marks, so no terminal stays coloured and no element open.
+    const Bytes badAt2 = "huewhirl: standard input: invalid UTF-8 at byte offset 2 (line 1)\n";
+    const Bytes ansi = "\x1B[38;2;0;0;0ma\x1B[38;2;8;0;0mb\x1B[0m";
+    QTest::newRow("ansi colour ended at bad input")
+        << R"sh("$HW" -c -f ansi)sh" << Bytes("ab\xFF") << EX_DATAERR << ansi << badAt2;
+    QTest::newRow("ansi bold ended at bad input")
+        << R"sh("$HW" -l -f ansi)sh" << Bytes("Hi\xFF") << EX_DATAERR << Bytes("\x1B[1mH\x1B[22mi\x1B[0m") << badAt2;
+    QTest::newRow("css closed at bad input")
+        << R"sh("$HW" -cl -f css)sh" << Bytes("Hi\xFF") << EX_DATAERR
+        << Bytes("<span style=\"color:#000000\"><span style=\"font-size:larger\">H</span></span>"
+                 "<span style=\"color:#080000\">i</span>")
+        << badAt2;
+    QTest::newRow("bbcode closed at bad input")
+        << R"sh("$HW" -cl -f bbcode)sh" << Bytes("Hi\xFF") << EX_DATAERR
+        << Bytes("[color=#000000][size=4]H[/size][/color][color=#080000]i[/color]") << badAt2;
+    QTest::newRow("-o /dev/stdout ended at bad input")
+        << R"sh("$HW" -c -f ansi -o /dev/stdout)sh" << Bytes("ab\xFF") << EX_DATAERR << ansi << badAt2;
+
+    // What went wrong with the output, in the system's words where it has
+    // some.
+    QTest::newRow("-o a FIFO that nobody reads") << R"sh(mkfifo f; "$HW" -o f)sh" << Hi << EX_CANTCREAT << none
+                                                 << Bytes("huewhirl: f: no process is reading the FIFO\n");
+    QTest::newRow("-o a loop of links") << R"sh(ln -s a b; ln -s b a; "$HW" -o a)sh" << Hi << EX_CANTCREAT << none
+                                        << Bytes("huewhirl: a: Too many levels of symbolic links\n");
+    QTest::newRow("-o below a file") << R"sh(: > file; "$HW" -o file/out)sh" << Hi << EX_CANTCREAT << none
+                                     << Bytes("huewhirl: file/out: Not a directory\n");
+}
+
+void TestHuewhirl::shellRuns()
+{
+    QFETCH(QString, script);
+    QFETCH(Bytes, input);
+    QFETCH(int, status);
+    QFETCH(Bytes, out);
+    QFETCH(Bytes, err);
+    const Run run = runShell(script, input, m_dir->path());
     QVERIFY(!run.crashed);
     QCOMPARE(run.err, err);
     QCOMPARE(run.out, out);
@@ -856,6 +1055,14 @@ void TestHuewhirl::fullDiskLeavesOutputFileUntouched()
     QCOMPARE(readAll(out), old);
     QCOMPARE(entries(m_disk.Path()), QStringList{"out.txt"});
 
+    // A new file that does not fit is not made, and is not said to be left
+    // as it was.
+    const QString made = m_disk.Path() + "/new.txt";
+    const Run fresh = runProgram({"-cul", "-o", made}, textBlock(64 * 1024));
+    QCOMPARE(fresh.status, EX_IOERR);
+    QCOMPARE(fresh.err, ("huewhirl: " + made + ": writing failed (is the disk full?); no file was made\n").toUtf8());
+    QCOMPARE(entries(m_disk.Path()), QStringList{"out.txt"});
+
     // A text that fits is written there.
     const Run fits = runProgram({"-c", "-o", out}, "fits");
     QCOMPARE(fits.status, 0);
@@ -877,13 +1084,27 @@ void TestHuewhirl::fullStandardOutput()
     QCOMPARE(process.readAllStandardError(), QByteArray("huewhirl: standard output: No space left on device\n"));
 }
 
+void TestHuewhirl::closedPipeIsReportedNotFatal_data()
+{
+    QTest::addColumn<QStringList>("output");
+    QTest::addColumn<Bytes>("err");
+
+    QTest::newRow("standard output") << QStringList() << Bytes("huewhirl: standard output: Broken pipe\n");
+    // The same pipe through its name: the reader is named as the one that
+    // went, not a full disk.
+    QTest::newRow("-o /dev/stdout") << QStringList{"-o", "/dev/stdout"}
+                                    << Bytes("huewhirl: /dev/stdout: the reader closed the pipe\n");
+}
+
 void TestHuewhirl::closedPipeIsReportedNotFatal()
 {
+    QFETCH(QStringList, output);
+    QFETCH(Bytes, err);
     // huewhirl ... | head -c 10: the reader goes after 10 bytes, while the
     // program still has most of the fragment to write.
     QVERIFY(put(path("in.txt"), textBlock(1024 * 1024)));
     Child child;
-    QVERIFY(child.Start({"-cul", path("in.txt")}, false, path("err.txt")));
+    QVERIFY(child.Start(QStringList{"-cul", path("in.txt")} + output, false, path("err.txt")));
     child.CloseInput();
     char head[10];
     qsizetype got = 0;
@@ -901,7 +1122,56 @@ void TestHuewhirl::closedPipeIsReportedNotFatal()
     QVERIFY2(!WIFSIGNALED(status), "killed by a signal");
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), EX_IOERR);
-    QCOMPARE(readAll(path("err.txt")), QByteArray("huewhirl: standard output: Broken pipe\n"));
+    QCOMPARE(readAll(path("err.txt")), err);
+}
+
+void TestHuewhirl::fifoWhoseReaderLeavesIsNamed()
+{
+    // -o fifo, whose reader takes 100 bytes of the fragment and goes: no
+    // disk was full, and no file was left as it was.
+    const QString fifo = path("fifo");
+    QVERIFY(::mkfifo(native(fifo).constData(), 0600) == 0);
+    FifoReader reader(fifo, 100);
+    QVERIFY(reader.IsOpen());
+    const Run run = runProgram({"-cul", "-o", fifo}, textBlock(256 * 1024));
+    QCOMPARE(reader.BytesRead(), qint64(100));
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.status, EX_IOERR);
+    QCOMPARE(run.err, ("huewhirl: " + fifo + ": the reader closed the pipe\n").toUtf8());
+    QCOMPARE(entries(m_dir->path()), QStringList{"fifo"});
+}
+
+void TestHuewhirl::nonBlockingInputIsWaitedFor()
+{
+    // Standard input handed on non-blocking, and its writer slower than the
+    // program: an empty pipe is waited for, not taken for a failed read.
+    Child child;
+    QVERIFY(child.Start({"-u"}, false, path("err.txt"), true));
+    QByteArray expected;
+    for (int piece = 0; piece < 5; ++piece) {
+        const QByteArray text = "piece " + QByteArray::number(piece) + ' ';
+        QVERIFY(child.Write(text.constData(), text.size()));
+        expected += text.toUpper();
+        // Time for the program to empty the pipe and find it empty.
+        ::usleep(50 * 1000);
+    }
+    child.CloseInput();
+    QByteArray out;
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = ::read(child.OutputFd(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        out.append(buffer, n);
+    }
+    int status = 0;
+    QVERIFY(child.Wait(status));
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(readAll(path("err.txt")), QByteArray());
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(out, expected + '\n');
 }
 
 void TestHuewhirl::memoryStaysFlatForAGibibyte()

@@ -124,6 +124,8 @@ private slots:
     void invalidBoxesAreIgnored();
     void restoreShowsTheSnapshotAgain_data();
     void restoreShowsTheSnapshotAgain();
+    void loadedPaletteEndsWithItsColours_data();
+    void loadedPaletteEndsWithItsColours();
 };
 
 void TestPaletteEditor::startsWithBox0AndNothingArmed()
@@ -684,6 +686,46 @@ void TestPaletteEditor::invalidBoxesAreIgnored()
     QCOMPARE(rig.model.EndBox(), 63);
     for (int i = 0; i < PaletteModel::BoxCount; ++i)
         QCOMPARE(rig.model.ColorOf(i), before.ColorOf(i));
+}
+
+void TestPaletteEditor::loadedPaletteEndsWithItsColours_data()
+{
+    QTest::addColumn<int>("colorCount");
+    QTest::addColumn<int>("namedEnd");     // 0: the file names none
+    QTest::addColumn<QList<int>>("cycle"); // the boxes' colours by number, 0: the default left in the box
+    QTest::addColumn<int>("endBox");
+
+    // A colour n is Rgb{n, 2n, 3n}; the first is 1.
+    QTest::newRow("one colour: a one-colour cycle") << 1 << 0 << QList<int>{1, 1} << 1;
+    QTest::newRow("two colours") << 2 << 0 << QList<int>{1, 2} << 1;
+    QTest::newRow("three colours") << 3 << 0 << QList<int>{1, 2, 3} << 2;
+    QTest::newRow("one colour, end named") << 1 << 3 << QList<int>{1, 0, 0, 0} << 3;
+}
+
+void TestPaletteEditor::loadedPaletteEndsWithItsColours()
+{
+    QFETCH(int, colorCount);
+    QFETCH(int, namedEnd);
+    QFETCH(QList<int>, cycle);
+    QFETCH(int, endBox);
+
+    const auto colour = [](int n) { return Rgb{ColorComponent(n), ColorComponent(2 * n), ColorComponent(3 * n)}; };
+    QList<Rgb> colors;
+    for (int n = 1; n <= colorCount; ++n)
+        colors.append(colour(n));
+    Rig rig;
+    rig.editor.LoadPalette(colors, namedEnd ? std::optional<int>(namedEnd) : std::nullopt);
+
+    QCOMPARE(rig.model.EndBox(), endBox);
+    QCOMPARE(rig.view.endBox, endBox);
+    const PaletteModel defaults;
+    for (int box = 0; box <= endBox; ++box) {
+        const Rgb wanted = cycle[box] ? colour(cycle[box]) : defaults.ColorOf(box);
+        QCOMPARE(rig.model.ColorOf(box), wanted);
+        // Every box the file filled is shown so.
+        if (cycle[box])
+            QCOMPARE(rig.view.boxes[box].color, wanted);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPaletteEditor)

@@ -370,7 +370,8 @@ void TestPaletteFileCommands::foreignPaletteFillsTheFirstBoxes_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("endBox");
 
-    QTest::newRow("1 colour: end box 1, never 0") << 1 << 1;
+    // The end box cannot be box 0: box 1 takes the one colour too.
+    QTest::newRow("1 colour: a one-colour cycle") << 1 << 1;
     QTest::newRow("2 colours") << 2 << 1;
     QTest::newRow("16 colours") << 16 << 15;
     QTest::newRow("63 colours") << 63 << 62;
@@ -389,15 +390,17 @@ void TestPaletteFileCommands::foreignPaletteFillsTheFirstBoxes()
 
     QVERIFY(rig.fake.messages.shown.isEmpty());
     QCOMPARE(rig.model.EndBox(), endBox);
+    // The boxes the file fills: its colours, and a single colour twice.
+    const int filledBoxes = count == 1 ? 2 : std::min(count, int(PaletteModel::BoxCount));
     for (int box = 0; box < PaletteModel::BoxCount; ++box) {
-        const Rgb expected = box < count ? foreignColor(box) : defaults.ColorOf(box);
+        const Rgb expected = box < filledBoxes ? foreignColor(std::min(box, count - 1)) : defaults.ColorOf(box);
         QCOMPARE(rig.model.ColorOf(box), expected);
         QCOMPARE(rig.view.boxes[box].color, expected);
     }
     QCOMPARE(rig.view.endBox, endBox);
     // Only the boxes filled are painted again.
     QList<int> filled;
-    for (int box = 0; box < std::min(count, int(PaletteModel::BoxCount)); ++box)
+    for (int box = 0; box < filledBoxes; ++box)
         filled.append(box);
     QCOMPARE(rig.paintedBoxes(), filled);
 }

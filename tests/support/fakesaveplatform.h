@@ -142,6 +142,16 @@ public:
         return true;
     }
 
+    // Its own files are regular, the others named pipes; any other path is
+    // asked of the disk (a test's own temporary files).
+    FileKind KindOf(const QString &path) const override
+    {
+        if (files.contains(path))
+            return FileKind::Regular;
+        if (others.contains(path))
+            return FileKind::Fifo;
+        return FileSystem::KindOf(path);
+    }
     std::optional<QByteArray> ReadFile(const QString &path, qint64 maxBytes) override
     {
         reads.append(path);
@@ -181,9 +191,10 @@ public:
 class FakeWriteRunner : public WriteRunner
 {
 public:
-    WriteOutcome Run(const std::function<bool(WriteControl &)> &write) override
+    WriteOutcome Run(const std::function<bool(WriteControl &)> &write, WorkKind kind = WorkKind::Writing) override
     {
         ++runs;
+        kinds.append(kind);
         WriteControl control;
         if (cancel)
             control.Cancel();
@@ -199,6 +210,7 @@ public:
     bool running = false;
     int runs = 0;
     int cancelRequests = 0;
+    QList<WorkKind> kinds; // of every run, in order
 };
 
 // All of them together.

@@ -9,6 +9,7 @@
 #include "fiforeader.h"
 #include "form1.h"
 #include "output/diskfilesystem.h"
+#include "output/droppedtextfile.h"
 #include "platform/qtsaveplatform.h"
 
 #include <QAction>
@@ -17,12 +18,15 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -49,6 +53,8 @@ private slots:
     void slowReaderLeavesTheWindowFree_data();
     void slowReaderLeavesTheWindowFree();
     void quickSaveShowsNoProgress();
+    void droppedTextGoesInBesideTheWindow_data();
+    void droppedTextGoesInBesideTheWindow();
 
 private:
     QAction *action(const char *name) const { return m_form->findChild<QAction *>(QLatin1String(name)); }
@@ -166,6 +172,92 @@ void TestBackgroundSave::quickSaveShowsNoProgress()
     const FragmentRecipe saved{longText(), ConvertOptions{true, false, false}, PaletteModel()};
     QCOMPARE(file.readAll(), SaveCommands::FileContent(saved.Build()));
     QCOMPARE(m_fake.messages.Warnings().size(), 0);
+}
+
+void TestBackgroundSave::droppedTextGoesInBesideTheWindow_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("to the end") << false;
+    QTest::newRow("Cancel in the progress window") << true;
+}
+
+void TestBackgroundSave::droppedTextGoesInBesideTheWindow()
+{
+    QFETCH(bool, cancel);
+    // The largest text file the box takes, in lines of words.
+    const QString path = m_dir->filePath(QStringLiteral("large.txt"));
+    QByteArray content;
+    const QByteArray line("Colours for every letter of a long text, line after line.\n");
+    while (content.size() + line.size() <= DroppedTextFile::MaxBytes)
+        content += line;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+
+    auto *edit = m_form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    edit->setPlainText(QStringLiteral("before"));
+    edit->moveCursor(QTextCursor::End);
+    const QString before = m_form->Text();
+    edit->document()->clearUndoRedoStacks();
+
+    // What the window does while the text goes in.
+    int ticks = 0;
+    QTimer heartbeat;
+    connect(&heartbeat, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    heartbeat.start(20);
+    QString progressText;
+    bool typingRefused = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        QProgressDialog *dialog = progress();
+        if (!dialog || !dialog->isVisible() || !progressText.isEmpty())
+            return;
+        progressText = dialog->labelText();
+        // Typing waits until the text is in.
+        typingRefused = edit->isReadOnly();
+        if (cancel)
+            QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    watch.start(10);
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = edit->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &drop);
+    // The drop returns at once; the reading follows.
+    const QString rightAfterDrop = m_form->Text();
+    // Done once the box takes typing again: the text is in, or taken back.
+    const auto done = [&] {
+        const bool ended = cancel ? !progressText.isEmpty() : m_form->Text() != before;
+        return ended && !edit->isReadOnly() && !progress();
+    };
+    QVERIFY(QTest::qWaitFor(done, 60000));
+    QCOMPARE(rightAfterDrop, before);
+
+    QCOMPARE(m_fake.messages.Warnings().size(), 0);
+    QVERIFY(ticks >= 10); // the event loop ran all along
+    if (cancel || !progressText.isEmpty()) {
+        QVERIFY2(progressText.startsWith(QStringLiteral("Reading: ")), qPrintable(progressText));
+        QVERIFY(typingRefused);
+    }
+    if (cancel) {
+        QVERIFY2(!progressText.isEmpty(), "no progress window came to cancel");
+        QCOMPARE(m_form->Text(), before);
+        QVERIFY(!edit->document()->isUndoAvailable());
+        return;
+    }
+    QString expected = QString::fromUtf8(content);
+    expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QCOMPARE(m_form->Text(), before + expected);
+    // One undo step takes all of it back.
+    edit->undo();
+    QCOMPARE(m_form->Text(), before);
 }
 
 QTEST_MAIN(TestBackgroundSave)

@@ -7,13 +7,16 @@
 #include "fakesaveplatform.h"
 #include "form1.h"
 #include "modaldriver.h"
+#include "output/droppedtextfile.h"
 #include "palettebox.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -26,9 +29,17 @@
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 static QColor background(QWidget *w);
 static QColor textColor(QWidget *w);
@@ -77,6 +88,10 @@ private slots:
     void exactColourFromTheDialog();
     void droppedFiles_data();
     void droppedFiles();
+    void droppedNodesAreRefusedUnopened_data();
+    void droppedNodesAreRefusedUnopened();
+    void droppedFileReadBesideTheWindow_data();
+    void droppedFileReadBesideTheWindow();
     void quitClosesWindow();
     void accessibleNames_data();
     void accessibleNames();
@@ -134,6 +149,9 @@ private:
         return shown;
     }
     void editStep(int sequence, bool preparing);
+    // Drags the file over the named control and drops it there, as a file
+    // manager does, then lets the window read it.
+    void dropFile(const QString &target, const QString &path);
 
     FakeSavePlatform m_fake;
     std::unique_ptr<Form1> m_form;
@@ -1001,20 +1019,7 @@ void TestForm1::droppedFiles()
     const QString textBefore = m_form->Text();
     const QStringList paletteBefore = shownPalette();
 
-    // What lies under the mouse: the text box's viewport (its middle is on
-    // the empty last line, where the text goes), or a box.
-    QWidget *on = child(target);
-    if (auto *edit = qobject_cast<QPlainTextEdit *>(on))
-        on = edit->viewport();
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint at = on->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(on, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(on, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(on, &drop);
+    dropFile(target, path);
 
     const QList<FakeMessageBoxes::Message> warnings = m_fake.messages.Warnings();
     QCOMPARE(warnings.size(), warning.isEmpty() ? 0 : 1);
@@ -1033,6 +1038,182 @@ void TestForm1::droppedFiles()
     QCOMPARE(undo->text(), QStringLiteral("Undo Open Palette"));
     undo->trigger();
     QCOMPARE(shownPalette(), paletteBefore);
+}
+
+void TestForm1::dropFile(const QString &target, const QString &path)
+{
+    // What lies under the mouse: the text box's viewport (its middle is on
+    // the empty last line, where the text goes), or a box.
+    QWidget *on = child(target);
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(on))
+        on = edit->viewport();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = on->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &drop);
+    // The text is read once the drop is over.
+    QCoreApplication::processEvents();
+}
+
+void TestForm1::droppedNodesAreRefusedUnopened_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("node"); // what the test makes at the path
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("warning"); // after the path
+
+    const QString text = QStringLiteral(" is not a regular file but %1; nothing was inserted.");
+    const QString palette = QStringLiteral(" is not a regular file but %1.");
+    QTest::newRow("FIFO on the text box") << "Text1"
+                                          << "fifo"
+                                          << "words.txt" << text.arg("a named pipe (FIFO)");
+    QTest::newRow("FIFO named .gpl on the grid") << "Palette(20)"
+                                                 << "fifo"
+                                                 << "colours.gpl" << palette.arg("a named pipe (FIFO)");
+    QTest::newRow("FIFO named .gpl on the text box") << "Text1"
+                                                     << "fifo"
+                                                     << "colours.gpl" << palette.arg("a named pipe (FIFO)");
+    QTest::newRow("device on the text box") << "Text1"
+                                            << "device"
+                                            << "zero" << text.arg("a character device");
+    QTest::newRow("device named .gpl") << "Palette(3)"
+                                       << "device"
+                                       << "zero.gpl" << palette.arg("a character device");
+    QTest::newRow("folder") << "Text1"
+                            << "folder"
+                            << "notes" << text.arg("a folder");
+    QTest::newRow("link to a FIFO") << "Text1"
+                                    << "link to fifo"
+                                    << "link.txt" << text.arg("a named pipe (FIFO)");
+}
+
+void TestForm1::droppedNodesAreRefusedUnopened()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, node);
+    QFETCH(QString, name);
+    QFETCH(QString, warning);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    const QByteArray bytes = QFile::encodeName(path);
+    if (node == "fifo") {
+        QCOMPARE(::mkfifo(bytes.constData(), 0600), 0);
+    } else if (node == "link to fifo") {
+        const QByteArray fifo = QFile::encodeName(dir.filePath("pipe"));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        QCOMPARE(::symlink(fifo.constData(), bytes.constData()), 0);
+    } else if (node == "device") {
+        // A node of /dev/zero's numbers in the test's own folder.
+        if (::mknod(bytes.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+            QSKIP("cannot make a device node here (needs root)");
+    } else {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    }
+    const QString textBefore = m_form->Text();
+    const QStringList paletteBefore = shownPalette();
+
+    // A window that opened the pipe to read it would wait for a writer
+    // here: the guard opens the far end after a while, so that such a
+    // fault fails the test instead of hanging it.
+    std::atomic<bool> dropped{false};
+    std::thread guard([&] {
+        for (int waited = 0; waited < 200 && !dropped; ++waited)
+            QThread::msleep(100);
+        if (dropped)
+            return;
+        const int fd = ::open(bytes.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    dropFile(target, path);
+    dropped = true;
+    guard.join();
+    QVERIFY2(clock.elapsed() < 20000, "the drop waited for the node");
+
+    const QList<FakeMessageBoxes::Message> warnings = m_fake.messages.Warnings();
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].text.endsWith(path + warning), qPrintable(warnings[0].text));
+    QCOMPARE(m_form->Text(), textBefore);
+    QCOMPARE(shownPalette(), paletteBefore);
+    QCOMPARE(m_fake.runner.runs, 0);
+    QCOMPARE(m_fake.files.reads, QStringList());
+}
+
+void TestForm1::droppedFileReadBesideTheWindow_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("inserted");
+    QTest::addColumn<QString>("warning"); // after the path; empty: none
+
+    const qint64 limit = DroppedTextFile::MaxBytes;
+    QTest::newRow("small") << qint64(10) << false << true << QString();
+    QTest::newRow("at the limit") << limit << false << true << QString();
+    QTest::newRow("cancelled") << limit << true << false << QString();
+    QTest::newRow("one byte too many")
+        << limit + 1 << false << false
+        << QStringLiteral(" is larger than the text box takes at once (16 MiB); nothing was inserted.");
+    QTest::newRow("a gibibyte") << (qint64(1) << 30) << false << false
+                                << QStringLiteral(
+                                       " is larger than the text box takes at once (16 MiB); nothing was inserted.");
+}
+
+void TestForm1::droppedFileReadBesideTheWindow()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, cancel);
+    QFETCH(bool, inserted);
+    QFETCH(QString, warning);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("big.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Lines of letters, as far as the size; a file past the limit is
+    // refused by its size alone, so it can stay sparse (no disk is used).
+    const QByteArray line("abcdefghijklmnopqrstuvwxyz0123456789 colours for every letter\n");
+    qint64 lineBreaks = 0;
+    if (size <= DroppedTextFile::MaxBytes) {
+        QByteArray content;
+        while (content.size() < size)
+            content += line;
+        content.truncate(size);
+        lineBreaks = content.count('\n');
+        QCOMPARE(file.write(content), size);
+    } else {
+        QVERIFY(file.resize(size));
+    }
+    file.close();
+
+    m_fake.runner.cancel = cancel;
+    const QString before = m_form->Text();
+    dropFile("Text1", path);
+
+    const QList<FakeMessageBoxes::Message> warnings = m_fake.messages.Warnings();
+    QCOMPARE(warnings.size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty())
+        QCOMPARE(warnings[0].text, path + warning);
+    // Read through the runner, which shows "Reading: ..." after half a
+    // second and offers Cancel; a file refused by its size is not read.
+    QCOMPARE(m_fake.runner.kinds, warning.isEmpty() ? QList<WorkKind>{WorkKind::Reading} : QList<WorkKind>());
+    if (!inserted) {
+        QCOMPARE(m_form->Text(), before);
+        return;
+    }
+    const QString text = m_form->Text();
+    // Each line break is CR LF in the text box.
+    QCOMPARE(text.size(), before.size() + size + lineBreaks);
+    QVERIFY(text.startsWith(before));
 }
 
 void TestForm1::quitClosesWindow()

@@ -3,6 +3,7 @@
 
 // The Format menu: its radio items, the choice kept between runs, and the
 // save commands writing in the chosen notation.
+#include "common/settingsstore.h"
 #include "fakesaveplatform.h"
 #include "form1.h"
 #include "platform/qtsaveplatform.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -24,8 +27,15 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestFormatMenu : public QObject
 {
@@ -38,6 +48,7 @@ private slots:
     void menuFollowsPreviewWithOneRadioItemPerFormat();
     void firstRunIsClassic();
     void choiceIsKeptBetweenRuns();
+    void settingsFileThatIsAPipeIsLeftAlone();
     void savesUseTheChosenFormat_data();
     void savesUseTheChosenFormat();
     void cssOnTheClipboardIsAlsoHtml();
@@ -119,6 +130,47 @@ void TestFormatMenu::choiceIsKeptBetweenRuns()
     QCOMPARE(again->Format(), OutputFormat::BBCode);
     QVERIFY(formatAction(*again, "bbcode")->isChecked());
     QVERIFY(!formatAction(*again, "font")->isChecked());
+}
+
+void TestFormatMenu::settingsFileThatIsAPipeIsLeftAlone()
+{
+    const QString file = SettingsStore::DefaultFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QFile::remove(file);
+    const QByteArray bytes = QFile::encodeName(file);
+    QCOMPARE(::mkfifo(bytes.constData(), 0600), 0);
+    // A window that opened the pipe to read its settings would never open:
+    // the far end is opened after a while so that the test fails instead.
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    std::thread guard([&] {
+        for (int waited = 0; waited < 100 && !done; ++waited)
+            QThread::msleep(100);
+        if (done)
+            return;
+        released = true;
+        const int fd = ::open(bytes.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    });
+
+    FakeSavePlatform fake;
+    {
+        auto form = makeForm(fake);
+        QCOMPARE(form->Format(), OutputFormat::Font);
+        formatAction(*form, "css")->trigger();
+        QCOMPARE(form->Format(), OutputFormat::Css);
+    }
+    // The choice was this run's only.
+    auto again = makeForm(fake);
+    QCOMPARE(again->Format(), OutputFormat::Font);
+    done = true;
+    guard.join();
+    QVERIFY2(!released, "the window waited for a writer on its settings file");
+    struct stat st;
+    QCOMPARE(::lstat(bytes.constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    QVERIFY(QFile::remove(file));
 }
 
 void TestFormatMenu::savesUseTheChosenFormat_data()

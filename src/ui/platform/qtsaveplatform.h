@@ -108,14 +108,14 @@ public:
     // The window the progress window belongs to.
     void SetParent(QWidget *parent) { m_parent = parent; }
 
-    WriteOutcome Run(const std::function<bool(WriteControl &)> &write) override;
+    WriteOutcome Run(const std::function<bool(WriteControl &)> &write, WorkKind kind = WorkKind::Writing) override;
     bool IsRunning() const override { return m_control != nullptr; }
     // Asks a running write to stop, as its Cancel button does; Run then
     // returns Cancelled as soon as the write has let go.
     void CancelRunning() override;
 
-    // "Saving: 1.5 MiB written."
-    static QString ProgressText(qint64 written);
+    // "Saving: 1.5 MiB written.", or for a read "Reading: 1.5 MiB read."
+    static QString ProgressText(qint64 written, WorkKind kind = WorkKind::Writing);
 
 private:
     void showProgress();
@@ -123,5 +123,6 @@ private:
 
     QWidget *m_parent;
     WriteControl *m_control = nullptr;
+    WorkKind m_kind = WorkKind::Writing;
     QPointer<QProgressDialog> m_progress;
 };

@@ -24,18 +24,20 @@ QtWriteRunner::~QtWriteRunner()
     Q_ASSERT(!m_control);
 }
 
-QString QtWriteRunner::ProgressText(qint64 written)
+QString QtWriteRunner::ProgressText(qint64 written, WorkKind kind)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return tr("Saving: %1 written.").arg(english.formattedDataSize(written, 1, QLocale::DataSizeTraditionalFormat));
+    const QString size = english.formattedDataSize(written, 1, QLocale::DataSizeTraditionalFormat);
+    return kind == WorkKind::Reading ? tr("Reading: %1 read.").arg(size) : tr("Saving: %1 written.").arg(size);
 }
 
-WriteOutcome QtWriteRunner::Run(const std::function<bool(WriteControl &)> &write)
+WriteOutcome QtWriteRunner::Run(const std::function<bool(WriteControl &)> &write, WorkKind kind)
 {
     if (m_control)
         return WriteOutcome::Failed; // never two at once; callers check IsRunning
     WriteControl control;
     m_control = &control;
+    m_kind = kind;
 
     QEventLoop loop;
     std::atomic<bool> written{false};
@@ -82,7 +84,7 @@ void QtWriteRunner::showProgress()
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
     m_progress->setCancelButtonText(tr("Cancel"));
-    m_progress->setLabelText(ProgressText(m_control->Written()));
+    m_progress->setLabelText(ProgressText(m_control->Written(), m_kind));
     connect(m_progress, &QProgressDialog::canceled, this, &QtWriteRunner::CancelRunning);
     m_progress->show();
 }
@@ -90,5 +92,5 @@ void QtWriteRunner::showProgress()
 void QtWriteRunner::updateProgress()
 {
     if (m_progress && m_control && !m_control->IsCancelled())
-        m_progress->setLabelText(ProgressText(m_control->Written()));
+        m_progress->setLabelText(ProgressText(m_control->Written(), m_kind));
 }

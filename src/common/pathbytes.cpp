@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
+#include "common/pathbytes.h"
+
+namespace {
+
+// The first of the lone surrogates that stand for bytes 0x80-0xFF.
+constexpr char16_t EscapeBase = 0xDC00;
+
+bool isEscapedByte(char16_t unit)
+{
+    return unit >= EscapeBase + 0x80 && unit <= EscapeBase + 0xFF;
+}
+
+// The length of the valid UTF-8 sequence that starts at `in`, with `left`
+// bytes to go; 0 when none starts there. As strict as the decoder of the
+// text: no overlong form, no surrogate, nothing above U+10FFFF, so that
+// every byte sequence comes back as it was.
+int validSequence(const unsigned char *in, qsizetype left)
+{
+    const unsigned char lead = in[0];
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    unsigned char lowest = 0x80;
+    unsigned char highest = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            lowest = 0xA0;
+        else if (lead == 0xED)
+            highest = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            lowest = 0x90;
+        else if (lead == 0xF4)
+            highest = 0x8F;
+    } else {
+        return 0;
+    }
+    if (left < length || in[1] < lowest || in[1] > highest)
+        return 0;
+    for (int i = 2; i < length; ++i) {
+        if ((in[i] & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+void appendHexByte(QString &out, unsigned byte)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    out += QLatin1String("\\x");
+    out += QLatin1Char(digits[byte >> 4]);
+    out += QLatin1Char(digits[byte & 0xF]);
+}
+
+} // namespace
+
+QString PathFromBytes(QByteArrayView bytes)
+{
+    QString path;
+    path.reserve(bytes.size());
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = in + bytes.size();
+    while (in != end) {
+        const int length = validSequence(in, end - in);
+        if (length == 0) {
+            path += QChar(char16_t(EscapeBase + *in++));
+            continue;
+        }
+        char32_t code = length == 1 ? in[0] : in[0] & (0x7F >> length);
+        for (int i = 1; i < length; ++i)
+            code = (code << 6) | (in[i] & 0x3F);
+        path += QChar::fromUcs4(code);
+        in += length;
+    }
+    return path;
+}
+
+QByteArray PathToBytes(QStringView path)
+{
+    QByteArray bytes;
+    bytes.reserve(path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t unit = path[i].unicode();
+        if (unit < 0x80) {
+            bytes += char(unit);
+            continue;
+        }
+        if (isEscapedByte(unit)) {
+            bytes += char(unit - EscapeBase);
+            continue;
+        }
+        char32_t code = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < path.size() && path[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(unit, path[++i].unicode());
+        else if (QChar::isSurrogate(unit))
+            code = U'?';
+        if (code < 0x80) {
+            bytes += char(code);
+        } else if (code < 0x800) {
+            bytes += char(0xC0 | code >> 6);
+            bytes += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            bytes += char(0xE0 | code >> 12);
+            bytes += char(0x80 | (code >> 6 & 0x3F));
+            bytes += char(0x80 | (code & 0x3F));
+        } else {
+            bytes += char(0xF0 | code >> 18);
+            bytes += char(0x80 | (code >> 12 & 0x3F));
+            bytes += char(0x80 | (code >> 6 & 0x3F));
+            bytes += char(0x80 | (code & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+QString PathForDisplay(QStringView path)
+{
+    QString shown;
+    shown.reserve(path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t unit = path[i].unicode();
+        if (isEscapedByte(unit)) {
+            appendHexByte(shown, unit - EscapeBase);
+        } else if (unit < 0x20 || unit == 0x7F) {
+            appendHexByte(shown, unit);
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < path.size() && path[i + 1].isLowSurrogate()) {
+            shown += path[i];
+            shown += path[++i];
+        } else if (QChar::isSurrogate(unit)) {
+            shown += QLatin1Char('?'); // as PathToBytes gives it to the system
+        } else {
+            shown += path[i];
+        }
+    }
+    return shown;
+}
