@@ -12,7 +12,7 @@
 // Figures printed, never a test.
 
 #include "fakesaveplatform.h"
-#include "form1.h"
+#include "mainwindow/form1.h"
 #include "output/diskfilesystem.h"
 #include "platform/qtsaveplatform.h"
 

@@ -12,7 +12,7 @@
 #include "html/buildhtml.h"
 #include "html/fragmentpreview.h"
 #include "palette/palettemodel.h"
-#include "previewdocument.h"
+#include "previewwindow/previewdocument.h"
 
 #include "benchtext.h"
 

@@ -22,9 +22,9 @@
 // Every text is typed into twice: with the Preview closed, then open.
 // It is never a test and exits 0 unless the set-up itself fails.
 
-#include "application.h"
-#include "form1.h"
 #include "keytiming.h"
+#include "mainwindow/application.h"
+#include "mainwindow/form1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -29,14 +29,14 @@
 // text's size in MiB (default 16). It is never a test and exits 0 unless
 // the set-up itself fails.
 
-#include "application.h"
 #include "benchtext.h"
-#include "form1.h"
 #include "html/buildhtml.h"
 #include "html/fragmentpreview.h"
 #include "keytiming.h"
-#include "previewpage.h"
-#include "previewwindow.h"
+#include "mainwindow/application.h"
+#include "mainwindow/form1.h"
+#include "previewwindow/previewpage.h"
+#include "previewwindow/previewwindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -44,12 +44,12 @@
 #include "benchreport.h"
 #include "benchtext.h"
 #include "fakesaveplatform.h"
-#include "form1.h"
 #include "keytiming.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/windowdesign.h"
 #include "output/diskfilesystem.h"
 #include "output/savecommands.h"
 #include "platform/qtsaveplatform.h"
-#include "windowdesign.h"
 
 #include <benchmark/benchmark.h>
 

@@ -18,8 +18,8 @@
 #include "startupprobe.h"
 
 #ifdef PLAIN_WINDOW_LOOK
-#include "appicon.h"
-#include "windowdesign.h"
+#include "mainwindow/appicon.h"
+#include "mainwindow/windowdesign.h"
 
 #include <QPixmap>
 #endif

@@ -10,9 +10,9 @@
 // banner is on screen exactly as its picture, pixel for pixel (unscaled).
 // Run many times by huewhirler_startuprun (see run-startup.sh).
 
-#include "application.h"
-#include "bannerview.h"
-#include "form1.h"
+#include "mainwindow/application.h"
+#include "mainwindow/bannerview.h"
+#include "mainwindow/form1.h"
 #include "startupprobe.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "application.h"
 #include "common/huewhirlerversion.h"
-#include "form1.h"
+#include "mainwindow/application.h"
+#include "mainwindow/form1.h"
 
 #include <QApplication>
 

@@ -7,7 +7,7 @@
 // write that does not end by itself.
 #include "fakesaveplatform.h"
 #include "fiforeader.h"
-#include "form1.h"
+#include "mainwindow/form1.h"
 #include "output/diskfilesystem.h"
 #include "output/droppedtextfile.h"
 #include "platform/qtsaveplatform.h"

@@ -8,12 +8,12 @@
 // default font, and with no stand-ins at all (the wider desktop faces take
 // the designs' families), where a caption may not fit but nothing may move.
 #include "fakesaveplatform.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "palettebox.h"
-#include "palettegrid.h"
-#include "windowdesign.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/form2.h"
+#include "mainwindow/form3.h"
+#include "mainwindow/windowdesign.h"
+#include "palettegrid/palettebox.h"
+#include "palettegrid/palettegrid.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,10 +5,10 @@
 // and buttons, scroll bar drags and keys, typing into the text box, and the
 // whole palette edited from the keyboard alone.
 #include "fakesaveplatform.h"
-#include "form1.h"
+#include "mainwindow/form1.h"
 #include "modaldriver.h"
 #include "output/droppedtextfile.h"
-#include "palettebox.h"
+#include "palettegrid/palettebox.h"
 
 #include <QAccessible>
 #include <QAction>

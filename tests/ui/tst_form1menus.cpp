@@ -5,15 +5,15 @@
 // menu actions (dialog and message boxes answered in advance, real disk and
 // clipboard), and the Help and About windows opened from the menu bar.
 #include "fakesaveplatform.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "infotexts.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/form2.h"
+#include "mainwindow/form3.h"
+#include "mainwindow/infotexts.h"
 #include "output/diskfilesystem.h"
 #include "platform/qtsaveplatform.h"
-#include "previewdocument.h"
-#include "previewpage.h"
-#include "previewwindow.h"
+#include "previewwindow/previewdocument.h"
+#include "previewwindow/previewpage.h"
+#include "previewwindow/previewwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -5,11 +5,11 @@
 // save commands writing in the chosen notation.
 #include "common/settingsstore.h"
 #include "fakesaveplatform.h"
-#include "form1.h"
+#include "mainwindow/form1.h"
 #include "platform/qtsaveplatform.h"
-#include "previewdocument.h"
-#include "previewpage.h"
-#include "previewwindow.h"
+#include "previewwindow/previewdocument.h"
+#include "previewwindow/previewpage.h"
+#include "previewwindow/previewwindow.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -9,7 +9,7 @@
 #include "html/buildhtml.h"
 #include "html/fragmentpreview.h"
 #include "palette/palettemodel.h"
-#include "previewdocument.h"
+#include "previewwindow/previewdocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextCursor>

@@ -8,12 +8,12 @@
 // preview follows typing and option toggles.
 
 #include "fakesaveplatform.h"
-#include "form1.h"
 #include "html/buildhtml.h"
 #include "html/fragmentpreview.h"
-#include "previewpage.h"
-#include "previewtext.h"
-#include "previewwindow.h"
+#include "mainwindow/form1.h"
+#include "previewwindow/previewpage.h"
+#include "previewwindow/previewtext.h"
+#include "previewwindow/previewwindow.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -7,9 +7,9 @@
 
 #include "html/fragmentpreview.h"
 #include "palette/palettemodel.h"
-#include "previewdocument.h"
-#include "previewpage.h"
-#include "previewwindow.h"
+#include "previewwindow/previewdocument.h"
+#include "previewwindow/previewpage.h"
+#include "previewwindow/previewwindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>

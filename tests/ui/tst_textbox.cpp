@@ -6,8 +6,8 @@
 // there, and hands over the text exactly as typed. Time is bounded only to
 // catch a hang.
 #include "fakesaveplatform.h"
-#include "form1.h"
-#include "textsteps.h"
+#include "mainwindow/form1.h"
+#include "textbox/textsteps.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "textbox.h"
+#include "textbox/textbox.h"
 
-#include "longlinelayout.h"
+#include "textbox/textboxlayout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -59,7 +59,7 @@ TextBox::TextBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     auto *text = new QTextDocument(this);
-    m_layout = new LongLineLayout(text);
+    m_layout = new TextBoxLayout(text);
     text->setDocumentLayout(m_layout);
     setDocument(text);
     // What QPlainTextEdit does for the document it makes itself.

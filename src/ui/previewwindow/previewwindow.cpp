@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "previewwindow.h"
+#include "previewwindow/previewwindow.h"
 
-#include "previewpage.h"
-#include "windowdesign.h"
+#include "mainwindow/windowdesign.h"
+#include "previewwindow/previewpage.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "previewtext.h"
+#include "previewwindow/previewtext.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

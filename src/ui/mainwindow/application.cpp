@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "application.h"
+#include "mainwindow/application.h"
 
-#include "appicon.h"
 #include "common/huewhirlerversion.h"
-#include "form1.h"
+#include "mainwindow/appicon.h"
+#include "mainwindow/form1.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "longlinelayout.h"
+#include "textbox/textboxlayout.h"
 
-#include "textsteps.h"
+#include "textbox/textsteps.h"
 
 #include <QHash>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
-// Only QTextEngine::validate(), see LongLineLayout::updateBlock.
+// Only QTextEngine::validate(), see TextBoxLayout::updateBlock.
 #include <QtGui/private/qtextengine_p.h>
 
 #include <algorithm>
@@ -113,7 +113,7 @@ constexpr int SeekSlice = 20000;
 
 // The pieces of one long block, kept as the block's user data so that they
 // go with the block.
-class LongLineLayout::Line : public QTextBlockUserData
+class TextBoxLayout::Line : public QTextBlockUserData
 {
 public:
     explicit Line(std::shared_ptr<LineSet> lines)
@@ -324,50 +324,50 @@ private:
     mutable QHash<size_t, std::shared_ptr<QTextLayout>> m_layouts;
 };
 
-LongLineLayout::LongLineLayout(QTextDocument *document)
+TextBoxLayout::TextBoxLayout(QTextDocument *document)
     : QPlainTextDocumentLayout(document)
 {
     m_seek.setInterval(0);
     m_seek.setSingleShot(true);
-    connect(&m_seek, &QTimer::timeout, this, &LongLineLayout::seekWidest);
+    connect(&m_seek, &QTimer::timeout, this, &TextBoxLayout::seekWidest);
 }
 
-LongLineLayout::Line *LongLineLayout::lineOf(const QTextBlock &block) const
+TextBoxLayout::Line *TextBoxLayout::lineOf(const QTextBlock &block) const
 {
     return dynamic_cast<Line *>(block.userData());
 }
 
-bool LongLineLayout::isLong(const QTextBlock &block) const
+bool TextBoxLayout::isLong(const QTextBlock &block) const
 {
     return block.isValid() && lineOf(block) != nullptr;
 }
 
-qreal LongLineLayout::cursorToX(const QTextBlock &block, int positionInBlock) const
+qreal TextBoxLayout::cursorToX(const QTextBlock &block, int positionInBlock) const
 {
     const Line *line = lineOf(block);
     return document()->documentMargin() + (line ? line->cursorToX(positionInBlock) : 0);
 }
 
-int LongLineLayout::xToCursor(const QTextBlock &block, qreal x) const
+int TextBoxLayout::xToCursor(const QTextBlock &block, qreal x) const
 {
     const Line *line = lineOf(block);
     return line ? int(line->xToCursor(x - document()->documentMargin())) : 0;
 }
 
-qreal LongLineLayout::lineHeight(const QTextBlock &block) const
+qreal TextBoxLayout::lineHeight(const QTextBlock &block) const
 {
     const Line *line = lineOf(block);
     return line ? line->height() : 0;
 }
 
-int LongLineLayout::stepCursor(const QTextBlock &block, int positionInBlock, QTextLayout::CursorMode mode,
-                               bool forward) const
+int TextBoxLayout::stepCursor(const QTextBlock &block, int positionInBlock, QTextLayout::CursorMode mode,
+                              bool forward) const
 {
     const Line *line = lineOf(block);
     return line ? int(TextSteps::Step(line->text(), positionInBlock, mode, forward)) : -1;
 }
 
-std::pair<int, int> LongLineLayout::wordAt(const QTextBlock &block, int positionInBlock) const
+std::pair<int, int> TextBoxLayout::wordAt(const QTextBlock &block, int positionInBlock) const
 {
     const Line *line = lineOf(block);
     if (!line)
@@ -376,8 +376,8 @@ std::pair<int, int> LongLineLayout::wordAt(const QTextBlock &block, int position
     return {int(start), int(end)};
 }
 
-void LongLineLayout::drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft, const QRectF &clip,
-                               const QList<QTextLayout::FormatRange> &selections, int cursor, int cursorWidth) const
+void TextBoxLayout::drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft, const QRectF &clip,
+                              const QList<QTextLayout::FormatRange> &selections, int cursor, int cursorWidth) const
 {
     if (const Line *line = lineOf(block)) {
         const QPointF origin = topLeft + QPointF(document()->documentMargin(), 0);
@@ -385,12 +385,12 @@ void LongLineLayout::drawBlock(QPainter *painter, const QTextBlock &block, const
     }
 }
 
-QRectF LongLineLayout::blockBoundingRect(const QTextBlock &block) const
+QRectF TextBoxLayout::blockBoundingRect(const QTextBlock &block) const
 {
     const Line *line = lineOf(block);
     if (!line) {
         if (block.isValid() && block.layout()->lineCount() == 0)
-            const_cast<LongLineLayout *>(this)->layOutShort(block);
+            const_cast<TextBoxLayout *>(this)->layOutShort(block);
         return QPlainTextDocumentLayout::blockBoundingRect(block);
     }
     if (!block.isVisible())
@@ -407,7 +407,7 @@ QRectF LongLineLayout::blockBoundingRect(const QTextBlock &block) const
     return QRectF(left, 0, 0, height);
 }
 
-QSizeF LongLineLayout::documentSize() const
+QSizeF TextBoxLayout::documentSize() const
 {
     QSizeF size = QPlainTextDocumentLayout::documentSize();
     size.setWidth(std::max(m_shortWidth, m_longWidth));
@@ -417,7 +417,7 @@ QSizeF LongLineLayout::documentSize() const
 // Lays out an ordinary block as QPlainTextDocumentLayout would, at the
 // view's width, and notes its width (in the block's user state, where the
 // search for the widest line reads it without touching the layout).
-void LongLineLayout::layOutShort(QTextBlock block)
+void TextBoxLayout::layOutShort(QTextBlock block)
 {
     const qreal margin = document()->documentMargin();
     const int lineCount = document()->lineCount();
@@ -437,7 +437,7 @@ void LongLineLayout::layOutShort(QTextBlock block)
 }
 
 // An ordinary block edited in place.
-void LongLineLayout::relayOutShort(QTextBlock block)
+void TextBoxLayout::relayOutShort(QTextBlock block)
 {
     const qreal margin = document()->documentMargin();
     const bool laidOut = block.layout()->lineCount() > 0;
@@ -456,7 +456,7 @@ void LongLineLayout::relayOutShort(QTextBlock block)
         emit update(QRectF(0., -margin, 1000000000., 1000000000.));
 }
 
-void LongLineLayout::startSeek()
+void TextBoxLayout::startSeek()
 {
     m_seekNext = 0;
     m_seekWidth = 0;
@@ -465,7 +465,7 @@ void LongLineLayout::startSeek()
 
 // One slice of the search for the widest ordinary line, by the widths noted
 // as the lines were laid out.
-void LongLineLayout::seekWidest()
+void TextBoxLayout::seekWidest()
 {
     QTextBlock block = document()->findBlockByNumber(m_seekNext);
     for (int i = 0; i < SeekSlice && block.isValid(); ++i, block = block.next()) {
@@ -483,14 +483,14 @@ void LongLineLayout::seekWidest()
     }
 }
 
-QRectF LongLineLayout::frameBoundingRect(QTextFrame *frame) const
+QRectF TextBoxLayout::frameBoundingRect(QTextFrame *frame) const
 {
     QRectF rect = QPlainTextDocumentLayout::frameBoundingRect(frame);
     rect.setWidth(std::max(rect.width(), m_longWidth));
     return rect;
 }
 
-void LongLineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+void TextBoxLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument *doc = document();
     const QTextBlock first = doc->findBlock(from);
@@ -539,7 +539,7 @@ void LongLineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 // Brings a block's pieces up to date, or drops them if it is not (or no
 // longer) a long line; `from` < 0 when the change within it is not known.
 // Returns whether the block is a long line.
-bool LongLineLayout::updateBlock(QTextBlock block, int from, int charsRemoved, int charsAdded)
+bool TextBoxLayout::updateBlock(QTextBlock block, int from, int charsRemoved, int charsAdded)
 {
     if (block.length() - 1 <= LongLength) {
         dropPieces(block);
@@ -579,7 +579,7 @@ bool LongLineLayout::updateBlock(QTextBlock block, int from, int charsRemoved, i
     return true;
 }
 
-void LongLineLayout::dropPieces(QTextBlock block)
+void TextBoxLayout::dropPieces(QTextBlock block)
 {
     if (lineOf(block))
         block.setUserData(nullptr); // deletes the line, which leaves m_longLines
@@ -587,7 +587,7 @@ void LongLineLayout::dropPieces(QTextBlock block)
 
 // Counts the long lines again and finds the widest: after blocks went away
 // with their pieces, or the widest became narrower.
-void LongLineLayout::refreshExtent()
+void TextBoxLayout::refreshExtent()
 {
     const qreal margins = 2 * document()->documentMargin();
     qreal width = 0;
@@ -596,7 +596,7 @@ void LongLineLayout::refreshExtent()
     setExtent(width);
 }
 
-void LongLineLayout::setExtent(qreal width)
+void TextBoxLayout::setExtent(qreal width)
 {
     if (width == m_longWidth)
         return;

@@ -9,10 +9,10 @@
 
 #include <optional>
 
-class LongLineLayout;
+class TextBoxLayout;
 
 // A QPlainTextEdit that stays quick on very long lines: its document is laid
-// out by LongLineLayout, which cuts such lines into pieces. The text box
+// out by TextBoxLayout, which cuts such lines into pieces. The text box
 // draws those pieces itself, maps the mouse, Up and Down, and the character
 // and word steps of the arrow and delete keys onto them, and keeps
 // QPlainTextEdit's scroll bars and repaints right around them; everything
@@ -80,7 +80,7 @@ private:
     void revealCursorLine();
     void correctVerticalRange();
 
-    LongLineLayout *m_layout;
+    TextBoxLayout *m_layout;
     bool m_leftDown = false;
     bool m_selecting = false; // a selection started in a long line
     QElapsedTimer m_doubleClick;

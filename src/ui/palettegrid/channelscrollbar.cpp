@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "channelscrollbar.h"
+#include "palettegrid/channelscrollbar.h"
 
 #include <QKeyEvent>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "form2.h"
+#include "mainwindow/form2.h"
 
-#include "infotexts.h"
-#include "windowdesign.h"
+#include "mainwindow/infotexts.h"
+#include "mainwindow/windowdesign.h"
 
 #include <QIcon>
 #include <QLabel>

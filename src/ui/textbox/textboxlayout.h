@@ -15,14 +15,22 @@
 
 class QPlainTextEdit;
 
-// The text box's document layout. Ordinary lines are laid out by
-// QPlainTextDocumentLayout as usual. A line of more than LongLength
-// characters would be laid out, shaped and drawn whole on every keystroke
-// (about a tenth of a second per MiB, several times per keystroke), so such
-// a block keeps no QTextLayout lines: it is cut into pieces of a few hundred
-// characters (after a space where there is one), each measured once and laid
-// out again only when it is drawn or its own text changes. An edit re-measures
-// the pieces it touches and moves the others along.
+// The text box's document layout: it lays out every line, ordinary and long.
+//
+// An ordinary line is laid out as QPlainTextDocumentLayout lays it out, but
+// without one cost of its: when the widest line gets narrower, Qt's layout
+// looks through every line of the document for the new widest (some 50 ms
+// for 250,000 lines, on one keystroke). Here each line's width is noted as
+// it is laid out, and the new widest is sought a slice of lines at a time
+// between events; until it is found, the document keeps its old width.
+//
+// A line of more than LongLength characters would be laid out, shaped and
+// drawn whole on every keystroke (about a tenth of a second per MiB, several
+// times per keystroke), so such a block keeps no QTextLayout lines: it is cut
+// into pieces of a few hundred characters (after a space where there is
+// one), each measured once and laid out again only when it is drawn or its
+// own text changes. An edit re-measures the pieces it touches and moves the
+// others along.
 //
 // What QPlainTextEdit asks of such a block: its bounding rectangle has no
 // width (QPlainTextEdit's own vertical scrolling to the cursor then leaves it
@@ -32,23 +40,16 @@ class QPlainTextEdit;
 // cursor, repaints) fall where the cursor is. TextBox draws the pieces,
 // maps mouse positions and scrolls vertically to such a block.
 //
-// A block with a soft line break (U+2028) is always left to
-// QPlainTextDocumentLayout: the pieces make one visual line.
-//
-// Ordinary lines are laid out here too, as QPlainTextDocumentLayout lays
-// them out, but without one cost of its: when the widest line gets narrower,
-// it looks through every line of the document for the new widest (some 50 ms
-// for 250,000 lines, on one keystroke). Here each line's width is noted as
-// it is laid out, and the new widest is sought a slice of lines at a time
-// between events; until it is found, the document keeps its old width.
-class LongLineLayout : public QPlainTextDocumentLayout
+// A block with a soft line break (U+2028) is always laid out whole, as Qt
+// lays it out: the pieces make one visual line.
+class TextBoxLayout : public QPlainTextDocumentLayout
 {
     Q_OBJECT
 
 public:
     static constexpr int LongLength = 4096;
 
-    explicit LongLineLayout(QTextDocument *document);
+    explicit TextBoxLayout(QTextDocument *document);
 
     // The view whose edit cursor places long blocks' rectangles.
     void setView(QPlainTextEdit *view) { m_view = view; }

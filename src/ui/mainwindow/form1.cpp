@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "form1.h"
+#include "mainwindow/form1.h"
 
-#include "bannerview.h"
-#include "form2.h"
-#include "form3.h"
+#include "mainwindow/bannerview.h"
+#include "mainwindow/form2.h"
+#include "mainwindow/form3.h"
+#include "mainwindow/windowdesign.h"
 #include "output/droppedtextfile.h"
-#include "palettegrid.h"
-#include "paletteundo.h"
-#include "previewtext.h"
-#include "previewwindow.h"
-#include "textbox.h"
-#include "windowdesign.h"
-#include "windowthread.h"
+#include "palettegrid/palettegrid.h"
+#include "palettegrid/paletteundo.h"
+#include "platform/windowthread.h"
+#include "previewwindow/previewtext.h"
+#include "previewwindow/previewwindow.h"
+#include "textbox/textbox.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "palettegrid.h"
+#include "palettegrid/palettegrid.h"
 
-#include "channelscrollbar.h"
-#include "palettebox.h"
-#include "windowdesign.h"
+#include "mainwindow/windowdesign.h"
+#include "palettegrid/channelscrollbar.h"
+#include "palettegrid/palettebox.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "paletteundo.h"
+#include "palettegrid/paletteundo.h"
 
 PaletteUndoCommand::PaletteUndoCommand(PaletteEditor &editor, const QString &text, PaletteEditor::Snapshot before,
                                        PaletteEditor::Snapshot after, int mergeId, int gesture)

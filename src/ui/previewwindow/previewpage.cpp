@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "previewpage.h"
+#include "previewwindow/previewpage.h"
 
 #include "html/buildhtml.h"
-#include "previewdocument.h"
+#include "previewwindow/previewdocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>

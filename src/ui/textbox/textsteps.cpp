@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "textsteps.h"
+#include "textbox/textsteps.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

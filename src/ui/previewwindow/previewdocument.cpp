@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "previewdocument.h"
+#include "previewwindow/previewdocument.h"
 
 #include "html/fragmentpreview.h"
-#include "windowdesign.h"
+#include "mainwindow/windowdesign.h"
 
 #include <QColor>
 #include <QTextCharFormat>
