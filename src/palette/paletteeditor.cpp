@@ -82,20 +82,24 @@ void PaletteEditor::ArmEnd()
     m_view.ShowArmed(EditMode::End, true);
 }
 
-void PaletteEditor::ClickBox(int k)
+PaletteEditor::ClickEdit PaletteEditor::ClickBox(int k)
 {
     if (!PaletteModel::IsValidBox(k))
-        return;
+        return ClickEdit::None;
     const Operation operation(*this);
     const int cur = CurrentBox();
+    ClickEdit edit = ClickEdit::None;
 
-    if (m_copyArmed)
+    if (m_copyArmed) {
         copyOnto(k, cur);
+        edit = ClickEdit::Copy;
+    }
 
     if (m_spreadArmed && k != cur) {
         m_spreadArmed = false;
         m_view.ShowArmed(EditMode::Spread, false);
         SpreadRange(cur, k);
+        edit = ClickEdit::Spread;
     }
 
     if (k != cur)
@@ -107,8 +111,12 @@ void PaletteEditor::ClickBox(int k)
     // this order.
     showOnScrollBars(m_model.ColorOf(k));
 
-    if (m_endArmed && k != 0)
+    if (m_endArmed && k != 0) {
         moveEndMark(k);
+        if (edit == ClickEdit::None)
+            edit = ClickEdit::EndBox;
+    }
+    return edit;
 }
 
 void PaletteEditor::copyOnto(int k, int from)

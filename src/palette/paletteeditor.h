@@ -28,8 +28,14 @@ public:
     void ArmSpread();
     void ArmEnd();
 
-    // A click on palette box k (0-63); other values are ignored.
-    void ClickBox(int k);
+    // The edit that names what a click did: the spread when it spread, else
+    // the copy when it copied, else the end box when it moved the end mark;
+    // None for a click that only selected the box (which may still repaint
+    // it from the scroll bars).
+    enum class ClickEdit { None, Copy, Spread, EndBox };
+
+    // A click on palette box k (0-63); other values are ignored (None).
+    ClickEdit ClickBox(int k);
 
     // A report from one of the three scroll bars: the user moved it, or the
     // editor set it to a new value (as a scroll bar reports such a change).

@@ -4,42 +4,31 @@
 #include "mainwindow/form1.h"
 
 #include "mainwindow/bannerview.h"
+#include "mainwindow/drophandler.h"
 #include "mainwindow/form2.h"
 #include "mainwindow/form3.h"
+#include "mainwindow/mainmenus.h"
 #include "mainwindow/windowdesign.h"
-#include "output/droppedtextfile.h"
+#include "palettegrid/boxcolourdialog.h"
 #include "palettegrid/palettegrid.h"
 #include "palettegrid/paletteundo.h"
-#include "platform/windowthread.h"
 #include "previewwindow/previewtext.h"
 #include "previewwindow/previewwindow.h"
 #include "textbox/textbox.h"
 
-#include <QActionGroup>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
-#include <QDropEvent>
 #include <QGroupBox>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
-#include <QTimer>
 #include <QUndoStack>
 
 using namespace WindowDesign;
-
-namespace {
-
-// A dropped text goes into the text box in slices of this many characters,
-// each a few milliseconds of the window's time.
-constexpr qsizetype PasteSliceChars = 256 * 1024;
-
-} // namespace
 
 Form1::Form1(const SavePlatform &platform, QWidget *parent)
     : QMainWindow(parent)
@@ -67,12 +56,15 @@ Form1::Form1(const SavePlatform &platform, QWidget *parent)
     area->setFont(SansSerif(8.25));
     setCentralWidget(area);
 
-    createMenus();
     createBanner(area);
     createPaletteGrid(area);
     createOptions(area);
     createQuitButton(area);
     createTextBox(area);
+    // The last choice of format, by its name; the classic one at first.
+    m_format = FormatNamed(m_settings.Value(QStringLiteral("format"))).value_or(OutputFormat::Font);
+    m_menus = std::make_unique<MainMenus>(menuBar(), m_history->Stack(), m_format);
+    connectMenus();
     setTabOrder();
 
     // Fixed single border: the client area below the menu bar is exactly
@@ -81,104 +73,26 @@ Form1::Form1(const SavePlatform &platform, QWidget *parent)
     move(Pixels(1350), Pixels(795));
 
     load();
-    setAcceptDrops(true);
+    new DropHandler(this, m_text, m_messages, m_runner, [this](const QString &path) { openPaletteFile(path); });
     m_text->setFocus();
 }
 
-Form1::~Form1()
+Form1::~Form1() = default;
+
+void Form1::connectMenus()
 {
-    // The undo stack is a child, deleted after this window's own members;
-    // it reports its last change as it goes, which must not reach them.
-    disconnect(m_undo, nullptr, this, nullptr);
-    delete m_undo;
-}
-
-void Form1::setWritingCommandsEnabled(bool enabled)
-{
-    for (const char *name : {"Savefile", "Savepalette"}) {
-        if (QAction *action = findChild<QAction *>(QLatin1String(name)))
-            action->setEnabled(enabled);
-    }
-}
-
-void Form1::createMenus()
-{
-    QMenu *file = menuBar()->addMenu(tr("File"));
-    file->setObjectName(QStringLiteral("menufile"));
-    QAction *saveFile = file->addAction(tr("Save To File"), this, &Form1::SaveToFile);
-    saveFile->setObjectName(QStringLiteral("Savefile"));
-    QAction *saveClipboard = file->addAction(tr("Save To Clipboard"), this, &Form1::SaveToClipboard);
-    saveClipboard->setObjectName(QStringLiteral("Saveclipboard"));
-    file->addSeparator();
-    QAction *openPalette = file->addAction(tr("Open Palette..."), this, &Form1::OpenPalette);
-    openPalette->setObjectName(QStringLiteral("Openpalette"));
-    QAction *savePalette = file->addAction(tr("Save Palette..."), this, &Form1::SavePalette);
-    savePalette->setObjectName(QStringLiteral("Savepalette"));
-
-    QAction *about = menuBar()->addAction(tr("About"), this, &Form1::ShowAbout);
-    about->setObjectName(QStringLiteral("Aboutmenu"));
-    QAction *help = menuBar()->addAction(tr("Help"), this, &Form1::ShowHelp);
-    help->setObjectName(QStringLiteral("Helpmenu"));
-    QAction *preview = menuBar()->addAction(tr("Preview"), this, &Form1::ShowPreview);
-    preview->setObjectName(QStringLiteral("Previewmenu"));
-    createFormatMenu();
-    createEditMenu();
-}
-
-void Form1::createEditMenu()
-{
-    m_undo = new QUndoStack(this);
-    m_gestureTimer = new QTimer(this);
-    m_gestureTimer->setSingleShot(true);
-    m_gestureTimer->setInterval(1000);
-    connect(m_gestureTimer, &QTimer::timeout, this, &Form1::endGesture);
-
-    QMenu *menu = menuBar()->addMenu(tr("&Edit"));
-    menu->setObjectName(QStringLiteral("Editmenu"));
-    // While the text box has the focus it takes these keys for its own
-    // typing (it claims them before any shortcut); the menu items always
-    // act on the palette.
-    QAction *undo = m_undo->createUndoAction(menu, tr("Undo"));
-    undo->setObjectName(QStringLiteral("Undopalette"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_undo->createRedoAction(menu, tr("Redo"));
-    redo->setObjectName(QStringLiteral("Redopalette"));
-    // Ctrl+Y as well wherever the desktop's own redo key is another.
-    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
-    if (!redoKeys.contains(ctrlY))
-        redoKeys.append(ctrlY);
-    redo->setShortcuts(redoKeys);
-    menu->addAction(undo);
-    menu->addAction(redo);
-    // An undo or redo ends the drag it follows.
-    connect(m_undo, &QUndoStack::indexChanged, this, [this] {
-        if (m_undo->index() != m_undo->count())
-            endGesture();
-    });
-}
-
-void Form1::createFormatMenu()
-{
-    QMenu *menu = menuBar()->addMenu(tr("F&ormat"));
-    menu->setObjectName(QStringLiteral("Formatmenu"));
-    auto *group = new QActionGroup(menu);
-    group->setExclusive(true);
-
-    // The last choice, by the format's name; the classic one at first.
-    const QString saved = m_settings.Value(QStringLiteral("format"));
-    m_format = FormatNamed(saved).value_or(OutputFormat::Font);
-    for (const FormatInfo &info : OutputFormats()) {
-        // The names are marked for translation where the formats are listed.
-        // "&" doubled: one alone would mark a shortcut ("&#RRGGBB").
-        QString text = QCoreApplication::translate("OutputFormat", info.menuText.data());
-        QAction *action = menu->addAction(text.replace(u'&', QStringLiteral("&&")));
-        action->setObjectName(QStringLiteral("Format_") + info.name);
-        action->setCheckable(true);
-        action->setChecked(info.format == m_format);
-        action->setActionGroup(group);
-        const OutputFormat format = info.format;
-        connect(action, &QAction::triggered, this, [this, format] { chooseFormat(format); });
+    const MainMenus &menus = *m_menus;
+    connect(menus.saveFile, &QAction::triggered, this, &Form1::SaveToFile);
+    connect(menus.saveClipboard, &QAction::triggered, this, &Form1::SaveToClipboard);
+    connect(menus.openPalette, &QAction::triggered, this, &Form1::OpenPalette);
+    connect(menus.savePalette, &QAction::triggered, this, &Form1::SavePalette);
+    connect(menus.about, &QAction::triggered, this, &Form1::ShowAbout);
+    connect(menus.help, &QAction::triggered, this, &Form1::ShowHelp);
+    connect(menus.preview, &QAction::triggered, this, &Form1::ShowPreview);
+    const QList<FormatInfo> &infos = OutputFormats();
+    for (qsizetype i = 0; i < infos.size(); ++i) {
+        const OutputFormat format = infos[i].format;
+        connect(menus.formats[i], &QAction::triggered, this, [this, format] { chooseFormat(format); });
     }
 }
 
@@ -204,6 +118,7 @@ void Form1::createPaletteGrid(QWidget *area)
 {
     m_grid = new PaletteGrid(area);
     m_editor = std::make_unique<PaletteEditor>(m_model, *m_grid);
+    m_history = std::make_unique<PaletteHistory>(*m_editor);
     // The preview follows the palette through the editor, once per change.
     m_editor->SetChangeListener([this] { contentChanged(); });
     connect(m_grid, &PaletteGrid::BoxClicked, this, &Form1::clickBox);
@@ -211,7 +126,7 @@ void Form1::createPaletteGrid(QWidget *area)
     connect(m_grid, &PaletteGrid::BoxActivated, this, &Form1::chooseColor);
     for (QWidget *bar : m_grid->ScrollBars()) {
         if (auto *scrollBar = qobject_cast<QScrollBar *>(bar))
-            connect(scrollBar, &QScrollBar::sliderReleased, this, &Form1::endGesture);
+            connect(scrollBar, &QScrollBar::sliderReleased, this, [this] { m_history->EndGesture(); });
     }
     connect(m_grid, &PaletteGrid::ModeClicked, this, [this](EditMode mode) {
         switch (mode) {
@@ -229,36 +144,26 @@ void Form1::createOptions(QWidget *area)
     const QRect frameRect = TwipsRect(4800, 2160, 1935, 1815);
     frame->setGeometry(frameRect);
 
-    struct CheckDesign
-    {
-        const char *name;
-        const char *caption;
-        int top;
-        int width;
-    };
-    const CheckDesign designs[3] = {
-        {"Check1", QT_TRANSLATE_NOOP("Form1", "Colorize"), 2520, 1455},
-        {"Check2", QT_TRANSLATE_NOOP("Form1", "CAPS LOCK ON"), 3000, 1575},
-        {"Check3", QT_TRANSLATE_NOOP("Form1", "First Letter Larger"), 3480, 1575},
-    };
-    for (int c = 0; c < 3; ++c) {
-        auto *check = new QCheckBox(tr(designs[c].caption), frame);
-        check->setObjectName(QString::fromLatin1(designs[c].name));
-        check->setGeometry(TwipsRect(5040, designs[c].top, designs[c].width, 255).translated(-frameRect.topLeft()));
+    const auto addCheck = [this, frame, frameRect](const char *name, const QString &caption, int top, int width) {
+        auto *check = new QCheckBox(caption, frame);
+        check->setObjectName(QLatin1String(name));
+        check->setGeometry(TwipsRect(5040, top, width, 255).translated(-frameRect.topLeft()));
         connect(check, &QCheckBox::toggled, this, &Form1::contentChanged);
-        m_checks[c] = check;
-    }
+        return check;
+    };
+    m_colorize = addCheck("Check1", tr("Colorize"), 2520, 1455);
+    m_capsLockOn = addCheck("Check2", tr("CAPS LOCK ON"), 3000, 1575);
+    m_firstLetterLarger = addCheck("Check3", tr("First Letter Larger"), 3480, 1575);
 
-    QCheckBox *colorize = m_checks[0];
-    colorize->setFont(SansSerif(8.25, true));
-    QPalette pal = colorize->palette();
+    m_colorize->setFont(SansSerif(8.25, true));
+    QPalette pal = m_colorize->palette();
     pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
     pal.setColor(QPalette::ButtonText, QColor(0, 0, 255));
-    colorize->setPalette(pal);
+    m_colorize->setPalette(pal);
 
     // Wider where the font needs it, but inside the frame's line.
     const int innerRight = frame->contentsRect().right() + 1;
-    for (QCheckBox *check : m_checks)
+    for (QCheckBox *check : {m_colorize, m_capsLockOn, m_firstLetterLarger})
         FitCaption(check, innerRight);
 }
 
@@ -288,13 +193,6 @@ void Form1::createTextBox(QWidget *area)
     m_text->horizontalScrollBar()->setAccessibleName(tr("Text horizontal scroll"));
     m_text->verticalScrollBar()->setAccessibleName(tr("Text vertical scroll"));
     connect(m_text, &QPlainTextEdit::textChanged, this, &Form1::contentChanged);
-    // Read once the drop is over: the reading may run a while, with its own
-    // progress window, and the place it goes in follows any edit meanwhile.
-    connect(static_cast<TextBox *>(m_text), &TextBox::FilesDropped, this,
-            [this](const QStringList &paths, const QTextCursor &at) {
-                QMetaObject::invokeMethod(
-                    this, [this, paths, at] { insertDroppedFiles(paths, at); }, Qt::QueuedConnection);
-            });
 }
 
 void Form1::setTabOrder()
@@ -302,10 +200,10 @@ void Form1::setTabOrder()
     QList<QWidget *> order = {m_text, m_quit};
     order += m_grid->ModeButtons();
     order += m_grid->ScrollBars();
-    order += {m_checks[0], m_checks[1], m_checks[2]};
+    order += {m_colorize, m_capsLockOn, m_firstLetterLarger};
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    m_grid->PutBoxesInTabOrderAfter(m_checks[2]);
+    m_grid->PutBoxesInTabOrderAfter(m_firstLetterLarger);
 }
 
 void Form1::load()
@@ -333,15 +231,15 @@ QString Form1::Text() const
 
 ConvertOptions Form1::Options() const
 {
-    return ConvertOptions{m_checks[0]->isChecked(), m_checks[1]->isChecked(), m_checks[2]->isChecked()};
+    return ConvertOptions{m_colorize->isChecked(), m_capsLockOn->isChecked(), m_firstLetterLarger->isChecked()};
 }
 
 void Form1::SaveToFile()
 {
     // The write runs beside the window, which goes on meanwhile.
-    setWritingCommandsEnabled(false);
+    m_menus->SetWritingEnabled(false);
     m_saving.SaveToFile(Text(), Options(), m_model, m_format);
-    setWritingCommandsEnabled(true);
+    m_menus->SetWritingEnabled(true);
 }
 
 void Form1::SaveToClipboard()
@@ -351,101 +249,38 @@ void Form1::SaveToClipboard()
 
 void Form1::OpenPalette()
 {
-    const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
-    m_paletteFiles.OpenPalette(*m_editor);
-    recordStep(tr("Open Palette"), before);
+    m_history->Record([this] {
+        m_paletteFiles.OpenPalette(*m_editor);
+        return tr("Open Palette");
+    });
 }
 
-void Form1::insertDroppedFiles(const QStringList &paths, const QTextCursor &at)
+void Form1::openPaletteFile(const QString &path)
 {
-    // Looked at before anything is opened: a named pipe or a device is
-    // refused at once, a file too large before it is read.
-    if (const std::optional<QString> refusal = DroppedTextFile::Refusal(paths)) {
-        m_messages.Warn(SaveCommands::Caption(), *refusal);
-        return;
-    }
-    if (m_runner.IsRunning()) {
-        m_messages.Warn(SaveCommands::Caption(),
-                        tr("A file is being written; drop %1 again once that is done.").arg(paths.constFirst()));
-        return;
-    }
-    // Read and decoded beside the window; then put in a slice at a time on
-    // the window's thread, which alone may touch the text box. One run, so
-    // that one progress window with one Cancel covers both.
-    auto *box = static_cast<TextBox *>(m_text);
-    box->BeginSlicedPaste(at);
-    DroppedTextFile::Result read;
-    const WriteOutcome outcome = m_runner.Run(
-        [box, &read, &paths](WriteControl &control) {
-            read = DroppedTextFile::Read(paths, control);
-            if (!read.text)
-                return false;
-            const QString &text = *read.text;
-            for (qsizetype from = 0; from < text.size();) {
-                const qsizetype end = TextBox::SliceEnd(text, from, PasteSliceChars);
-                const QString slice = text.mid(from, end - from);
-                if (!RunOnThreadOf(
-                        box, [box, slice] { box->PasteSlice(slice); }, control))
-                    return false;
-                from = end;
-            }
-            return true;
-        },
-        WorkKind::Reading);
-    box->EndSlicedPaste(outcome == WriteOutcome::Written);
-    if (outcome == WriteOutcome::Failed && !read.failure.isEmpty())
-        m_messages.Warn(SaveCommands::Caption(), read.failure);
-}
-
-void Form1::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (TextBox::NamesPaletteFiles(event->mimeData()))
-        event->acceptProposedAction();
-}
-
-void Form1::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (TextBox::NamesPaletteFiles(event->mimeData()))
-        event->acceptProposedAction();
-}
-
-void Form1::dropEvent(QDropEvent *event)
-{
-    // One palette, as Open Palette opens one: the first named.
-    const QString path = TextBox::PaletteFileNamed(event->mimeData());
-    if (path.isEmpty())
-        return;
-    event->acceptProposedAction();
-    const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
-    m_paletteFiles.OpenPaletteFile(*m_editor, path);
-    recordStep(tr("Open Palette"), before);
+    m_history->Record([this, &path] {
+        m_paletteFiles.OpenPaletteFile(*m_editor, path);
+        return tr("Open Palette");
+    });
 }
 
 void Form1::clickBox(int box)
 {
-    const int current = m_editor->CurrentBox();
-    // Named after what the click does; a click that changes nothing but
-    // the selection is no step.
-    QString text;
-    if (m_editor->SpreadArmed() && box != current)
-        text = tr("Spread");
-    else if (m_editor->CopyArmed())
-        text = tr("Copy");
-    else if (m_editor->EndArmed() && box != 0)
-        text = tr("End Box");
-    else
-        text = tr("Colour");
-    const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
-    m_editor->ClickBox(box);
-    recordStep(text, before);
+    // Named after what the click did; a click that changes nothing but the
+    // selection is no step.
+    m_history->Record([this, box] {
+        switch (m_editor->ClickBox(box)) {
+        case PaletteEditor::ClickEdit::Spread: return tr("Spread");
+        case PaletteEditor::ClickEdit::Copy: return tr("Copy");
+        case PaletteEditor::ClickEdit::EndBox: return tr("End Box");
+        case PaletteEditor::ClickEdit::None: break;
+        }
+        return tr("Colour");
+    });
 }
 
 void Form1::moveSlider(Channel channel)
 {
-    const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
-    m_editor->SliderChanged(channel);
-    recordStep(tr("Colour"), before, PaletteUndoCommand::SliderMergeId(channel, m_editor->CurrentBox()));
-    m_gestureTimer->start();
+    m_history->RecordSliderMove(channel, tr("Colour"), [this, channel] { m_editor->SliderChanged(channel); });
 }
 
 void Form1::chooseColor(int box)
@@ -454,45 +289,20 @@ void Form1::chooseColor(int box)
     // not the selected one selects it first, as a click would.
     if (box != m_editor->CurrentBox() || !m_editor->HasCurrentBox())
         clickBox(box);
-    const Rgb old = m_model.ColorOf(box);
-    QColorDialog dialog(QColor(old.red, old.green, old.blue), this);
-    dialog.setObjectName(QStringLiteral("Colourdialog"));
-    dialog.setWindowTitle(tr("Box Colour"));
-    // Qt's own dialog everywhere: it takes a typed hex value and picks
-    // from the screen.
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<Rgb> chosen = AskBoxColour(this, m_model.ColorOf(box));
+    if (!chosen)
         return;
-    const QColor chosen = dialog.selectedColor();
-    if (!chosen.isValid())
-        return;
-    const PaletteEditor::Snapshot before = m_editor->TakeSnapshot();
-    m_editor->SetCurrentColor(
-        Rgb{ColorComponent(chosen.red()), ColorComponent(chosen.green()), ColorComponent(chosen.blue())});
-    recordStep(tr("Colour"), before);
-}
-
-void Form1::recordStep(const QString &text, const PaletteEditor::Snapshot &before, int mergeId)
-{
-    if (mergeId < 0)
-        endGesture();
-    PaletteEditor::Snapshot after = m_editor->TakeSnapshot();
-    if (after.colors == before.colors && after.endBox == before.endBox)
-        return;
-    m_undo->push(new PaletteUndoCommand(*m_editor, text, before, std::move(after), mergeId, m_gesture));
-}
-
-void Form1::endGesture()
-{
-    ++m_gesture;
-    m_gestureTimer->stop();
+    m_history->Record([this, &chosen] {
+        m_editor->SetCurrentColor(*chosen);
+        return tr("Colour");
+    });
 }
 
 void Form1::SavePalette()
 {
-    setWritingCommandsEnabled(false);
+    m_menus->SetWritingEnabled(false);
     m_paletteFiles.SavePalette(m_model);
-    setWritingCommandsEnabled(true);
+    m_menus->SetWritingEnabled(true);
 }
 
 void Form1::ShowAbout()

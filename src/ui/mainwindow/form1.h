@@ -13,23 +13,23 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <array>
 #include <memory>
 
 class BannerView;
+class MainMenus;
 class PaletteGrid;
+class PaletteHistory;
 class PreviewText;
 class PreviewWindow;
 class QCheckBox;
-class QPlainTextEdit;
-class QTextCursor;
 class QPushButton;
-class QTimer;
-class QUndoStack;
+class TextBox;
 
 // The main window: banner, palette grid, options, QUIT, the text box and
-// the menu bar. It owns the palette, its editor and the commands, and
-// routes what the user does to them.
+// the menu bar, laid out as designed. It owns the palette, its editor and
+// the commands, and connects what the user does to them; the menus, the
+// palette's undo steps, drops and the remembered choices each live in a
+// part of their own.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -59,40 +59,26 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // A palette file dropped anywhere on the window opens as Open Palette
-    // opens it.
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
-    void createMenus();
-    void createFormatMenu();
-    void createEditMenu();
-    void chooseFormat(OutputFormat format);
     void createBanner(QWidget *area);
     void createPaletteGrid(QWidget *area);
     void createOptions(QWidget *area);
     void createQuitButton(QWidget *area);
     void createTextBox(QWidget *area);
+    void connectMenus();
     void setTabOrder();
     void load();
-    // The commands that write a file wait while one write runs.
-    void setWritingCommandsEnabled(bool enabled);
 
+    void chooseFormat(OutputFormat format);
     void contentChanged();
-    // Reads dropped text files beside the window and puts their text in.
-    void insertDroppedFiles(const QStringList &paths, const QTextCursor &at);
-
     // Palette edits, each recorded as one undo step when it changed the
     // palette.
     void clickBox(int box);
     void moveSlider(Channel channel);
     // Asks for the box's exact colour and gives it to the box.
     void chooseColor(int box);
-    void recordStep(const QString &text, const PaletteEditor::Snapshot &before, int mergeId = -1);
-    // The moves after this belong to another drag.
-    void endGesture();
+    void openPaletteFile(const QString &path);
 
     PaletteModel m_model;
     // The choices remembered between runs.
@@ -107,16 +93,15 @@ private:
     PaletteGrid *m_grid = nullptr;
     // Made with the grid it shows the palette on.
     std::unique_ptr<PaletteEditor> m_editor;
-    std::array<QCheckBox *, 3> m_checks{};
+    // After the editor, which it restores steps through: it goes first.
+    std::unique_ptr<PaletteHistory> m_history;
+    std::unique_ptr<MainMenus> m_menus;
+    QCheckBox *m_colorize = nullptr;
+    QCheckBox *m_capsLockOn = nullptr;
+    QCheckBox *m_firstLetterLarger = nullptr;
     QPushButton *m_quit = nullptr;
-    QPlainTextEdit *m_text = nullptr;
+    TextBox *m_text = nullptr;
     QPointer<PreviewWindow> m_preview;
     // Made when the preview is first opened, then kept current with the text.
     std::unique_ptr<PreviewText> m_previewText;
-
-    QUndoStack *m_undo = nullptr;
-    // Counts scroll bar drags: moves of one drag merge into one step.
-    int m_gesture = 0;
-    // A pause in the moves ends a drag made with keys.
-    QTimer *m_gestureTimer = nullptr;
 };

@@ -7,6 +7,12 @@
 
 #include <QUndoCommand>
 
+#include <functional>
+#include <memory>
+
+class QTimer;
+class QUndoStack;
+
 // One palette change as an undo step: the palette before and after it,
 // shown again through the editor. Pushed after the change is done, so the
 // first redo does nothing.
@@ -33,4 +39,36 @@ private:
     int m_mergeId;
     int m_gesture;
     bool m_done = true;
+};
+
+// The palette's undo steps as the window's gestures make them: every edit
+// becomes one step when it changed the palette; the moves of one scroll bar
+// drag merge into one step, a drag made with keys ending after a second's
+// pause; an undo or redo ends the drag before it.
+class PaletteHistory
+{
+public:
+    explicit PaletteHistory(PaletteEditor &editor);
+    ~PaletteHistory();
+    PaletteHistory(const PaletteHistory &) = delete;
+    PaletteHistory &operator=(const PaletteHistory &) = delete;
+
+    QUndoStack *Stack() const { return m_stack.get(); }
+
+    // Runs the edit and records what it changed as one step, named by the
+    // text the edit returns.
+    void Record(const std::function<QString()> &edit);
+    // A scroll bar's move on the selected box, merged with the moves before
+    // it in the same drag.
+    void RecordSliderMove(Channel channel, const QString &text, const std::function<void()> &move);
+    // The moves after this belong to another drag.
+    void EndGesture();
+
+private:
+    void push(const QString &text, const PaletteEditor::Snapshot &before, int mergeId);
+
+    PaletteEditor &m_editor;
+    std::unique_ptr<QUndoStack> m_stack;
+    std::unique_ptr<QTimer> m_pause;
+    int m_gesture = 0;
 };

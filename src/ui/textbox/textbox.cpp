@@ -414,22 +414,10 @@ bool namesLocalFiles(const QMimeData *source)
 
 } // namespace
 
-QString TextBox::PaletteFileNamed(const QMimeData *source)
-{
-    if (!namesLocalFiles(source))
-        return QString();
-    for (const QUrl &url : source->urls()) {
-        const QString path = url.toLocalFile();
-        if (path.endsWith(QLatin1String(".gpl"), Qt::CaseInsensitive))
-            return path;
-    }
-    return QString();
-}
-
 bool TextBox::canInsertFromMimeData(const QMimeData *source) const
 {
     if (namesLocalFiles(source))
-        return !NamesPaletteFiles(source);
+        return true;
     return QPlainTextEdit::canInsertFromMimeData(source);
 }
 
@@ -443,14 +431,6 @@ void TextBox::insertFromMimeData(const QMimeData *source)
     for (const QUrl &url : source->urls())
         paths.append(url.toLocalFile());
     emit FilesDropped(paths, textCursor());
-}
-
-void TextBox::InsertAsPaste(const QString &text, const QTextCursor &at)
-{
-    setTextCursor(at);
-    QMimeData pasted;
-    pasted.setText(text);
-    QPlainTextEdit::insertFromMimeData(&pasted);
 }
 
 void TextBox::BeginSlicedPaste(const QTextCursor &at)

@@ -25,18 +25,10 @@ class TextBox : public QPlainTextEdit
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
-    // The first palette file that dropped data names (the window opens it),
-    // or an empty string: none, or not only local files.
-    static QString PaletteFileNamed(const QMimeData *source);
-    static bool NamesPaletteFiles(const QMimeData *source) { return !PaletteFileNamed(source).isEmpty(); }
-
-    // Puts the text in at the cursor's place as a paste would (one undo
-    // step, the view following the cursor).
-    void InsertAsPaste(const QString &text, const QTextCursor &at);
-
-    // The same for a text too long to go in at once without holding the
-    // window up: it goes in a slice at a time, with the window's events
-    // served in between, as one undo step. The box takes no typing
+    // Puts a text in at the cursor's place as a paste would, for a text too
+    // long to go in at once without holding the window up: it goes in a
+    // slice at a time, with the window's events served in between, as one
+    // undo step, and the view follows the cursor at the end. The box takes no typing
     // meanwhile. EndSlicedPaste(false) takes back the slices put in so far,
     // as if none had been.
     void BeginSlicedPaste(const QTextCursor &at);
@@ -49,7 +41,7 @@ public:
 signals:
     // Local files were dropped (or pasted as a list of files) where the
     // cursor is; nothing has been read yet. Whoever reads them puts their
-    // text in with InsertAsPaste.
+    // text in with a sliced paste.
     void FilesDropped(const QStringList &paths, const QTextCursor &at);
 
 protected:
