@@ -65,7 +65,7 @@ TextBox::TextBox(QWidget *parent)
     // What QPlainTextEdit does for the document it makes itself.
     m_layout->setPaintDevice(viewport());
     text->setDefaultFont(font());
-    m_layout->setView(this);
+    m_layout->SetView(this);
 
     // Connected after QPlainTextEdit's own scroll bar update, so it runs last.
     connect(m_layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &TextBox::correctVerticalRange);
@@ -80,7 +80,7 @@ TextBox::TextBox(QWidget *parent)
 void TextBox::paintEvent(QPaintEvent *event)
 {
     QPlainTextEdit::paintEvent(event);
-    if (m_layout->hasLongLines())
+    if (m_layout->HasLongLines())
         paintLongLines(event);
 }
 
@@ -104,7 +104,7 @@ void TextBox::paintLongLines(QPaintEvent *event)
          block = block.next()) {
         const QRectF rect = blockBoundingRect(block).translated(offset);
         offset.ry() += rect.height();
-        if (!m_layout->isLong(block) || rect.bottom() < clip.top() || rect.top() > clip.bottom())
+        if (!m_layout->IsLong(block) || rect.bottom() < clip.top() || rect.top() > clip.bottom())
             continue;
 
         const int start = block.position();
@@ -118,7 +118,7 @@ void TextBox::paintLongLines(QPaintEvent *event)
         int cursor = showsCursor ? context.cursorPosition - start : -1;
         if (cursor >= block.length())
             cursor = -1;
-        m_layout->drawBlock(&painter, block, QPointF(offset.x(), rect.top()), clip, selections, cursor, cursorWidth());
+        m_layout->DrawBlock(&painter, block, QPointF(offset.x(), rect.top()), clip, selections, cursor, cursorWidth());
     }
 }
 
@@ -186,7 +186,7 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent *event)
     // The word is found in the text around the click; QTextCursor would have
     // the whole line analysed first.
     const QTextBlock block = document()->findBlock(*hit);
-    const auto [start, end] = m_layout->wordAt(block, *hit - block.position());
+    const auto [start, end] = m_layout->WordAt(block, *hit - block.position());
     QTextCursor cursor = textCursor();
     cursor.setPosition(block.position() + start);
     cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
@@ -199,7 +199,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 {
     // Only a text with a long line has keys of its own: an ordinary text
     // costs a keystroke nothing more.
-    if (m_layout->hasLongLines() && (stepInLongLine(event) || moveVertically(event)))
+    if (m_layout->HasLongLines() && (stepInLongLine(event) || moveVertically(event)))
         return;
     QPlainTextEdit::keyPressEvent(event);
 }
@@ -235,8 +235,8 @@ qreal TextBox::xOfPosition(int position) const
 {
     const QTextBlock block = document()->findBlock(position);
     const int inBlock = position - block.position();
-    if (m_layout->isLong(block))
-        return m_layout->cursorToX(block, inBlock);
+    if (m_layout->IsLong(block))
+        return m_layout->CursorToX(block, inBlock);
     m_layout->blockBoundingRect(block); // lays it out if it is not yet
     const QTextLine line = block.layout()->lineForTextPosition(inBlock);
     return line.isValid() ? line.cursorToX(inBlock) : 0;
@@ -247,7 +247,7 @@ qreal TextBox::xOfPosition(int position) const
 int TextBox::positionOnLineBeside(int position, bool below, qreal x) const
 {
     QTextBlock block = document()->findBlock(position);
-    if (!m_layout->isLong(block)) {
+    if (!m_layout->IsLong(block)) {
         // A line of the same block, where it has soft line breaks.
         m_layout->blockBoundingRect(block); // lays it out if it is not yet
         const QTextLayout *layout = block.layout();
@@ -259,8 +259,8 @@ int TextBox::positionOnLineBeside(int position, bool below, qreal x) const
     block = below ? block.next() : block.previous();
     if (!block.isValid())
         return -1;
-    if (m_layout->isLong(block))
-        return block.position() + m_layout->xToCursor(block, x);
+    if (m_layout->IsLong(block))
+        return block.position() + m_layout->XToCursor(block, x);
     m_layout->blockBoundingRect(block); // lays it out if it is not yet
     const QTextLayout *layout = block.layout();
     if (layout->lineCount() == 0)
@@ -276,7 +276,7 @@ bool TextBox::stepInLongLine(QKeyEvent *event)
 {
     QTextCursor cursor = textCursor();
     const QTextBlock block = cursor.block();
-    if (!m_layout->isLong(block))
+    if (!m_layout->IsLong(block))
         return false;
     const KeyStep *step = keyStepOf(event);
     if (!step)
@@ -300,7 +300,7 @@ bool TextBox::stepInLongLine(QKeyEvent *event)
     const int inBlock = position - block.position();
     if (forward ? inBlock == block.length() - 1 : inBlock == 0)
         return false; // into the next or previous line
-    const int target = block.position() + m_layout->stepCursor(block, inBlock, step->mode, forward);
+    const int target = block.position() + m_layout->StepCursor(block, inBlock, step->mode, forward);
     if (step->action == StepAction::Delete) {
         cursor.setPosition(target, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
@@ -318,9 +318,9 @@ std::optional<int> TextBox::longLineHit(const QPointF &point) const
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF rect = blockBoundingRect(block).translated(offset);
         if (point.y() < rect.bottom() || !block.next().isValid()) {
-            if (!m_layout->isLong(block))
+            if (!m_layout->IsLong(block))
                 return std::nullopt;
-            return block.position() + m_layout->xToCursor(block, point.x() - offset.x());
+            return block.position() + m_layout->XToCursor(block, point.x() - offset.x());
         }
         offset.ry() += rect.height();
     }
@@ -347,7 +347,7 @@ void TextBox::moveCursorTo(int position, bool keepAnchor)
 // the whole viewport is repainted instead, which is cheap.
 void TextBox::widenUpdate(const QRect &rect, int dy)
 {
-    if (dy == 0 && rect != viewport()->rect() && m_layout->hasLongLines())
+    if (dy == 0 && rect != viewport()->rect() && m_layout->HasLongLines())
         viewport()->update();
 }
 
@@ -356,7 +356,7 @@ void TextBox::widenUpdate(const QRect &rect, int dy)
 void TextBox::revealCursorLine()
 {
     const QTextBlock block = textCursor().block();
-    if (!m_layout->isLong(block))
+    if (!m_layout->IsLong(block))
         return;
     QScrollBar *bar = verticalScrollBar();
     const int line = block.firstLineNumber();
@@ -372,7 +372,7 @@ void TextBox::revealCursorLine()
 // counted again with a long line as the one line it is.
 void TextBox::correctVerticalRange()
 {
-    if (centerOnScroll() || !isVisible() || !m_layout->hasLongLines())
+    if (centerOnScroll() || !isVisible() || !m_layout->HasLongLines())
         return;
     const qreal visible = viewport()->rect().height() - document()->documentMargin() - 1;
     qreal y = 0;
@@ -381,7 +381,7 @@ void TextBox::correctVerticalRange()
         if (!block.isVisible())
             continue;
         y += blockBoundingRect(block).height();
-        const bool isLong = m_layout->isLong(block);
+        const bool isLong = m_layout->IsLong(block);
         const QTextLayout *layout = block.layout();
         const int lines = isLong ? 1 : layout->lineCount();
         if (y > visible) {

@@ -175,7 +175,7 @@ public:
     qreal ascent() const { return m_ascent; }
     qreal height() const { return m_ascent + m_below; }
 
-    qreal cursorToX(qsizetype position) const
+    qreal CursorToX(qsizetype position) const
     {
         if (m_pieces.empty())
             return 0;
@@ -184,7 +184,7 @@ public:
         return m_x[i] + layout(i).lineAt(0).cursorToX(int(position - m_pieces[i].start));
     }
 
-    qsizetype xToCursor(qreal x) const
+    qsizetype XToCursor(qreal x) const
     {
         if (m_pieces.empty())
             return 0;
@@ -337,37 +337,37 @@ TextBoxLayout::Line *TextBoxLayout::lineOf(const QTextBlock &block) const
     return dynamic_cast<Line *>(block.userData());
 }
 
-bool TextBoxLayout::isLong(const QTextBlock &block) const
+bool TextBoxLayout::IsLong(const QTextBlock &block) const
 {
     return block.isValid() && lineOf(block) != nullptr;
 }
 
-qreal TextBoxLayout::cursorToX(const QTextBlock &block, int positionInBlock) const
+qreal TextBoxLayout::CursorToX(const QTextBlock &block, int positionInBlock) const
 {
     const Line *line = lineOf(block);
-    return document()->documentMargin() + (line ? line->cursorToX(positionInBlock) : 0);
+    return document()->documentMargin() + (line ? line->CursorToX(positionInBlock) : 0);
 }
 
-int TextBoxLayout::xToCursor(const QTextBlock &block, qreal x) const
+int TextBoxLayout::XToCursor(const QTextBlock &block, qreal x) const
 {
     const Line *line = lineOf(block);
-    return line ? int(line->xToCursor(x - document()->documentMargin())) : 0;
+    return line ? int(line->XToCursor(x - document()->documentMargin())) : 0;
 }
 
-qreal TextBoxLayout::lineHeight(const QTextBlock &block) const
+qreal TextBoxLayout::LineHeight(const QTextBlock &block) const
 {
     const Line *line = lineOf(block);
     return line ? line->height() : 0;
 }
 
-int TextBoxLayout::stepCursor(const QTextBlock &block, int positionInBlock, QTextLayout::CursorMode mode,
+int TextBoxLayout::StepCursor(const QTextBlock &block, int positionInBlock, QTextLayout::CursorMode mode,
                               bool forward) const
 {
     const Line *line = lineOf(block);
     return line ? int(TextSteps::Step(line->text(), positionInBlock, mode, forward)) : -1;
 }
 
-std::pair<int, int> TextBoxLayout::wordAt(const QTextBlock &block, int positionInBlock) const
+std::pair<int, int> TextBoxLayout::WordAt(const QTextBlock &block, int positionInBlock) const
 {
     const Line *line = lineOf(block);
     if (!line)
@@ -376,7 +376,7 @@ std::pair<int, int> TextBoxLayout::wordAt(const QTextBlock &block, int positionI
     return {int(start), int(end)};
 }
 
-void TextBoxLayout::drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft, const QRectF &clip,
+void TextBoxLayout::DrawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft, const QRectF &clip,
                               const QList<QTextLayout::FormatRange> &selections, int cursor, int cursorWidth) const
 {
     if (const Line *line = lineOf(block)) {
@@ -402,7 +402,7 @@ QRectF TextBoxLayout::blockBoundingRect(const QTextBlock &block) const
     if (m_view) {
         const int cursor = m_view->textCursor().position() - block.position();
         if (cursor >= 0 && cursor < block.length())
-            left = cursorToX(block, cursor);
+            left = CursorToX(block, cursor);
     }
     return QRectF(left, 0, 0, height);
 }

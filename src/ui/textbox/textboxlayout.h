@@ -52,29 +52,29 @@ public:
     explicit TextBoxLayout(QTextDocument *document);
 
     // The view whose edit cursor places long blocks' rectangles.
-    void setView(QPlainTextEdit *view) { m_view = view; }
+    void SetView(QPlainTextEdit *view) { m_view = view; }
 
-    bool isLong(const QTextBlock &block) const;
-    bool hasLongLines() const { return !m_longLines->empty(); }
+    bool IsLong(const QTextBlock &block) const;
+    bool HasLongLines() const { return !m_longLines->empty(); }
 
     // In block coordinates: x of a position in a long block (document
     // margin included), and the position nearest to an x.
-    qreal cursorToX(const QTextBlock &block, int positionInBlock) const;
-    int xToCursor(const QTextBlock &block, qreal x) const;
-    qreal lineHeight(const QTextBlock &block) const;
+    qreal CursorToX(const QTextBlock &block, int positionInBlock) const;
+    int XToCursor(const QTextBlock &block, qreal x) const;
+    qreal LineHeight(const QTextBlock &block) const;
 
     // The cursor position a character or a word after (or before)
     // `positionInBlock` in a long block, as QTextLayout gives it for the
     // whole line; -1 for a block that is not long.
-    int stepCursor(const QTextBlock &block, int positionInBlock, QTextLayout::CursorMode mode, bool forward) const;
+    int StepCursor(const QTextBlock &block, int positionInBlock, QTextLayout::CursorMode mode, bool forward) const;
     // The start and end of the word under `positionInBlock` in a long block,
     // as QTextCursor selects it; (-1, -1) for a block that is not long.
-    std::pair<int, int> wordAt(const QTextBlock &block, int positionInBlock) const;
+    std::pair<int, int> WordAt(const QTextBlock &block, int positionInBlock) const;
 
     // Draws the pieces of a long block that meet `clip`, its top-left corner
     // at `topLeft`; `selections` and `cursor` relative to the block (cursor
     // -1 for none).
-    void drawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft, const QRectF &clip,
+    void DrawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft, const QRectF &clip,
                    const QList<QTextLayout::FormatRange> &selections, int cursor, int cursorWidth) const;
 
     QRectF blockBoundingRect(const QTextBlock &block) const override;
