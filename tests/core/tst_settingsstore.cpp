@@ -150,7 +150,7 @@ void TestSettingsStore::unfitFileKeepsChoicesForTheRun()
         QVERIFY(put(file, "[General]\nformat=css\n"));
         QCOMPARE(::chmod(bytes.constData(), 0), 0);
     } else if (node == "garbage") {
-        QVERIFY(put(file, QByteArray("\x00\xff[[=\n\x89PNG\r\n=\xfe", 16)));
+        QVERIFY(put(file, QByteArray("\x00\xff[[=\n\x89PNG\r\n=\xfe", 14)));
     } else {
         QVERIFY(put(file, "[General]\nformat=bbcode\n"));
     }

@@ -24,9 +24,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QUndoStack>
+
+#include <algorithm>
 
 using namespace WindowDesign;
 
@@ -222,10 +223,27 @@ QString Form1::Text() const
 {
     // The raw text keeps every character as typed (toPlainText would turn
     // no-break spaces into spaces); blocks are split by paragraph
-    // separators and soft breaks by line separators.
+    // separators and soft breaks by line separators, each a CR LF here.
     QString text = m_text->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    const auto isBreak = [](QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; };
+    const qsizetype breaks = std::count_if(text.cbegin(), text.cend(), isBreak);
+    if (breaks == 0)
+        return text;
+    // Widened in place, from the end: a save of a long text holds one copy
+    // of it, not the raw text and a second, replaced one besides.
+    qsizetype from = text.size();
+    qsizetype to = from + breaks;
+    text.resize(to);
+    QChar *units = text.data();
+    while (from > 0) {
+        const QChar c = units[--from];
+        if (isBreak(c)) {
+            units[--to] = u'\n';
+            units[--to] = u'\r';
+        } else {
+            units[--to] = c;
+        }
+    }
     return text;
 }
 
