@@ -11,6 +11,7 @@
 //
 // Figures printed, never a test.
 
+#include "dropevents.h"
 #include "fakesaveplatform.h"
 #include "mainwindow/form1.h"
 #include "output/diskfilesystem.h"
@@ -83,19 +84,11 @@ int main(int argc, char *argv[])
     QTimer heartbeat;
     QObject::connect(&heartbeat, &QTimer::timeout, [&] { longestGap = std::max(longestGap, gap.restart()); });
 
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint at = edit->viewport()->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &move);
     QElapsedTimer clock;
     clock.start();
     gap.start();
     heartbeat.start(1);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &drop);
+    DropFiles(edit->viewport(), {path});
     const bool ended = QTest::qWaitFor(
         [&] { return (form.Text() != before && !edit->isReadOnly()) || !fake.messages.Warnings().isEmpty(); }, 600000);
     const qint64 took = clock.elapsed();

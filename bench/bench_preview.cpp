@@ -2,16 +2,20 @@
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
 // How long the preview takes for the worst texts found, cut to the
-// preview's 20,000 characters: the flat copy (PreviewHtml), Qt reading it
-// (setHtml) and laying it out at the window's width. All three run in the
-// page's own thread; the window's thread only puts the finished picture on
-// show (bench_typing measures what that costs a keystroke). Last, the common
+// preview's 20,000 characters: the page's HTML (the cut and figures,
+// MakePreviewPart, then the fragment and its flat copy, MakeFragmentPage),
+// Qt reading it (setHtml) and laying it out at the window's width. All but
+// the cut and figures run in the page's own thread; the window's thread only
+// puts the finished picture on show (bench_typing measures what that costs a
+// keystroke). Last, the common
 // page (no markup, classic format) read from its HTML against built
 // straight. Printed, never a test.
 
 #include "html/buildhtml.h"
-#include "html/fragmentpreview.h"
 #include "palette/palettemodel.h"
+#include "preview/fragmentpage.h"
+#include "preview/pagewriter.h"
+#include "preview/previewpart.h"
 #include "previewwindow/previewdocument.h"
 
 #include "benchtext.h"
@@ -109,7 +113,7 @@ Figures measure(const QString &text, const ConvertOptions &options, const QFont 
     palette.SetEndBox(PaletteModel::BoxCount - 1);
     QElapsedTimer clock;
     clock.start();
-    const FragmentPreview preview = MakeFragmentPreview(text, options, palette);
+    const FragmentPage page = MakeFragmentPage(MakePreviewPart(PreviewSource{text, options, palette}).recipe);
     Figures f;
     f.html = clock.nsecsElapsed() / 1e6;
     clock.restart();
@@ -120,7 +124,7 @@ Figures measure(const QString &text, const ConvertOptions &options, const QFont 
     QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WordWrap); // as the window's page
     document.setDefaultTextOption(option);
-    document.setHtml(preview.html);
+    document.setHtml(page.html);
     f.parse = clock.nsecsElapsed() / 1e6;
     clock.restart();
     document.setTextWidth(530); // the page of the window's first size

@@ -13,10 +13,12 @@
 #include "fakesaveplatform.h"
 #include "html/buildhtml.h"
 #include "html/conversion.h"
+#include "optionfixtures.h"
 #include "output/diskfilesystem.h"
 #include "output/savecommands.h"
 #include "palette/palettemodel.h"
 #include "platform/qtsaveplatform.h"
+#include "savedfiles.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -35,11 +37,6 @@ constexpr double MiB = 1024.0 * 1024.0;
 QString makeText()
 {
     return BenchText::Make(TextChars, 0x48756557, "\r\n");
-}
-
-ConvertOptions allOptions()
-{
-    return ConvertOptions{true, true, true};
 }
 
 // A figure of /proc/self/status, in KiB.
@@ -71,36 +68,36 @@ double ms(const QElapsedTimer &clock)
 
 // One Save To File after another into a folder: the first in this fresh
 // process, then a warm one; then the same bytes written durably by
-// themselves.
+// themselves. The write runs on this thread, as the window's runner runs it
+// on another.
 int childSave(const QString &folder)
 {
     const QString text = makeText();
     FakeSavePlatform fake;
     DiskFileSystem files;
-    DirectWriteRunner runner;
     fake.messages.answerYes = true;
-    SaveCommands commands(fake.dialog, fake.messages, files, fake.clipboard, runner);
+    SaveCommands commands(fake.dialog, fake.messages, files, fake.clipboard, fake.runner);
 
     const qint64 rssBefore = statusKiB("VmRSS");
     resetPeak();
     fake.dialog.AnswerPath(folder + QStringLiteral("/first.html"));
     QElapsedTimer clock;
     clock.start();
-    commands.SaveToFile(text, allOptions(), PaletteModel());
+    commands.SaveToFile({text, AllOptions(), PaletteModel()});
     const double first = ms(clock);
     const qint64 peak = statusKiB("VmHWM") - rssBefore;
     const qint64 held = statusKiB("VmRSS") - rssBefore;
 
     fake.dialog.AnswerPath(folder + QStringLiteral("/warm.html"));
     clock.restart();
-    commands.SaveToFile(text, allOptions(), PaletteModel());
+    commands.SaveToFile({text, AllOptions(), PaletteModel()});
     const double warm = ms(clock);
 
     QFile saved(folder + QStringLiteral("/first.html"));
     saved.open(QIODevice::ReadOnly);
     const QByteArray bytes = saved.readAll();
     clock.restart();
-    files.WriteFile(folder + QStringLiteral("/plain.html"), bytes);
+    WriteBytes(files, folder + QStringLiteral("/plain.html"), bytes);
     const double durable = ms(clock);
 
     std::printf("%.1f %.1f %.1f %.1f %.1f %.1f\n", peak / 1024.0, held / 1024.0, first, warm, durable,
@@ -118,11 +115,10 @@ int childClipboard()
     resetPeak();
     QElapsedTimer clock;
     clock.start();
-    commands.SaveToClipboard(text, allOptions(), PaletteModel());
+    // The window's one copy of the text is moved in; the clipboard keeps it.
+    commands.SaveToClipboard({std::move(text), AllOptions(), PaletteModel()});
     QCoreApplication::processEvents();
     const double took = ms(clock);
-    // The window's own copy of the text goes; the clipboard keeps its own.
-    text = QString();
     const qint64 held = statusKiB("VmRSS") - rssBefore;
     const qint64 peak = statusKiB("VmHWM") - rssBefore;
     std::printf("%.1f %.1f %.1f\n", peak / 1024.0, held / 1024.0, took);
@@ -145,7 +141,7 @@ private:
 void sinks(const QString &folder)
 {
     const QString text = makeText();
-    const ConvertOptions options = allOptions();
+    const ConvertOptions options = AllOptions();
     double best[2] = {1e99, 1e99};
     for (int round = 0; round < 5; ++round) {
         QElapsedTimer clock;

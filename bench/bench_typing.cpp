@@ -31,10 +31,10 @@
 
 #include "benchtext.h"
 #include "html/buildhtml.h"
-#include "html/fragmentpreview.h"
 #include "keytiming.h"
 #include "mainwindow/application.h"
 #include "mainwindow/form1.h"
+#include "preview/previewpart.h"
 #include "previewwindow/previewpage.h"
 #include "previewwindow/previewwindow.h"
 
@@ -71,7 +71,9 @@ double now()
 }
 
 // Keeps the deliveries from the event loop during which the preview
-// finished an update.
+// finished an update. All of it runs in the window's thread: Delivering()
+// and Delivered() are called for its deliveries only, and PreviewUpdated()
+// from the window's signals.
 class BenchApplication : public KeyTiming::TimingApplication
 {
 public:
@@ -253,7 +255,7 @@ int main(int argc, char **argv)
     const QString text = form.Text();
     const QString status = preview->findChild<QLabel *>(QStringLiteral("PreviewStatus"))->text();
     const QString expected =
-        PreviewWindow::StatusText(FragmentLength(text, form.Options()), PreviewCut(text) < text.size());
+        PreviewWindow::StatusText(PreviewFigures{FragmentLength(text, form.Options()), PreviewCut(text) < text.size()});
     std::printf("\nStatus line gives the whole fragment's length: %s\n",
                 status == expected ? "yes" : qPrintable(QStringLiteral("NO (%1, not %2)").arg(status, expected)));
     return 0;

@@ -48,8 +48,8 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/windowdesign.h"
 #include "output/diskfilesystem.h"
-#include "output/savecommands.h"
 #include "platform/qtsaveplatform.h"
+#include "savedfiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -212,7 +212,7 @@ bool setUp()
     if (!f.options.Colorize || !f.options.CapsLockOn || !f.options.FirstLetterLarger)
         return fail("the three options are not all on");
     f.fragment = BuildHtml(f.text, f.options, f.palette);
-    f.fileBytes = SaveCommands::FileContent(f.fragment);
+    f.fileBytes = SavedFileBytes(f.fragment);
 
     f.pasteText = BenchText::Make(TextChars, PasteSeed, "\n");
 
@@ -271,7 +271,7 @@ void runUtf8(benchmark::State &state)
 {
     const Fixture &f = *fixture;
     for (auto _ : state) {
-        QByteArray bytes = SaveCommands::FileContent(f.fragment);
+        QByteArray bytes = SavedFileBytes(f.fragment);
         benchmark::DoNotOptimize(bytes.constData());
     }
 }
@@ -291,7 +291,7 @@ void runWriteFile(benchmark::State &state, bool synced)
     UnsyncedDiskFileSystem unsyncedFiles;
     FileSystem &files = synced ? static_cast<FileSystem &>(syncedFiles) : unsyncedFiles;
     for (auto _ : state) {
-        if (!files.WriteFile(f.partsPath, f.fileBytes)) {
+        if (!WriteBytes(files, f.partsPath, f.fileBytes)) {
             state.SkipWithError("the file could not be written");
             break;
         }

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,9 +23,12 @@
 
 namespace KeyTiming {
 
-// Times each delivery from the event loop; a nested delivery counts in the
-// outer one, so that the times are how long the window could not answer
-// anything else.
+// Times each delivery from the event loop of the window's thread; a nested
+// delivery counts in the outer one, so that the times are how long the
+// window could not answer anything else. Qt calls notify() in every thread
+// that delivers an event (the Preview's page thread sends its objects'
+// events too): those pass untimed, and only the window's thread touches the
+// timing.
 class TimingApplication : public QApplication
 {
 public:
@@ -32,6 +36,8 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        if (QThread::currentThread() != m_windowThread)
+            return QApplication::notify(receiver, event);
         if (m_depth > 0)
             return deliver(receiver, event);
         Delivering();
@@ -64,7 +70,9 @@ private:
         return QApplication::notify(receiver, event);
     }
 
-    int m_depth = 0;
+    // Set once, in the thread that makes the application: the window's.
+    QThread *const m_windowThread = QThread::currentThread();
+    int m_depth = 0; // the window's thread's alone
 };
 
 // Keeps the longest delivery since ResetLongest().

@@ -3,6 +3,7 @@
 
 #include "output/diskfilesystem.h"
 
+#include "common/filedescriptor.h"
 #include "common/pathbytes.h"
 #include "output/writecontrol.h"
 
@@ -184,26 +185,6 @@ void syncFolder(int folder)
     (void)::fsync(fd);
     ::close(fd);
 }
-
-// A descriptor closed at the end of its scope.
-class Handle
-{
-public:
-    explicit Handle(int fd)
-        : m_fd(fd)
-    { }
-    ~Handle()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // The temporary file beside the target, made anew (O_EXCL: never a file or
 // a link that is there already), and removed again unless it was renamed
@@ -479,7 +460,7 @@ bool DiskFileSystem::replaceAtomically(const Target &target, const FileContent &
     const QByteArray name = nameOf(target.path);
     if (name.isEmpty() || name == "." || name == "..")
         return fail(control, EISDIR);
-    const Handle folder(::open(folderOf(target.path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(::open(folderOf(target.path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0)
         return fail(control, errno);
     // A new file as the umask has it; one that replaces another is given

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "output/saveplatform.h"
+#include "output/filesystem.h"
 
 #include <QByteArrayView>
 

@@ -3,6 +3,7 @@
 
 #include "output/droppedtextfile.h"
 
+#include "common/filedescriptor.h"
 #include "common/filekind.h"
 #include "common/pathbytes.h"
 #include "output/writecontrol.h"
@@ -25,33 +26,13 @@ QString systemText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Closes the descriptor when it goes.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Appends the file's text to `text`; the failure's words, or an empty
 // string when all went well (or the control was cancelled).
 QString readOne(const QString &path, QString &text, qint64 &left, qint64 maxBytes, WriteControl &control)
 {
     // Without blocking, and checked again on the open file: a node that
     // turned into a pipe since the check is refused, not waited on.
-    const Descriptor fd(::open(PathToBytes(path).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    const FileDescriptor fd(::open(PathToBytes(path).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0)
         return UnreadableMessage(path, systemText(errno));
     struct stat st;

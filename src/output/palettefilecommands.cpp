@@ -85,16 +85,8 @@ void PaletteFileCommands::SavePalette(const PaletteModel &palette)
         return;
 
     const QString path = withDefaultSuffix(*chosen);
-    if (m_files.WouldOverwrite(path)
-        && !m_messages.AskYesNo(SaveCommands::Caption(), SaveCommands::OverwriteQuestion())) {
-        return;
-    }
     const BytesContent content(FormatPaletteFile(palette, QFileInfo(path).completeBaseName()));
-    FileSystem &files = m_files;
-    const WriteOutcome outcome = m_runner.Run(
-        [&content, &files, &path](WriteControl &control) { return files.WriteFile(path, content, control); });
-    if (outcome == WriteOutcome::Failed)
-        m_messages.Warn(SaveCommands::Caption(), SaveCommands::WriteFailedWarning());
+    WriteAfterAsking(path, content, m_files, m_messages, m_runner);
 }
 
 QString PaletteFileCommands::withDefaultSuffix(const QString &path) const

@@ -3,7 +3,9 @@
 
 #pragma once
 
-#include "output/saveplatform.h"
+#include "output/dialogs.h"
+#include "output/filesystem.h"
+#include "output/writerunner.h"
 
 #include <QList>
 #include <QString>
@@ -31,9 +33,10 @@ public:
     void OpenPaletteFile(PaletteEditor &editor, const QString &path);
 
     // Asks for a path and writes the palette there. A name typed without an
-    // extension gets ".gpl" unless a file of exactly that name exists. An
-    // existing file is replaced only after the answer Yes to the overwrite
-    // question; a failed write gives the usual write warning.
+    // extension gets ".gpl" unless a file of exactly that name exists. The
+    // file is written as Save To File writes (WriteAfterAsking): an existing
+    // file is replaced only after the answer Yes to the overwrite question,
+    // and a failed write gives the usual write warning.
     void SavePalette(const PaletteModel &palette);
 
     // The fixed words and choices, for the windows' tests.

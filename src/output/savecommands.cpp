@@ -3,8 +3,6 @@
 
 #include "output/savecommands.h"
 
-#include "palette/palettemodel.h"
-
 #include <QCoreApplication>
 
 SaveCommands::SaveCommands(SaveDialog &dialog, MessageBoxes &messages, FileSystem &files, Clipboard &clipboard,
@@ -45,22 +43,11 @@ bool FragmentFileContent::WriteTo(ByteSink &sink) const
     return m_recipe.WriteUtf8(sink) && sink.TakeBytes("\r\n");
 }
 
-QByteArray SaveCommands::FileContent(const QString &fragment)
-{
-    QByteArray bytes(3 * fragment.size() + 2, Qt::Uninitialized);
-    char *end = Utf8Sink::Encode(fragment, bytes.data());
-    *end++ = '\r';
-    *end++ = '\n';
-    bytes.truncate(end - bytes.constData());
-    return bytes;
-}
-
-void SaveCommands::SaveToFile(const QString &text, const ConvertOptions &options, const PaletteModel &palette,
-                              OutputFormat format)
+void SaveCommands::SaveToFile(FragmentRecipe recipe)
 {
     if (m_runner.IsRunning())
         return;
-    m_lastResult = FragmentRecipe{text, options, palette, format};
+    m_lastResult = std::move(recipe);
 
     const std::optional<QString> path = m_dialog.AskSavePath(FileTypes(), PreselectedFileType);
     // A cancel, or a dialog that came back without a path, ends the command
@@ -72,10 +59,9 @@ void SaveCommands::SaveToFile(const QString &text, const ConvertOptions &options
     WriteResultFile(m_lastFileName);
 }
 
-void SaveCommands::SaveToClipboard(const QString &text, const ConvertOptions &options, const PaletteModel &palette,
-                                   OutputFormat format)
+void SaveCommands::SaveToClipboard(FragmentRecipe recipe)
 {
-    m_lastResult = FragmentRecipe{text, options, palette, format};
+    m_lastResult = std::move(recipe);
     m_clipboard.SetFragment(m_lastResult);
 }
 
@@ -83,17 +69,17 @@ void SaveCommands::WriteResultFile(const QString &path)
 {
     if (m_runner.IsRunning())
         return;
-    if (m_files.WouldOverwrite(path) && !m_messages.AskYesNo(Caption(), OverwriteQuestion())) {
-        return; // No: what is there stays as it was, and that is no failure.
-    }
+    WriteAfterAsking(path, FragmentFileContent(m_lastResult), m_files, m_messages, m_runner);
+}
 
-    // The write works on its own copy of the recipe: the window goes on
-    // while it runs.
-    const FragmentRecipe recipe = m_lastResult;
-    FileSystem &files = m_files;
-    const WriteOutcome outcome = m_runner.Run([&recipe, &files, &path](WriteControl &control) {
-        return files.WriteFile(path, FragmentFileContent(recipe), control);
-    });
+void WriteAfterAsking(const QString &path, const FileContent &content, FileSystem &files, MessageBoxes &messages,
+                      WriteRunner &runner)
+{
+    if (files.WouldOverwrite(path) && !messages.AskYesNo(SaveCommands::Caption(), SaveCommands::OverwriteQuestion()))
+        return; // No: what is there stays as it was, and that is no failure.
+
+    const WriteOutcome outcome = runner.Run(
+        [&content, &files, &path](WriteControl &control) { return files.WriteFile(path, content, control); });
     if (outcome == WriteOutcome::Failed)
-        m_messages.Warn(Caption(), WriteFailedWarning());
+        messages.Warn(SaveCommands::Caption(), SaveCommands::WriteFailedWarning());
 }

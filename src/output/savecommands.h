@@ -4,19 +4,21 @@
 #pragma once
 
 #include "html/conversion.h"
-#include "output/saveplatform.h"
+#include "output/clipboard.h"
+#include "output/dialogs.h"
+#include "output/filesystem.h"
+#include "output/writerunner.h"
 
 #include <QList>
 #include <QString>
 
-class PaletteModel;
-
 // The two commands of the File menu: the fragment to a file or to the
-// clipboard, made afresh from the text, options and palette each time.
-// Neither command changes the text, the options or the palette; the only
-// state they change is the last result and LastFileName. The last result is
-// kept as what makes it (the text, options and palette of that moment), not
-// as the fragment, which can be dozens of times the text's size.
+// clipboard, made from the recipe that the caller hands over (the text,
+// options, palette and format of the moment). The only state they change is
+// the last result and LastFileName. The last result is kept as its recipe,
+// not as the fragment, which can be dozens of times the text's size. Copies
+// of a recipe share its text (QString is implicitly shared), so the last
+// result, a running write and the clipboard hold the one text between them.
 class SaveCommands
 {
 public:
@@ -24,20 +26,17 @@ public:
     SaveCommands(SaveDialog &dialog, MessageBoxes &messages, FileSystem &files, Clipboard &clipboard,
                  WriteRunner &runner);
 
-    // Takes the fragment's recipe, asks for a path (a cancel ends the command
-    // silently, LastFileName unchanged), then WriteResultFile of that path.
-    // Does nothing while another write is running.
-    void SaveToFile(const QString &text, const ConvertOptions &options, const PaletteModel &palette,
-                    OutputFormat format = OutputFormat::Font);
-    // Puts the fragment on the clipboard as plain text only; the clipboard
-    // makes it from the recipe when it is asked for it.
-    void SaveToClipboard(const QString &text, const ConvertOptions &options, const PaletteModel &palette,
-                         OutputFormat format = OutputFormat::Font);
+    // Keeps the recipe as the last result, asks for a path (a cancel ends
+    // the command silently, LastFileName unchanged), then WriteResultFile of
+    // that path. Does nothing while another write is running.
+    void SaveToFile(FragmentRecipe recipe);
+    // Keeps the recipe as the last result and puts it on the clipboard,
+    // which makes the fragment from it when it is asked for: as plain text,
+    // and a fragment in HTML with CSS as HTML too.
+    void SaveToClipboard(FragmentRecipe recipe);
     // Writes the last result and CR LF, as UTF-8 without a byte-order mark,
-    // to the path, streamed from the converter. Anything already at the path
-    // (but a folder) is written over only after the answer Yes to the
-    // overwrite question; any failure shows the one warning; a cancel shows
-    // nothing.
+    // to the path, streamed from the converter; asks, writes and warns as
+    // WriteAfterAsking does. Does nothing while another write is running.
     void WriteResultFile(const QString &path);
 
     // The last fragment, made again from its recipe.
@@ -51,8 +50,6 @@ public:
     static QString WriteFailedWarning();          // "Error occurred while trying to close file, please retry."
     static QList<FileType> FileTypes();           // All Files (*.*), Text Files (*.txt), Batch Files (*.bat)
     static constexpr int PreselectedFileType = 1; // "Text Files (*.txt)", counted from 0
-    // The bytes of the file for a fragment: UTF-8, then CR LF.
-    static QByteArray FileContent(const QString &fragment);
 
 private:
     SaveDialog &m_dialog;
@@ -64,16 +61,26 @@ private:
     QString m_lastFileName;
 };
 
+// Writes the content to the path as both saves of the File menu (Save To
+// File and Save Palette) do: anything already at the path (but a folder) is
+// written over only after the answer Yes to the overwrite question, the
+// write goes through the runner, and a failure shows the one warning; a No
+// or a cancel shows nothing.
+void WriteAfterAsking(const QString &path, const FileContent &content, FileSystem &files, MessageBoxes &messages,
+                      WriteRunner &runner);
+
 // A saved file's content: the fragment of the recipe as UTF-8, then CR LF,
-// made piece by piece as it is written.
-class FragmentFileContent : public ::FileContent
+// made piece by piece as it is written. It keeps the recipe, sharing its
+// text, so that the write it is handed to reads a text that no command
+// replaces meanwhile.
+class FragmentFileContent : public FileContent
 {
 public:
-    explicit FragmentFileContent(const FragmentRecipe &recipe)
-        : m_recipe(recipe)
+    explicit FragmentFileContent(FragmentRecipe recipe)
+        : m_recipe(std::move(recipe))
     { }
     bool WriteTo(ByteSink &sink) const override;
 
 private:
-    const FragmentRecipe &m_recipe;
+    const FragmentRecipe m_recipe;
 };

@@ -2,22 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
 #include "html/buildhtml.h"
+#include "optionfixtures.h"
 #include "palette/palettemodel.h"
 
 #include <QTest>
 
 namespace {
-
-enum Option { None = 0, Color = 1, Caps = 2, Larger = 4, All = Color | Caps | Larger };
-
-ConvertOptions options(int flags)
-{
-    ConvertOptions o;
-    o.Colorize = flags & Color;
-    o.CapsLockOn = flags & Caps;
-    o.FirstLetterLarger = flags & Larger;
-    return o;
-}
 
 const QString LargerTag = QStringLiteral("<font size=+1>");
 const QString SmallerTag = QStringLiteral("<font size=-1>");
@@ -109,59 +99,63 @@ void TestBuildHtml::convert_data()
     QTest::addColumn<QString>("expected");
 
     // The line break
-    QTest::newRow("no option: CR LF becomes one space") << "a b CR LF c d" << int(None) << "a b SP c d";
-    QTest::newRow("no option: lone CR becomes a space") << "a CR b" << int(None) << "a SP b";
-    QTest::newRow("no option: lone LF vanishes") << "a LF b" << int(None) << "a b";
-    QTest::newRow("no option: tab and punctuation kept") << "a TAB , . <" << int(None) << "a TAB , . <";
+    QTest::newRow("no option: CR LF becomes one space") << "a b CR LF c d" << int(NoBits) << "a b SP c d";
+    QTest::newRow("no option: lone CR becomes a space") << "a CR b" << int(NoBits) << "a SP b";
+    QTest::newRow("no option: lone LF vanishes") << "a LF b" << int(NoBits) << "a b";
+    QTest::newRow("no option: tab and punctuation kept") << "a TAB , . <" << int(NoBits) << "a TAB , . <";
 
     // Colour
-    QTest::newRow("colorize: H i") << "H i" << int(Color) << "C(000000) H C(080000) i";
+    QTest::newRow("colorize: H i") << "H i" << int(ColorizeBit) << "C(000000) H C(080000) i";
     QTest::newRow("colorize: line break uses two positions")
-        << "a CR LF b" << int(Color) << "C(000000) a C(080000) SP C(100000) C(180000) b";
-    QTest::newRow("colorize and larger: H i") << "H i" << int(Color | Larger) << "C(000000) L H C(080000) S i";
+        << "a CR LF b" << int(ColorizeBit) << "C(000000) a C(080000) SP C(100000) C(180000) b";
+    QTest::newRow("colorize and larger: H i") << "H i" << int(ColorizeBit | LargerBit) << "C(000000) L H C(080000) S i";
 
     // First letter larger
-    QTest::newRow("larger: two words") << "a b SP c d" << int(Larger) << "L a S b SP L c S d";
-    QTest::newRow("larger: space after a letter") << "a SP b" << int(Larger) << "L a S SP L b";
-    QTest::newRow("larger: second space is a word start") << "a SP SP b" << int(Larger) << "L a S SP L SP L b";
-    QTest::newRow("larger: line feed writes a tag and no character") << "a CR LF b" << int(Larger) << "L a S SP L L b";
-    QTest::newRow("larger: lone LF starts a word") << "a LF b" << int(Larger) << "L a S L b";
-    QTest::newRow("larger: one-letter words") << "a SP b SP c" << int(Larger) << "L a S SP L b S SP L c";
-    QTest::newRow("larger: tab does not start a word") << "a TAB b" << int(Larger) << "L a S TAB b";
-    QTest::newRow("larger: punctuation does not start a word") << "a . b - c" << int(Larger) << "L a S . b - c";
-    QTest::newRow("larger: leading space") << "SP a" << int(Larger) << "L SP L a";
+    QTest::newRow("larger: two words") << "a b SP c d" << int(LargerBit) << "L a S b SP L c S d";
+    QTest::newRow("larger: space after a letter") << "a SP b" << int(LargerBit) << "L a S SP L b";
+    QTest::newRow("larger: second space is a word start") << "a SP SP b" << int(LargerBit) << "L a S SP L SP L b";
+    QTest::newRow("larger: line feed writes a tag and no character")
+        << "a CR LF b" << int(LargerBit) << "L a S SP L L b";
+    QTest::newRow("larger: lone LF starts a word") << "a LF b" << int(LargerBit) << "L a S L b";
+    QTest::newRow("larger: one-letter words") << "a SP b SP c" << int(LargerBit) << "L a S SP L b S SP L c";
+    QTest::newRow("larger: tab does not start a word") << "a TAB b" << int(LargerBit) << "L a S TAB b";
+    QTest::newRow("larger: punctuation does not start a word") << "a . b - c" << int(LargerBit) << "L a S . b - c";
+    QTest::newRow("larger: leading space") << "SP a" << int(LargerBit) << "L SP L a";
 
     // Capitals
-    QTest::newRow("caps: a b") << "a b" << int(Caps) << "A B";
-    QTest::newRow("caps: digits, punctuation, capitals unchanged") << "1 ! Z TAB" << int(Caps) << "1 ! Z TAB";
-    QTest::newRow("caps: Latin-1") << "é ÿ µ" << int(Caps) << "É U+0178 U+039C";
-    QTest::newRow("caps: sharp s has no single capital") << "ß" << int(Caps) << "ß";
-    QTest::newRow("caps: dz digraph to its simple capital") << "U+01C6 U+01C5" << int(Caps) << "U+01C4 U+01C4";
-    QTest::newRow("caps: dotless i, no Turkish rule") << "U+0131 i" << int(Caps) << "I I";
-    QTest::newRow("caps: Greek, final sigma") << "α ω ς" << int(Caps) << "Α Ω Σ";
-    QTest::newRow("caps: Cyrillic") << "ж я" << int(Caps) << "Ж Я";
-    QTest::newRow("caps: ligature without a single capital") << "U+FB01" << int(Caps) << "U+FB01";
+    QTest::newRow("caps: a b") << "a b" << int(CapsBit) << "A B";
+    QTest::newRow("caps: digits, punctuation, capitals unchanged") << "1 ! Z TAB" << int(CapsBit) << "1 ! Z TAB";
+    QTest::newRow("caps: Latin-1") << "é ÿ µ" << int(CapsBit) << "É U+0178 U+039C";
+    QTest::newRow("caps: sharp s has no single capital") << "ß" << int(CapsBit) << "ß";
+    QTest::newRow("caps: dz digraph to its simple capital") << "U+01C6 U+01C5" << int(CapsBit) << "U+01C4 U+01C4";
+    QTest::newRow("caps: dotless i, no Turkish rule") << "U+0131 i" << int(CapsBit) << "I I";
+    QTest::newRow("caps: Greek, final sigma") << "α ω ς" << int(CapsBit) << "Α Ω Σ";
+    QTest::newRow("caps: Cyrillic") << "ж я" << int(CapsBit) << "Ж Я";
+    QTest::newRow("caps: ligature without a single capital") << "U+FB01" << int(CapsBit) << "U+FB01";
 
     // All three
-    QTest::newRow("all: word and space") << "h i SP t" << int(All)
+    QTest::newRow("all: word and space") << "h i SP t" << int(AllBits)
                                          << "C(000000) L H C(080000) S I C(100000) SP C(180000) L T";
-    QTest::newRow("all: line break") << "a CR LF b" << int(All)
+    QTest::newRow("all: line break") << "a CR LF b" << int(AllBits)
                                      << "C(000000) L A C(080000) S SP C(100000) L C(180000) L B";
 
     // Characters outside the Basic Multilingual Plane: one character each
-    QTest::newRow("emoji, no option") << "U+1F600 a" << int(None) << "U+1F600 a";
+    QTest::newRow("emoji, no option") << "U+1F600 a" << int(NoBits) << "U+1F600 a";
     QTest::newRow("emoji: one tag, one position, one size decision")
-        << "U+1F600 U+1F600 x" << int(All) << "C(000000) L U+1F600 C(080000) S U+1F600 C(100000) X";
-    QTest::newRow("caps: Deseret") << "U+10428 U+1044F" << int(Caps) << "U+10400 U+10427";
-    QTest::newRow("caps: Osage and Adlam") << "U+104D8 U+1E922" << int(Caps) << "U+104B0 U+1E900";
-    QTest::newRow("all: Deseret") << "U+10428 U+10429" << int(All) << "C(000000) L U+10400 C(080000) S U+10401";
+        << "U+1F600 U+1F600 x" << int(AllBits) << "C(000000) L U+1F600 C(080000) S U+1F600 C(100000) X";
+    QTest::newRow("caps: Deseret") << "U+10428 U+1044F" << int(CapsBit) << "U+10400 U+10427";
+    QTest::newRow("caps: Osage and Adlam") << "U+104D8 U+1E922" << int(CapsBit) << "U+104B0 U+1E900";
+    QTest::newRow("all: Deseret") << "U+10428 U+10429" << int(AllBits) << "C(000000) L U+10400 C(080000) S U+10401";
 
     // Broken surrogates: each unit is a character of its own, passed through
-    QTest::newRow("lone high surrogate") << "a U+D800 b" << int(All) << "C(000000) L A C(080000) S U+D800 C(100000) B";
-    QTest::newRow("lone low surrogate") << "U+DC00 a" << int(All) << "C(000000) L U+DC00 C(080000) S A";
-    QTest::newRow("high surrogate at the end") << "a U+D83D" << int(All) << "C(000000) L A C(080000) S U+D83D";
-    QTest::newRow("low before high is no pair") << "U+DE00 U+D83D" << int(Color) << "C(000000) U+DE00 C(080000) U+D83D";
-    QTest::newRow("high, then a pair") << "U+D83D U+D83D U+DE00" << int(Color) << "C(000000) U+D83D C(080000) U+1F600";
+    QTest::newRow("lone high surrogate") << "a U+D800 b" << int(AllBits)
+                                         << "C(000000) L A C(080000) S U+D800 C(100000) B";
+    QTest::newRow("lone low surrogate") << "U+DC00 a" << int(AllBits) << "C(000000) L U+DC00 C(080000) S A";
+    QTest::newRow("high surrogate at the end") << "a U+D83D" << int(AllBits) << "C(000000) L A C(080000) S U+D83D";
+    QTest::newRow("low before high is no pair")
+        << "U+DE00 U+D83D" << int(ColorizeBit) << "C(000000) U+DE00 C(080000) U+D83D";
+    QTest::newRow("high, then a pair") << "U+D83D U+D83D U+DE00" << int(ColorizeBit)
+                                       << "C(000000) U+D83D C(080000) U+1F600";
 }
 
 void TestBuildHtml::convert()
@@ -171,15 +165,15 @@ void TestBuildHtml::convert()
     QFETCH(QString, expected);
 
     const PaletteModel palette;
-    QCOMPARE(BuildHtml(notation(input), options(flags), palette), notation(expected));
+    QCOMPARE(BuildHtml(notation(input), OptionsFrom(flags), palette), notation(expected));
 }
 
 void TestBuildHtml::emptyTextGivesEmptyResult()
 {
     const PaletteModel palette;
-    for (int flags = None; flags <= All; ++flags) {
-        QVERIFY(BuildHtml(QString(), options(flags), palette).isEmpty());
-        QVERIFY(BuildHtml(QStringLiteral(""), options(flags), palette).isEmpty());
+    for (int flags = NoBits; flags <= AllBits; ++flags) {
+        QVERIFY(BuildHtml(QString(), OptionsFrom(flags), palette).isEmpty());
+        QVERIFY(BuildHtml(QStringLiteral(""), OptionsFrom(flags), palette).isEmpty());
     }
 }
 
@@ -187,7 +181,7 @@ void TestBuildHtml::initialTextEndingInLineBreak()
 {
     const QString sentence = QStringLiteral("Enter Your Text Here Via Keyboard Or Clipboard.");
     const PaletteModel palette;
-    QCOMPARE(BuildHtml(sentence + QStringLiteral("\r\n"), options(None), palette), sentence + u' ');
+    QCOMPARE(BuildHtml(sentence + QStringLiteral("\r\n"), OptionsFrom(NoBits), palette), sentence + u' ');
 }
 
 void TestBuildHtml::upperCaseExpectationsAgreeWithQt_data()
@@ -238,7 +232,7 @@ void TestBuildHtml::paletteWrapsAfterEndBox()
         text += c;
         expected += defaultTag(n % (endBox + 1)) + c;
     }
-    QCOMPARE(BuildHtml(text, options(Color), palette), expected);
+    QCOMPARE(BuildHtml(text, OptionsFrom(ColorizeBit), palette), expected);
 }
 
 void TestBuildHtml::hexDigitsAreUpperCase()
@@ -250,7 +244,7 @@ void TestBuildHtml::hexDigitsAreUpperCase()
     palette.SetColor(3, Rgb{1, 2, 3});
     palette.SetEndBox(3);
 
-    QCOMPARE(BuildHtml(QStringLiteral("abcde"), options(Color), palette),
+    QCOMPARE(BuildHtml(QStringLiteral("abcde"), OptionsFrom(ColorizeBit), palette),
              notation("C(FFAB09) a C(000F10) b C(A00AFE) c C(010203) d C(FFAB09) e"));
 }
 
@@ -258,13 +252,13 @@ void TestBuildHtml::eachConversionStartsAtBox0()
 {
     const PaletteModel palette;
     const QString text = QStringLiteral("abc");
-    const QString first = BuildHtml(text, options(Color), palette);
+    const QString first = BuildHtml(text, OptionsFrom(ColorizeBit), palette);
     QCOMPARE(first, notation("C(000000) a C(080000) b C(100000) c"));
-    QCOMPARE(BuildHtml(text, options(Color), palette), first);
+    QCOMPARE(BuildHtml(text, OptionsFrom(ColorizeBit), palette), first);
 
     // Nor does a word start or a large letter carry over.
-    const QString larger = BuildHtml(QStringLiteral("ab "), options(Larger), palette);
-    QCOMPARE(BuildHtml(QStringLiteral("ab "), options(Larger), palette), larger);
+    const QString larger = BuildHtml(QStringLiteral("ab "), OptionsFrom(LargerBit), palette);
+    QCOMPARE(BuildHtml(QStringLiteral("ab "), OptionsFrom(LargerBit), palette), larger);
     QVERIFY(larger.startsWith(LargerTag + u'a'));
 }
 
@@ -272,12 +266,12 @@ void TestBuildHtml::surrogatePairStaysValidUtf16()
 {
     const PaletteModel palette;
     const QString text = notation("U+1F600 SP U+10428 b CR LF U+1F680");
-    for (int flags = None; flags <= All; ++flags) {
-        const QString out = BuildHtml(text, options(flags), palette);
+    for (int flags = NoBits; flags <= AllBits; ++flags) {
+        const QString out = BuildHtml(text, OptionsFrom(flags), palette);
         QCOMPARE(QString::fromUtf8(out.toUtf8()), out);
         QVERIFY(!out.contains(u'\uFFFD'));
         const int colorTags = out.count(QStringLiteral("<font color="));
-        QCOMPARE(colorTags, (flags & Color) ? 7 : 0);
+        QCOMPARE(colorTags, (flags & ColorizeBit) ? 7 : 0);
     }
 }
 
@@ -295,8 +289,8 @@ void TestBuildHtml::outputIsOneLine()
     QFETCH(QString, input);
 
     const PaletteModel palette;
-    for (int flags = None; flags <= All; ++flags) {
-        const QString out = BuildHtml(notation(input), options(flags), palette);
+    for (int flags = NoBits; flags <= AllBits; ++flags) {
+        const QString out = BuildHtml(notation(input), OptionsFrom(flags), palette);
         QVERIFY2(!out.contains(u'\r') && !out.contains(u'\n'), qPrintable(out));
     }
 }
@@ -310,7 +304,7 @@ void TestBuildHtml::inputsAreNotChanged()
     QString text = notation("h i CR LF U+1F600 U+D800");
     const QString textBefore = QString(text.constData(), text.size()); // a deep copy
 
-    const QString out = BuildHtml(text, options(All), palette);
+    const QString out = BuildHtml(text, OptionsFrom(AllBits), palette);
 
     QVERIFY(!out.isEmpty());
     QCOMPARE(text, textBefore);
@@ -325,16 +319,16 @@ void TestBuildHtml::outputStaysWithin36UnitsPerInputUnit()
 {
     const PaletteModel palette;
     // The worst case: one character with a colour tag, a larger tag and itself.
-    QCOMPARE(BuildHtml(QStringLiteral("a"), options(All), palette).size(), 36);
+    QCOMPARE(BuildHtml(QStringLiteral("a"), OptionsFrom(AllBits), palette).size(), 36);
 
     const QString mixed = notation("a SP b c CR LF SP SP U+1F600 SP U+D800 TAB é ß U+10428 . LF x");
-    for (int flags = None; flags <= All; ++flags) {
-        const QString out = BuildHtml(mixed, options(flags), palette);
+    for (int flags = NoBits; flags <= AllBits; ++flags) {
+        const QString out = BuildHtml(mixed, OptionsFrom(flags), palette);
         QVERIFY2(out.size() <= 36 * mixed.size(), qPrintable(QString::number(out.size())));
     }
     // Every character a word start: one size tag each, still within bounds.
     const QString spaces(50, u' ');
-    QCOMPARE(BuildHtml(spaces, options(All), palette).size(), 36 * spaces.size());
+    QCOMPARE(BuildHtml(spaces, OptionsFrom(AllBits), palette).size(), 36 * spaces.size());
 }
 
 QTEST_GUILESS_MAIN(TestBuildHtml)

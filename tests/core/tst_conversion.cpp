@@ -7,18 +7,16 @@
 #include "html/buildhtml.h"
 #include "html/conversion.h"
 #include "html/fragmentsink.h"
+#include "optionfixtures.h"
 #include "output/savecommands.h"
 #include "palette/palettemodel.h"
+#include "palettefixtures.h"
+#include "savedfiles.h"
 
 #include <QList>
 #include <QTest>
 
 namespace {
-
-ConvertOptions optionsFrom(int bits)
-{
-    return ConvertOptions{bool(bits & 1), bool(bits & 2), bool(bits & 4)};
-}
 
 QString fromUcs4(std::u32string_view text)
 {
@@ -40,16 +38,6 @@ QString everyCodePoint()
     text += QStringLiteral("\r\n");
     text += QChar(QChar::lowSurrogate(0x1F600));
     return text;
-}
-
-// A palette whose boxes differ, with the end box short of the last.
-PaletteModel unevenPalette()
-{
-    PaletteModel palette;
-    for (int box = 0; box < PaletteModel::BoxCount; ++box)
-        palette.SetColor(box, Rgb{ColorComponent(box * 4), ColorComponent(255 - box), ColorComponent(box * 3 % 256)});
-    palette.SetEndBox(37);
-    return palette;
 }
 
 // Takes the bytes in the pieces they come in.
@@ -113,7 +101,7 @@ void TestConversion::sinksAgree()
 {
     QFETCH(QString, text);
     QFETCH(int, options);
-    const FragmentRecipe recipe{text, optionsFrom(options), unevenPalette()};
+    const FragmentRecipe recipe{text, OptionsFrom(options), distinctPalette(37)};
 
     const QString built = recipe.Build();
     QCOMPARE(built, BuildHtml(text, recipe.options, recipe.palette));
@@ -144,8 +132,8 @@ void TestConversion::anyCutOfTheTextGivesTheSameFragment()
 {
     QFETCH(int, options);
     const QString text = fromUcs4(U"a\U0001F600 b\r\n\u00DFc\r\n \U0001F44D") + QChar(0xD83D) + u'x' + QChar(0xD83D);
-    const ConvertOptions o = optionsFrom(options);
-    const PaletteModel palette = unevenPalette();
+    const ConvertOptions o = OptionsFrom(options);
+    const PaletteModel palette = distinctPalette(37);
     const QString whole = BuildHtml(text, o, palette);
     for (qsizetype first = 0; first <= text.size(); ++first) {
         for (qsizetype second = first; second <= text.size(); ++second) {
@@ -175,15 +163,14 @@ void TestConversion::fileBytesAcrossPieceBoundaries()
     QString text(shift, u'a');
     while (text.size() < 3000)
         text += fromUcs4(U"\u00E9\U0001F600a b\r\n\u65E5") + QChar(0xDC00);
-    ConvertOptions all{true, true, true};
-    const FragmentRecipe recipe{text, all, unevenPalette()};
+    const FragmentRecipe recipe{text, AllOptions(), distinctPalette(37)};
 
     PieceSink sink;
     QVERIFY(FragmentFileContent(recipe).WriteTo(sink));
 
     QVERIFY(sink.pieces.size() > 3);
     // Byte for byte what writing the whole fragment at once gives.
-    QCOMPARE(sink.Joined(), SaveCommands::FileContent(BuildHtml(text, all, recipe.palette)));
+    QCOMPARE(sink.Joined(), SavedFileBytes(BuildHtml(text, recipe.options, recipe.palette)));
     // Every piece is whole UTF-8 on its own.
     for (const QByteArray &piece : std::as_const(sink.pieces))
         QCOMPARE(QString::fromUtf8(piece).toUtf8(), piece);

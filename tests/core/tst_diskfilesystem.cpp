@@ -10,10 +10,12 @@
 #include "fiforeader.h"
 #include "filehelpers.h"
 #include "html/buildhtml.h"
+#include "optionfixtures.h"
 #include "output/diskfilesystem.h"
 #include "output/savecommands.h"
 #include "output/writecontrol.h"
 #include "palette/palettemodel.h"
+#include "savedfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -223,15 +225,6 @@ private:
     QString m_node;
 };
 
-ConvertOptions allOptions()
-{
-    ConvertOptions options;
-    options.Colorize = true;
-    options.CapsLockOn = true;
-    options.FirstLetterLarger = true;
-    return options;
-}
-
 // Save To File of `text` through the commands and the writer `files`: the
 // save dialog answers `target`, every question is answered `answerYes`.
 // Returns the recipe of what the command saved.
@@ -241,7 +234,7 @@ FragmentRecipe saveThrough(FakeSavePlatform &fake, FileSystem &files, const QStr
     fake.dialog.AnswerPath(target);
     fake.messages.answerYes = answerYes;
     SaveCommands commands(fake.dialog, fake.messages, files, fake.clipboard, fake.runner);
-    commands.SaveToFile(text, options, PaletteModel());
+    commands.SaveToFile({text, options, PaletteModel()});
     return commands.LastRecipe();
 }
 
@@ -374,12 +367,12 @@ void TestDiskFileSystem::newFileIsCreatedWithExactBytes()
 {
     DiskFileSystem files;
     const QByteArray bytes("<font color=\"000000\">H\r\n");
-    QVERIFY(files.WriteFile(path("new.txt"), bytes));
+    QVERIFY(WriteBytes(files, path("new.txt"), bytes));
     QCOMPARE(readAll(path("new.txt")), bytes);
     QCOMPARE(entries(m_dir->path()), QStringList{"new.txt"});
 
     // A name without a dot is as good as any.
-    QVERIFY(files.WriteFile(path("README"), "\r\n"));
+    QVERIFY(WriteBytes(files, path("README"), "\r\n"));
     QCOMPARE(readAll(path("README")), QByteArray("\r\n"));
 
     const mode_t mask = ::umask(0);
@@ -393,7 +386,7 @@ void TestDiskFileSystem::largeContentIsWrittenWhole()
     QByteArray bytes(3 * 1024 * 1024 + 7, 'a');
     for (int i = 0; i < bytes.size(); i += 997)
         bytes[i] = char('0' + i % 10);
-    QVERIFY(files.WriteFile(path("big.txt"), bytes));
+    QVERIFY(WriteBytes(files, path("big.txt"), bytes));
     QCOMPARE(readAll(path("big.txt")), bytes);
 }
 
@@ -403,7 +396,7 @@ void TestDiskFileSystem::existingFileIsReplacedAtomically()
     QVERIFY(put(path("out.txt"), "old content, longer than the new one\r\n"));
     const ino_t oldInode = lstatOf(path("out.txt")).st_ino;
 
-    QVERIFY(files.WriteFile(path("out.txt"), "new\r\n"));
+    QVERIFY(WriteBytes(files, path("out.txt"), "new\r\n"));
     QCOMPARE(readAll(path("out.txt")), QByteArray("new\r\n"));
     QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
     // Another file was put in its place, rather than the old one rewritten.
@@ -426,7 +419,7 @@ void TestDiskFileSystem::permissionsOfTheOldFileAreKept()
     QVERIFY(put(path("out.txt"), "old"));
     QCOMPARE(::chmod(native(path("out.txt")).constData(), mode_t(mode)), 0);
 
-    QVERIFY(files.WriteFile(path("out.txt"), "new"));
+    QVERIFY(WriteBytes(files, path("out.txt"), "new"));
     QCOMPARE(readAll(path("out.txt")), QByteArray("new"));
     QCOMPARE(modeOf(path("out.txt")), mode_t(mode));
 }
@@ -439,7 +432,7 @@ void TestDiskFileSystem::ownerOfTheOldFileIsKept()
     QVERIFY(put(path("out.txt"), "old"));
     QCOMPARE(::chown(native(path("out.txt")).constData(), 65534, 65534), 0);
 
-    QVERIFY(files.WriteFile(path("out.txt"), "new"));
+    QVERIFY(WriteBytes(files, path("out.txt"), "new"));
     QCOMPARE(readAll(path("out.txt")), QByteArray("new"));
     QCOMPARE(lstatOf(path("out.txt")).st_uid, uid_t(65534));
     QCOMPARE(lstatOf(path("out.txt")).st_gid, gid_t(65534));
@@ -448,7 +441,7 @@ void TestDiskFileSystem::ownerOfTheOldFileIsKept()
 void TestDiskFileSystem::missingFolderFails()
 {
     DiskFileSystem files;
-    QVERIFY(!files.WriteFile(path("no such folder/out.txt"), "x\r\n"));
+    QVERIFY(!WriteBytes(files, path("no such folder/out.txt"), "x\r\n"));
     QVERIFY(entries(m_dir->path()).isEmpty());
 }
 
@@ -458,7 +451,7 @@ void TestDiskFileSystem::pathThatIsAFolderFails()
     QVERIFY(QDir(m_dir->path()).mkdir("folder"));
     QVERIFY(put(path("folder/inside.txt"), "inside"));
 
-    QVERIFY(!files.WriteFile(path("folder"), "x\r\n"));
+    QVERIFY(!WriteBytes(files, path("folder"), "x\r\n"));
     QVERIFY(QFileInfo(path("folder")).isDir());
     QCOMPARE(entries(path("folder")), QStringList{"inside.txt"});
     QCOMPARE(readAll(path("folder/inside.txt")), QByteArray("inside"));
@@ -469,7 +462,7 @@ void TestDiskFileSystem::pathBelowAFileFails()
 {
     DiskFileSystem files;
     QVERIFY(put(path("file.txt"), "old"));
-    QVERIFY(!files.WriteFile(path("file.txt/out.txt"), "x"));
+    QVERIFY(!WriteBytes(files, path("file.txt/out.txt"), "x"));
     QCOMPARE(readAll(path("file.txt")), QByteArray("old"));
     QCOMPARE(entries(m_dir->path()), QStringList{"file.txt"});
 }
@@ -477,7 +470,7 @@ void TestDiskFileSystem::pathBelowAFileFails()
 void TestDiskFileSystem::emptyPathFails()
 {
     DiskFileSystem files;
-    QVERIFY(!files.WriteFile(QString(), "x"));
+    QVERIFY(!WriteBytes(files, QString(), "x"));
 }
 
 void TestDiskFileSystem::noPermissionFails()
@@ -493,8 +486,8 @@ void TestDiskFileSystem::noPermissionFails()
     bool oldWritten = true;
     {
         AsNobody nobody;
-        newWritten = files.WriteFile(path("locked/new.txt"), "x");
-        oldWritten = files.WriteFile(path("locked/old.txt"), "x");
+        newWritten = WriteBytes(files, path("locked/new.txt"), "x");
+        oldWritten = WriteBytes(files, path("locked/old.txt"), "x");
     }
     QVERIFY(!newWritten);
     QVERIFY(!oldWritten);
@@ -516,7 +509,7 @@ void TestDiskFileSystem::readOnlyFileIsKept()
     bool written = true;
     {
         AsNobody nobody;
-        written = files.WriteFile(path("open/old.txt"), "x");
+        written = WriteBytes(files, path("open/old.txt"), "x");
     }
     QVERIFY(!written);
     QCOMPARE(readAll(path("open/old.txt")), QByteArray("old content"));
@@ -530,7 +523,7 @@ void TestDiskFileSystem::failureHalfWayKeepsTheOldFile()
     QVERIFY(put(path("out.txt"), "the user's old content\r\n"));
     const ino_t oldInode = lstatOf(path("out.txt")).st_ino;
 
-    QVERIFY(!files.WriteFile(path("out.txt"), "a new content that does not fit\r\n"));
+    QVERIFY(!WriteBytes(files, path("out.txt"), "a new content that does not fit\r\n"));
     QCOMPARE(readAll(path("out.txt")), QByteArray("the user's old content\r\n"));
     QCOMPARE(lstatOf(path("out.txt")).st_ino, oldInode);
     QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"}); // no temporary file left
@@ -540,7 +533,7 @@ void TestDiskFileSystem::failureHalfWayLeavesNoNewFile()
 {
     FailingDiskFileSystem files;
     files.failAfter = 3;
-    QVERIFY(!files.WriteFile(path("new.txt"), "half of it\r\n"));
+    QVERIFY(!WriteBytes(files, path("new.txt"), "half of it\r\n"));
     QVERIFY(entries(m_dir->path()).isEmpty());
 }
 
@@ -550,12 +543,12 @@ void TestDiskFileSystem::failureAtFlushKeepsTheOldFile()
     files.failSync = true;
     QVERIFY(put(path("out.txt"), "old"));
 
-    QVERIFY(!files.WriteFile(path("out.txt"), "new content\r\n"));
+    QVERIFY(!WriteBytes(files, path("out.txt"), "new content\r\n"));
     QCOMPARE(files.syncs, 1);
     QCOMPARE(readAll(path("out.txt")), QByteArray("old"));
     QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
 
-    QVERIFY(!files.WriteFile(path("new.txt"), "new content\r\n"));
+    QVERIFY(!WriteBytes(files, path("new.txt"), "new content\r\n"));
     QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
 }
 
@@ -582,16 +575,16 @@ void TestDiskFileSystem::fullDiskKeepsTheOldFile()
     // flush, where its failure is easily missed.
     for (const int size : {100, 20000}) {
         const QByteArray bytes(size, 'n');
-        QVERIFY(!files.WriteFile(disk + "/out.txt", bytes));
+        QVERIFY(!WriteBytes(files, disk + "/out.txt", bytes));
         QCOMPARE(readAll(disk + "/out.txt"), QByteArray("old content\r\n"));
-        QVERIFY(!files.WriteFile(disk + "/new.txt", bytes));
+        QVERIFY(!WriteBytes(files, disk + "/new.txt", bytes));
         QCOMPARE(entries(disk), before);
     }
     const QByteArray bytes(20000, 'n');
 
     // With room again, the same write succeeds.
     QVERIFY(QFile::remove(disk + "/filler"));
-    QVERIFY(files.WriteFile(disk + "/out.txt", bytes));
+    QVERIFY(WriteBytes(files, disk + "/out.txt", bytes));
     QCOMPARE(readAll(disk + "/out.txt"), bytes);
 }
 
@@ -600,7 +593,7 @@ void TestDiskFileSystem::fullDeviceFailsAndStaysADevice()
     if (!makeCharDevice(path("full"), 1, 7))
         QSKIP("cannot make a device node here (needs root)");
     DiskFileSystem files;
-    QVERIFY(!files.WriteFile(path("full"), "x\r\n"));
+    QVERIFY(!WriteBytes(files, path("full"), "x\r\n"));
     QVERIFY(isCharDevice(path("full")));
     QCOMPARE(lstatOf(path("full")).st_rdev, makedev(1, 7));
     QCOMPARE(entries(m_dir->path()), QStringList{"full"});
@@ -611,7 +604,7 @@ void TestDiskFileSystem::deviceIsWrittenInPlace()
     if (!makeCharDevice(path("null"), 1, 3))
         QSKIP("cannot make a device node here (needs root)");
     DiskFileSystem files;
-    QVERIFY(files.WriteFile(path("null"), "x\r\n"));
+    QVERIFY(WriteBytes(files, path("null"), "x\r\n"));
     QVERIFY(isCharDevice(path("null")));
     QCOMPARE(lstatOf(path("null")).st_rdev, makedev(1, 3));
     QCOMPARE(entries(m_dir->path()), QStringList{"null"});
@@ -624,7 +617,7 @@ void TestDiskFileSystem::pipeIsWrittenInPlace()
     QVERIFY(reader >= 0);
 
     DiskFileSystem files;
-    const bool written = files.WriteFile(path("pipe"), "through the pipe\r\n");
+    const bool written = WriteBytes(files, path("pipe"), "through the pipe\r\n");
     char buffer[64] = {};
     const ssize_t n = ::read(reader, buffer, sizeof buffer);
     ::close(reader);
@@ -641,7 +634,7 @@ void TestDiskFileSystem::pipeWithoutReaderFailsAtOnce()
     DiskFileSystem files;
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!files.WriteFile(path("pipe"), "nobody listens\r\n"));
+    QVERIFY(!WriteBytes(files, path("pipe"), "nobody listens\r\n"));
     QVERIFY(timer.elapsed() < 5000);
     QVERIFY(isFifo(path("pipe")));
 }
@@ -653,7 +646,7 @@ void TestDiskFileSystem::linkStaysAndItsTargetIsWritten()
     QCOMPARE(::chmod(native(path("target.txt")).constData(), 0640), 0);
     QVERIFY(symlinkTo(path("target.txt"), path("link.txt")));
 
-    QVERIFY(files.WriteFile(path("link.txt"), "new\r\n"));
+    QVERIFY(WriteBytes(files, path("link.txt"), "new\r\n"));
     QVERIFY(isSymLink(path("link.txt")));
     QCOMPARE(linkText(path("link.txt")), path("target.txt"));
     QCOMPARE(readAll(path("target.txt")), QByteArray("new\r\n"));
@@ -670,7 +663,7 @@ void TestDiskFileSystem::relativeLinkChainIsFollowed()
     QVERIFY(symlinkTo("sub/b", path("a")));
 
     QCOMPARE(DiskFileSystem::ResolveLinks(path("a")), path("target.txt"));
-    QVERIFY(files.WriteFile(path("a"), "new"));
+    QVERIFY(WriteBytes(files, path("a"), "new"));
     QVERIFY(isSymLink(path("a")));
     QVERIFY(isSymLink(path("sub/b")));
     QCOMPARE(linkText(path("a")), QStringLiteral("sub/b"));
@@ -682,7 +675,7 @@ void TestDiskFileSystem::danglingLinkCreatesItsTarget()
 {
     DiskFileSystem files;
     QVERIFY(symlinkTo("made.txt", path("link.txt")));
-    QVERIFY(files.WriteFile(path("link.txt"), "new"));
+    QVERIFY(WriteBytes(files, path("link.txt"), "new"));
     QVERIFY(isSymLink(path("link.txt")));
     QCOMPARE(readAll(path("made.txt")), QByteArray("new"));
 }
@@ -693,7 +686,7 @@ void TestDiskFileSystem::linkLoopFails()
     QVERIFY(symlinkTo(path("loopB"), path("loopA")));
     QVERIFY(symlinkTo(path("loopA"), path("loopB")));
     QVERIFY(DiskFileSystem::ResolveLinks(path("loopA")).isEmpty());
-    QVERIFY(!files.WriteFile(path("loopA"), "x"));
+    QVERIFY(!WriteBytes(files, path("loopA"), "x"));
     QVERIFY(isSymLink(path("loopA")));
     QVERIFY(isSymLink(path("loopB")));
     QCOMPARE(entries(m_dir->path()), (QStringList{"loopA", "loopB"}));
@@ -705,7 +698,7 @@ void TestDiskFileSystem::linkToFullDeviceFails()
         QSKIP("cannot make a device node here (needs root)");
     QVERIFY(symlinkTo(path("full"), path("link")));
     DiskFileSystem files;
-    QVERIFY(!files.WriteFile(path("link"), "x\r\n"));
+    QVERIFY(!WriteBytes(files, path("link"), "x\r\n"));
     QVERIFY(isSymLink(path("link")));
     QVERIFY(isCharDevice(path("full")));
 }
@@ -719,7 +712,7 @@ void TestDiskFileSystem::setIdBitsAndHardLinksAreNotKept()
     QCOMPARE(::chmod(native(path("out.txt")).constData(), 06755), 0);
     QCOMPARE(::link(native(path("out.txt")).constData(), native(path("other.txt")).constData()), 0);
 
-    QVERIFY(files.WriteFile(path("out.txt"), "new"));
+    QVERIFY(WriteBytes(files, path("out.txt"), "new"));
     QCOMPARE(readAll(path("out.txt")), QByteArray("new"));
     QCOMPARE(modeOf(path("out.txt")), mode_t(0755));
     QCOMPARE(readAll(path("other.txt")), QByteArray("old"));
@@ -746,14 +739,14 @@ void TestDiskFileSystem::namesThatAreNoUtf8()
     const QString target = path(PathFromBytes(name));
     DiskFileSystem files;
     QVERIFY(!files.WouldOverwrite(target));
-    QVERIFY(files.WriteFile(target, "new\r\n"));
+    QVERIFY(WriteBytes(files, target, "new\r\n"));
     QCOMPARE(rawEntries(folder), QList<QByteArray>{name});
     QCOMPARE(readRaw(folder + '/' + name), QByteArray("new\r\n"));
     QVERIFY(files.WouldOverwrite(target));
     QCOMPARE(files.ReadFile(target, 100), std::optional<QByteArray>("new\r\n"));
 
     QCOMPARE(::chmod((folder + '/' + name).constData(), 0640), 0);
-    QVERIFY(files.WriteFile(target, "newer"));
+    QVERIFY(WriteBytes(files, target, "newer"));
     QCOMPARE(rawEntries(folder), QList<QByteArray>{name});
     QCOMPARE(files.ReadFile(target, 100), std::optional<QByteArray>("newer"));
     struct stat st = {};
@@ -763,10 +756,10 @@ void TestDiskFileSystem::namesThatAreNoUtf8()
     // A folder of such a name, and a link that leads to such a name.
     const QByteArray sub = folder + "/d" + name;
     QCOMPARE(::mkdir(sub.constData(), 0700), 0);
-    QVERIFY(files.WriteFile(PathFromBytes(sub + "/in.txt"), "inside"));
+    QVERIFY(WriteBytes(files, PathFromBytes(sub + "/in.txt"), "inside"));
     QCOMPARE(rawEntries(sub), QList<QByteArray>{"in.txt"});
     QCOMPARE(::symlink(name.constData(), (folder + "/link").constData()), 0);
-    QVERIFY(files.WriteFile(path("link"), "through"));
+    QVERIFY(WriteBytes(files, path("link"), "through"));
     QVERIFY(isSymLink(path("link")));
     QCOMPARE(files.ReadFile(target, 100), std::optional<QByteArray>("through"));
 }
@@ -815,7 +808,7 @@ void TestDiskFileSystem::descriptorsAreWrittenThrough()
 
     DiskFileSystem files;
     QCOMPARE(DiskFileSystem::DescriptorOf(target), fd);
-    const bool written = files.WriteFile(target, "new\r\n");
+    const bool written = WriteBytes(files, target, "new\r\n");
     const bool stillOpen = ::fcntl(fd, F_GETFD) != -1;
     const int flagsAfter = ::fcntl(fd, F_GETFL);
     char buffer[64] = {};
@@ -844,7 +837,7 @@ void TestDiskFileSystem::cancelIsHeardOnABlockingDescriptor()
     // mode is its owner's too), and the write still ends on a cancel.
     int ends[2];
     QCOMPARE(::pipe(ends), 0);
-    const FragmentRecipe recipe{longText(), allOptions(), PaletteModel()};
+    const FragmentRecipe recipe{longText(), AllOptions(), PaletteModel()};
     DiskFileSystem files;
     WriteControl control;
     const QString target = QStringLiteral("/dev/fd/%1").arg(ends[1]);
@@ -951,7 +944,7 @@ void TestDiskFileSystem::failuresAreToldToTheControl()
 
     DiskFileSystem files;
     WriteControl control;
-    const FragmentRecipe recipe{longText(), allOptions(), PaletteModel()};
+    const FragmentRecipe recipe{longText(), AllOptions(), PaletteModel()};
     QVERIFY(!files.WriteFile(target, FragmentFileContent(recipe), control));
     if (reader)
         QCOMPARE(reader->BytesRead(), qint64(100));
@@ -983,7 +976,7 @@ void TestDiskFileSystem::textIsWrittenAsUtf8()
 
     FakeSavePlatform fake;
     DiskFileSystem files;
-    const ConvertOptions options = withOptions ? allOptions() : ConvertOptions();
+    const ConvertOptions options = withOptions ? AllOptions() : ConvertOptions();
     const FragmentRecipe saved = saveThrough(fake, files, path("out.txt"), text, options, false);
 
     const QByteArray bytes = readAll(path("out.txt"));
@@ -1039,7 +1032,7 @@ void TestDiskFileSystem::eachFailureWarnsExactlyOnce()
     const QStringList before = entries(m_dir->path());
 
     FakeSavePlatform fake;
-    saveThrough(fake, files, target, QStringLiteral("Hi"), allOptions(), true);
+    saveThrough(fake, files, target, QStringLiteral("Hi"), AllOptions(), true);
 
     // Something that is there, if no folder, is asked about first (and
     // answered Yes here).
@@ -1060,7 +1053,7 @@ void TestDiskFileSystem::answerNoLeavesTheFileByteForByte()
 
     FakeSavePlatform fake;
     DiskFileSystem files;
-    saveThrough(fake, files, path("out.txt"), QStringLiteral("new"), allOptions(), false);
+    saveThrough(fake, files, path("out.txt"), QStringLiteral("new"), AllOptions(), false);
 
     QCOMPARE(fake.messages.Questions().size(), 1);
     QCOMPARE(fake.messages.Questions().first().caption, QStringLiteral("Huewhirler"));
@@ -1106,7 +1099,7 @@ void TestDiskFileSystem::pipeReaderThatStopsEarly()
 
     FakeSavePlatform fake;
     DiskFileSystem files;
-    saveThrough(fake, files, path("pipe"), longText(), allOptions(), true);
+    saveThrough(fake, files, path("pipe"), longText(), AllOptions(), true);
 
     QCOMPARE(reader.BytesRead(), readerTakes);
     QCOMPARE(fake.messages.Questions().size(), 1); // a pipe is something that is there
@@ -1126,7 +1119,7 @@ void TestDiskFileSystem::pipeReaderThatNeverReadsIsLeftOnCancel()
     FifoReader reader(path("pipe"), -1);
     QVERIFY(reader.IsOpen());
     const QString text = longText();
-    const FragmentRecipe recipe{text, allOptions(), PaletteModel()};
+    const FragmentRecipe recipe{text, AllOptions(), PaletteModel()};
     DiskFileSystem files;
     WriteControl control;
 
@@ -1156,7 +1149,7 @@ void TestDiskFileSystem::cancelHalfWayKeepsTheTarget()
     if (existing)
         QVERIFY(put(path("out.txt"), old));
     const QStringList before = entries(m_dir->path());
-    const FragmentRecipe recipe{longText(), allOptions(), PaletteModel()};
+    const FragmentRecipe recipe{longText(), AllOptions(), PaletteModel()};
     CancellingDiskFileSystem files;
     WriteControl control;
 
@@ -1174,7 +1167,7 @@ void TestDiskFileSystem::cancelledSaveShowsNothing()
     FakeSavePlatform fake;
     fake.runner.cancel = true;
     DiskFileSystem files;
-    saveThrough(fake, files, path("out.txt"), QStringLiteral("Hi"), allOptions(), true);
+    saveThrough(fake, files, path("out.txt"), QStringLiteral("Hi"), AllOptions(), true);
 
     QCOMPARE(fake.runner.runs, 1);
     QCOMPARE(fake.messages.Warnings().size(), 0);

@@ -7,6 +7,7 @@
 // options and palette.
 #include "html/buildhtml.h"
 #include "html/conversion.h"
+#include "optionfixtures.h"
 #include "palette/palettemodel.h"
 
 #include <QList>
@@ -299,7 +300,7 @@ void TestFormats::sameColoursAndLargerLettersAsClassic()
     QFETCH(int, format);
     QFETCH(QString, text);
     QFETCH(int, options);
-    const ConvertOptions o{bool(options & 1), bool(options & 2), bool(options & 4)};
+    const ConvertOptions o = OptionsFrom(options);
     const PaletteModel palette = unevenPalette();
     const QString classic = BuildHtml(text, o, palette);
     const QString out = FragmentRecipe{text, o, palette, OutputFormat(format)}.Build();
@@ -401,7 +402,7 @@ void TestFormats::ansiResetsWheneverAnythingWasMarked()
     QFETCH(QString, text);
     QFETCH(int, options);
     QFETCH(QString, expected);
-    const ConvertOptions o{bool(options & 1), bool(options & 2), bool(options & 4)};
+    const ConvertOptions o = OptionsFrom(options);
     const FragmentRecipe recipe{text, o, PaletteModel(), OutputFormat::Ansi};
     QCOMPARE(recipe.Build(), expected);
 }
@@ -444,7 +445,7 @@ void TestFormats::cssIsValidHtml5()
     int n = 0;
     for (const QString &text : texts) {
         for (int bits = 0; bits < 8; ++bits) {
-            const ConvertOptions o{bool(bits & 1), bool(bits & 2), bool(bits & 4)};
+            const ConvertOptions o = OptionsFrom(bits);
             const QString path = dir.filePath(QStringLiteral("%1.html").arg(n++));
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));

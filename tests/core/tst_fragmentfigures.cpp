@@ -6,7 +6,7 @@
 // answers for the whole text.
 
 #include "html/buildhtml.h"
-#include "html/fragmentfigures.h"
+#include "preview/fragmentfigures.h"
 
 #include <QTest>
 

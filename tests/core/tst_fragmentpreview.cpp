@@ -2,12 +2,17 @@
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
 // The preview's side of the converter: the fragment's length counted without
-// building it, the cut of a long text, and the flat copy of the fragment
-// that Qt's rich-text engine renders.
+// building it, the cut of a long text and the status line's figures, the
+// fragment read as a browser's tokenizer reads it, and the flat copy of the
+// fragment that Qt's rich-text engine renders.
 
 #include "html/buildhtml.h"
-#include "html/fragmentpreview.h"
 #include "palette/palettemodel.h"
+#include "preview/fragmentpage.h"
+#include "preview/markupreader.h"
+#include "preview/pagewriter.h"
+#include "preview/previewlimits.h"
+#include "preview/previewpart.h"
 
 #include <QTest>
 
@@ -69,6 +74,23 @@ QString everyCodePoint()
     return text;
 }
 
+// A token as one line: its kind, then its name and attributes or its text.
+QString describe(const MarkupToken &token)
+{
+    switch (token.kind) {
+    case MarkupToken::Text: return QStringLiteral("text ") + token.text.toString();
+    case MarkupToken::EndTag: return QStringLiteral("end ") + token.name;
+    case MarkupToken::RawElement:
+        return QStringLiteral("raw %1%2 ").arg(token.name, token.readsReferences ? QStringLiteral(" refs") : QString())
+            + token.text.toString();
+    case MarkupToken::StartTag: break;
+    }
+    QString line = QStringLiteral("start ") + token.name;
+    for (const MarkupAttribute &a : token.attributes)
+        line += QStringLiteral(" %1=%2").arg(a.name, a.value);
+    return line;
+}
+
 } // namespace
 
 class TestFragmentPreview : public QObject
@@ -85,6 +107,12 @@ private slots:
     void cut();
     void longTextIsCutAndMeasuredWhole();
     void shortTextIsShownWhole();
+    void figures_data();
+    void figures();
+
+    void tokens_data();
+    void tokens();
+    void firstOfRepeatedAttributesCounts();
 
     void copy_data();
     void copy();
@@ -187,22 +215,122 @@ void TestFragmentPreview::longTextIsCutAndMeasuredWhole()
     const ConvertOptions all = options(All);
     PaletteModel palette;
 
-    const FragmentPreview preview = MakeFragmentPreview(text, all, palette);
+    const PreviewPart part = MakePreviewPart(PreviewSource{text, all, palette});
 
-    QVERIFY(preview.cut);
-    QCOMPARE(preview.fragmentLength, BuildHtml(text, all, palette).size());
+    QVERIFY(part.figures.cut);
+    QCOMPARE(part.figures.fragmentLength, BuildHtml(text, all, palette).size());
     const qsizetype kept = PreviewCut(text, PreviewTextLimit);
     QVERIFY(kept >= PreviewTextLimit && kept < text.size());
-    QCOMPARE(preview.html, PreviewHtml(BuildHtml(text.left(kept), all, palette)));
+    QCOMPARE(MakeFragmentPage(part.recipe).html, PreviewHtml(BuildHtml(text.left(kept), all, palette)));
 }
 
 void TestFragmentPreview::shortTextIsShownWhole()
 {
     const QString text = QStringLiteral("Hi there");
-    const FragmentPreview preview = MakeFragmentPreview(text, options(Color), PaletteModel(), OutputFormat::Font, 8);
-    QVERIFY(!preview.cut);
-    QCOMPARE(preview.fragmentLength, qsizetype(8 * 22));
-    QCOMPARE(preview.html, PreviewHtml(BuildHtml(text, options(Color), PaletteModel())));
+    const PaletteModel palette;
+    const PreviewPart part = MakePreviewPart(PreviewSource{text, options(Color), palette}, 8);
+    QVERIFY(!part.figures.cut);
+    QCOMPARE(part.figures.fragmentLength, qsizetype(8 * 22));
+    QCOMPARE(MakeFragmentPage(part.recipe).html, PreviewHtml(BuildHtml(text, options(Color), palette)));
+}
+
+// What the status line is told, from a source that gives the whole text or
+// the start of a longer one (with the whole classic fragment's length, or
+// without), in the classic format and another.
+void TestFragmentPreview::figures_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("sourceCut");
+    QTest::addColumn<int>("sourceLength");
+    QTest::addColumn<OutputFormat>("format");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("length"); // -1: the shown part's fragment's
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("lengthOfShownPart");
+
+    const QString start = QStringLiteral("Hi there");
+    const QString longText = start + QStringLiteral(" and more");
+    const auto font = OutputFormat::Font;
+    const auto css = OutputFormat::Css;
+    QTest::newRow("whole text") << start << false << -1 << font << start << 8 * 22 << false << false;
+    QTest::newRow("whole text, cut here") << longText << false << -1 << font << start << 17 * 22 << true << false;
+    QTest::newRow("whole text, its length given") << start << false << 7 << font << start << 7 << false << false;
+    QTest::newRow("a start and the whole length") << start << true << 99999 << font << start << 99999 << true << false;
+    QTest::newRow("a start alone") << start << true << -1 << font << start << -1 << true << true;
+    QTest::newRow("other format, whole") << start << false << -1 << css << start << -1 << false << false;
+    QTest::newRow("other format, cut here") << longText << false << -1 << css << start << -1 << true << true;
+    QTest::newRow("other format, a start: the classic length is not its")
+        << start << true << 99999 << css << start << -1 << true << true;
+}
+
+void TestFragmentPreview::figures()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, sourceCut);
+    QFETCH(int, sourceLength);
+    QFETCH(OutputFormat, format);
+    QFETCH(QString, shown);
+    QFETCH(int, length);
+    QFETCH(bool, cut);
+    QFETCH(bool, lengthOfShownPart);
+
+    const PaletteModel palette;
+    const PreviewPart part =
+        MakePreviewPart(PreviewSource{text, options(Color), palette, sourceLength, sourceCut, format}, 8);
+
+    QCOMPARE(part.recipe, (FragmentRecipe{shown, options(Color), palette, format}));
+    const qsizetype expected = length >= 0 ? length : part.recipe.Length();
+    QCOMPARE(part.figures, (PreviewFigures{expected, cut, lengthOfShownPart, 8}));
+}
+
+void TestFragmentPreview::tokens_data()
+{
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("text and tags") << "a<B Class=X>b</b >c"
+                                   << QStringList{"text a", "start b class=X", "text b", "end b", "text c"};
+    QTest::newRow("values unquoted, a '/' ignored")
+        << "<a href='x\"y' title = t /><br/>" << QStringList{"start a href=x\"y title=t", "start br"};
+    QTest::newRow("references as typed") << "&amp;&lt; x" << QStringList{"text &amp;&lt; x"};
+    QTest::newRow("a '<' that starts no markup is text") << "a < b <3 <" << QStringList{"text a < b <3 <"};
+    QTest::newRow("text on either side of a comment comes apart")
+        << "a<!-- x -->b<!DOCTYPE html><?x?>c</>d</ e>f"
+        << QStringList{"text a", "text b", "text c", "text d", "text f"};
+    QTest::newRow("a tag cut off ends the fragment") << "a<b c=\"d>e" << QStringList{"text a"};
+    QTest::newRow("odd names as a browser reads them")
+        << "x<b <font size=+1>y" << QStringList{"text x", "start b <font= size=+1", "text y"};
+    QTest::newRow("raw content to its own end tag")
+        << "<script>if (a<b) x('</b>');</script >b" << QStringList{"raw script if (a<b) x('</b>');", "text b"};
+    QTest::newRow("raw content to the end") << "<xmp>a</xm" << QStringList{"raw xmp a</xm"};
+    QTest::newRow("references read in a textarea")
+        << "<textarea rows=2>&amp;</TEXTAREA>" << QStringList{"raw textarea refs &amp;"};
+    QTest::newRow("plaintext to the end") << "<plaintext>a</plaintext>" << QStringList{"raw plaintext a</plaintext>"};
+    QTest::newRow("nothing") << "" << QStringList{};
+}
+
+void TestFragmentPreview::tokens()
+{
+    QFETCH(QString, fragment);
+    QFETCH(QStringList, expected);
+    MarkupReader reader(fragment);
+    QStringList read;
+    MarkupToken token;
+    while (reader.Next(token))
+        read += describe(token);
+    QCOMPARE(read, expected);
+}
+
+void TestFragmentPreview::firstOfRepeatedAttributesCounts()
+{
+    MarkupReader reader(QStringLiteral("<a href=1 HREF=2 title>"));
+    MarkupToken token;
+    QVERIFY(reader.Next(token));
+    QCOMPARE(token.attributes.size(), 3);
+    QCOMPARE(*token.Value(u"href"), QStringLiteral("1"));
+    QCOMPARE(*token.Value(u"title"), QString());
+    QVERIFY(!token.Value(u"alt"));
+    QVERIFY(!reader.Next(token));
 }
 
 void TestFragmentPreview::copy_data()
@@ -303,6 +431,8 @@ void TestFragmentPreview::copy_data()
                                               << "<p>a</p><div>b";
     QTest::newRow("an item ends an item") << "<ul><li>a<li>b"
                                           << "<ul><li>a</li><li>b";
+    QTest::newRow("a term ends a definition, and a definition a term") << "<dl><dt>a<dd>b<dt>c</dl>d"
+                                                                       << "<dl><dt>a</dt><dd>b</dd><dt>c</dt></dl>d";
     QTest::newRow("cells and rows end their kind") << "<table><tr><td>a<td>b<tr><td>c</table>"
                                                    << "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>";
     QTest::newRow("cells outside a table ignored") << "a<td>b</td><tr>c"
@@ -390,9 +520,11 @@ void TestFragmentPreview::otherFormatsKeepTypedText()
     QFETCH(QString, largerMark);
     const PaletteModel palette;
     const QString text = QStringLiteral("x:font-size:larger"); // one word: only x is larger
-    const FragmentPreview preview = MakeFragmentPreview(text, ConvertOptions{false, false, true}, palette, format);
-    QVERIFY2(preview.html.contains(QLatin1String("font-size:larger")), qPrintable(preview.html));
-    QVERIFY2(preview.html.contains(largerMark), qPrintable(preview.html));
+    const FragmentPage page =
+        MakeFragmentPage(FragmentRecipe{text, ConvertOptions{false, false, true}, palette, format});
+    QVERIFY2(page.html.contains(QLatin1String("font-size:larger")), qPrintable(page.html));
+    QVERIFY2(page.html.contains(largerMark), qPrintable(page.html));
+    QCOMPARE(page.html, PreviewHtml(page.fragment));
 }
 
 QTEST_GUILESS_MAIN(TestFragmentPreview)

@@ -11,47 +11,26 @@
 #include <climits>
 #include <cmath>
 
-Q_DECLARE_METATYPE(Rgb)
 Q_DECLARE_METATYPE(Channel)
 Q_DECLARE_METATYPE(EditMode)
-
-// Found by QCOMPARE through argument-dependent lookup.
-char *toString(const Rgb &c)
-{
-    return QTest::toString(RecordingPaletteView::rgbText(c));
-}
 
 namespace {
 
 const Rgb Black{0, 0, 0};
 const Rgb White{255, 255, 255};
 
-// The default palette, a recording view and the editor wired together, as
-// the main window has them after loading.
-struct Rig
-{
-    Rig() { view.setEditor(&editor); }
-
-    // Clicks a box and forgets what that showed.
-    void select(int box)
-    {
-        editor.ClickBox(box);
-        view.log.clear();
-    }
-
-    PaletteModel model;
-    RecordingPaletteView view;
-    PaletteEditor editor{model, view};
-};
+// The default palette, a recording view and the editor, as the main window
+// has them after loading.
+using Rig = PaletteRig;
 
 QString paint(int box, const Rgb &c)
 {
-    return QStringLiteral("PaintBox %1 %2").arg(box).arg(RecordingPaletteView::rgbText(c));
+    return QStringLiteral("PaintBox %1 %2").arg(box).arg(RgbText(c));
 }
 
 QString textColor(int box, const Rgb &c)
 {
-    return QStringLiteral("TextColor %1 %2").arg(box).arg(RecordingPaletteView::rgbText(c));
+    return QStringLiteral("TextColor %1 %2").arg(box).arg(RgbText(c));
 }
 
 // What the spread shows for boxes low..high, all of one colour.
@@ -99,7 +78,7 @@ private slots:
 
     void spreadOntoSelectionDoesNothing();
     void spreadWholeDefaultPalette();
-    void spreadShowsEachBoxInOrder();
+    void spreadShowsTheGradientAndTheNewSelection();
     void spreadRunsUpwardFromTheLowerBox();
     void spreadGradient_data();
     void spreadGradient();
@@ -187,7 +166,7 @@ void TestPaletteEditor::copyFirstClickTakesBox0()
 void TestPaletteEditor::copyOntoSelection()
 {
     Rig rig;
-    rig.select(25);
+    rig.Select(25);
     rig.editor.ArmCopy();
     rig.view.log.clear();
 
@@ -204,7 +183,7 @@ void TestPaletteEditor::copyOntoAnotherBox()
 {
     Rig rig;
     rig.model.SetColor(31, Rgb{248, 12, 200});
-    rig.select(31);
+    rig.Select(31);
     rig.editor.ArmCopy();
     rig.view.log.clear();
 
@@ -225,7 +204,7 @@ void TestPaletteEditor::copyOntoAnotherBox()
 void TestPaletteEditor::spreadOntoSelectionDoesNothing()
 {
     Rig rig;
-    rig.select(5);
+    rig.Select(5);
     rig.editor.ArmSpread();
     rig.view.log.clear();
     const PaletteModel before = rig.model;
@@ -260,21 +239,42 @@ void TestPaletteEditor::spreadWholeDefaultPalette()
     QVERIFY(!rig.view.armed[1]);
 }
 
-void TestPaletteEditor::spreadShowsEachBoxInOrder()
+void TestPaletteEditor::spreadShowsTheGradientAndTheNewSelection()
 {
     Rig rig;
     rig.model.SetColor(5, Rgb{10, 0, 0});
     rig.model.SetColor(7, Rgb{11, 0, 0});
-    rig.select(5);
+    rig.Select(5);
     rig.editor.ArmSpread();
-    rig.view.log.clear();
+    const auto shownBefore = rig.view.boxes;
 
     rig.editor.ClickBox(7);
 
-    QCOMPARE(rig.view.takeLog(),
-             (QStringList{"Disarmed Spread", "PaintBox 5 (10,0,0)", "TextColor 5 (255,255,255)", "PaintBox 6 (10,0,0)",
-                          "TextColor 6 (255,255,255)", "PaintBox 7 (11,0,0)", "TextColor 7 (255,255,255)", "Selected 7",
-                          "Slider Red 11", "PaintBox 7 (11,0,0)", "Value Red 11", "TextColor 7 (255,255,255)"}));
+    // What the user sees once the click is done: boxes 5 to 7 in their new
+    // colours with the text colour that goes with each, SPREAD no longer
+    // armed, box 7 selected, and the scroll bars and their values on its
+    // colour. Nothing else changed.
+    const QList<Rgb> spread{{10, 0, 0}, {10, 0, 0}, {11, 0, 0}};
+    for (int box = 0; box < PaletteModel::BoxCount; ++box) {
+        const bool inRange = box >= 5 && box <= 7;
+        const Rgb shown = inRange ? spread.at(box - 5) : shownBefore[box].color;
+        QCOMPARE(rig.view.boxes[box].color, shown);
+        QCOMPARE(rig.model.ColorOf(box), shown);
+        if (inRange)
+            QCOMPARE(rig.view.boxes[box].textColor.value_or(Black), White);
+        else
+            QVERIFY(rig.view.boxes[box].textColor == shownBefore[box].textColor);
+    }
+    QCOMPARE(rig.view.armed, (std::array<bool, 3>{false, false, false}));
+    QCOMPARE(rig.view.selected, 7);
+    QCOMPARE(rig.editor.CurrentBox(), 7);
+    QCOMPARE(rig.view.sliders, (std::array<int, 3>{11, 0, 0}));
+    QCOMPARE(rig.view.values, (std::array<int, 3>{11, 0, 0}));
+    // No box outside the spread flickers.
+    for (const QString &line : rig.view.log.filter(QStringLiteral("PaintBox"))) {
+        const int box = line.section(u' ', 1, 1).toInt();
+        QVERIFY2(box >= 5 && box <= 7, qPrintable(line));
+    }
 }
 
 void TestPaletteEditor::spreadRunsUpwardFromTheLowerBox()
@@ -282,7 +282,7 @@ void TestPaletteEditor::spreadRunsUpwardFromTheLowerBox()
     Rig rig;
     rig.model.SetColor(3, Rgb{0, 0, 0});
     rig.model.SetColor(10, Rgb{0, 0, 70});
-    rig.select(10);
+    rig.Select(10);
     rig.editor.ArmSpread();
     rig.view.log.clear();
 
@@ -342,7 +342,7 @@ void TestPaletteEditor::spreadGradient()
     rig.model.SetColor(from, fromColor);
     rig.model.SetColor(to, toColor);
     const PaletteModel before = rig.model;
-    rig.select(from);
+    rig.Select(from);
     rig.editor.ArmSpread();
 
     rig.editor.ClickBox(to);
@@ -430,7 +430,7 @@ void TestPaletteEditor::endMark()
 
     Rig rig;
     if (selected >= 0)
-        rig.select(selected);
+        rig.Select(selected);
     rig.editor.ArmEnd();
     rig.view.log.clear();
 
@@ -465,7 +465,7 @@ void TestPaletteEditor::copyAndSpreadTogether()
     const Rgb color = rig.model.ColorOf(selected);
     const Rgb text = PaletteModel::ContrastTextColor(color);
     const PaletteModel before = rig.model;
-    rig.select(selected);
+    rig.Select(selected);
     rig.editor.ArmCopy();
     rig.editor.ArmSpread();
     rig.view.log.clear();
@@ -488,7 +488,7 @@ void TestPaletteEditor::copyAndSpreadTogether()
 void TestPaletteEditor::clickOnBoxMatchingSlidersLeavesTextColor()
 {
     Rig rig;
-    rig.select(31);
+    rig.Select(31);
 
     rig.editor.ClickBox(32); // also (248, 0, 0)
 
@@ -505,7 +505,7 @@ void TestPaletteEditor::clickRepaintsThroughEachScrollBarInTurn()
     Rig rig;
     rig.model.SetColor(3, Rgb{10, 20, 30});
     rig.model.SetColor(9, Rgb{40, 50, 60});
-    rig.select(3);
+    rig.Select(3);
 
     QList<int> boxDuringCalls;
     rig.view.onCall = [&](const QString &) { boxDuringCalls << rig.editor.CurrentBox(); };
@@ -561,7 +561,7 @@ void TestPaletteEditor::sliderChanged()
 
     Rig rig;
     rig.model.SetColor(9, Rgb{40, 50, 60});
-    rig.select(9);
+    rig.Select(9);
     rig.model.SetComponent(9, Channel::Green, 77);
 
     // The model is written after the display has been told.
@@ -669,7 +669,7 @@ void TestPaletteEditor::invalidBoxesAreIgnored()
     QFETCH(int, box);
 
     Rig rig;
-    rig.select(5);
+    rig.Select(5);
     rig.editor.ArmCopy();
     rig.editor.ArmSpread();
     rig.editor.ArmEnd();
@@ -749,7 +749,7 @@ void TestPaletteEditor::restoreShowsTheSnapshotAgain()
     QFETCH(int, from);
     QFETCH(int, to);
     Rig rig;
-    rig.select(from);
+    rig.Select(from);
     rig.view.userMovesSlider(Channel::Blue, 77);
     rig.view.log.clear();
     int changes = 0;

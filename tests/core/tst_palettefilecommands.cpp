@@ -9,6 +9,7 @@
 #include "filehelpers.h"
 #include "output/diskfilesystem.h"
 #include "output/palettefilecommands.h"
+#include "output/savecommands.h"
 #include "palette/paletteeditor.h"
 #include "palette/palettefile.h"
 #include "palette/palettemodel.h"
@@ -24,14 +25,6 @@
 
 #include <sys/stat.h>
 
-Q_DECLARE_METATYPE(Rgb)
-
-// Found by QCOMPARE through argument-dependent lookup.
-char *toString(const Rgb &c)
-{
-    return QTest::toString(RecordingPaletteView::rgbText(c));
-}
-
 namespace {
 
 const QString Path = QStringLiteral("/home/user/sunset.gpl");
@@ -39,30 +32,13 @@ const QString CouldNotOpen = QStringLiteral("Could not open the palette file: ")
 
 // The palette, a recording view, the editor and the commands wired
 // together, as the main window has them after loading.
-struct Rig
+struct Rig : PaletteRig
 {
-    Rig() { view.setEditor(&editor); }
-
-    // Clicks a box and forgets what that showed.
-    void select(int box)
-    {
-        editor.ClickBox(box);
-        view.log.clear();
-    }
-
     void open(const QByteArray &bytes)
     {
         fake.files.files.insert(Path, bytes);
         fake.openDialog.AnswerPath(Path);
         commands.OpenPalette(editor);
-    }
-
-    QList<Rgb> colors() const
-    {
-        QList<Rgb> list;
-        for (int box = 0; box < PaletteModel::BoxCount; ++box)
-            list.append(model.ColorOf(box));
-        return list;
     }
 
     // The boxes that PaintBox lines name, each once, in ascending order.
@@ -88,9 +64,6 @@ struct Rig
         return lines;
     }
 
-    PaletteModel model;
-    RecordingPaletteView view;
-    PaletteEditor editor{model, view};
     FakeSavePlatform fake;
     PaletteFileCommands commands{fake.dialog, fake.openDialog, fake.messages, fake.files, fake.runner};
 };
@@ -131,10 +104,8 @@ private slots:
     void saveWritesTheWholePalette();
     void saveAddsTheExtension_data();
     void saveAddsTheExtension();
-    void saveOverAnExistingFile_data();
-    void saveOverAnExistingFile();
-    void saveFailureWarnsOnce_data();
-    void saveFailureWarnsOnce();
+    void saveAsksWritesOrWarns_data();
+    void saveAsksWritesOrWarns();
 
     // Open
     void openOwnFileRestoresEveryBoxAndTheEndBox();
@@ -214,7 +185,7 @@ void TestPaletteFileCommands::cancelEndsSilently()
     QVERIFY(rig.fake.files.reads.isEmpty());
     QVERIFY(rig.fake.files.attempts.isEmpty());
     QVERIFY(rig.view.log.isEmpty());
-    QCOMPARE(rig.colors(), Rig().colors());
+    QCOMPARE(ColorsOf(rig.model), ColorsOf(PaletteModel()));
     QCOMPARE(rig.model.EndBox(), 63);
 }
 
@@ -267,61 +238,61 @@ void TestPaletteFileCommands::saveAddsTheExtension()
     QVERIFY(rig.fake.files.files.value(written).startsWith("GIMP Palette\nName: sunset\n"));
 }
 
-void TestPaletteFileCommands::saveOverAnExistingFile_data()
+void TestPaletteFileCommands::saveAsksWritesOrWarns_data()
 {
+    QTest::addColumn<bool>("existing"); // "old content" is at the path beforehand
     QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<bool>("writeFails");
+    QTest::addColumn<QStringList>("shown"); // the messages, in order
+    QTest::addColumn<QString>("left");      // what the path holds after: "new", "old" or "nothing"
 
-    QTest::newRow("Yes") << true;
-    QTest::newRow("No") << false;
+    // Both saves of the File menu write so (WriteAfterAsking).
+    QTest::newRow("new file: written without a question") << false << true << false << QStringList() << "new";
+    QTest::newRow("existing file, Yes: overwritten")
+        << true << true << false << QStringList{"Overwrite existing file?"} << "new";
+    QTest::newRow("existing file, No: left as it was, no warning")
+        << true << false << false << QStringList{"Overwrite existing file?"} << "old";
+    QTest::newRow("new file, the write fails: one warning")
+        << false << true << true << QStringList{"Error occurred while trying to close file, please retry."}
+        << "nothing";
+    QTest::newRow("existing file, Yes, the write fails: one warning")
+        << true << true << true
+        << QStringList{"Overwrite existing file?", "Error occurred while trying to close file, please retry."} << "old";
 }
 
-void TestPaletteFileCommands::saveOverAnExistingFile()
-{
-    QFETCH(bool, answerYes);
-
-    Rig rig;
-    rig.fake.files.files.insert(Path, "old content");
-    rig.fake.messages.answerYes = answerYes;
-    rig.fake.dialog.AnswerPath(Path);
-    rig.commands.SavePalette(rig.model);
-
-    QCOMPARE(rig.fake.messages.shown.size(), 1); // the question, and no warning after No
-    const FakeMessageBoxes::Message &question = rig.fake.messages.shown.first();
-    QCOMPARE(question.kind, FakeMessageBoxes::Kind::Question);
-    QCOMPARE(question.caption, QStringLiteral("Huewhirler"));
-    QCOMPARE(question.text, QStringLiteral("Overwrite existing file?"));
-    QCOMPARE(rig.fake.files.files.value(Path),
-             answerYes ? FormatPaletteFile(rig.model, QStringLiteral("sunset")) : QByteArray("old content"));
-    QCOMPARE(rig.fake.files.attempts.size(), answerYes ? 1 : 0);
-}
-
-void TestPaletteFileCommands::saveFailureWarnsOnce_data()
-{
-    QTest::addColumn<bool>("existing");
-
-    QTest::newRow("new file") << false;
-    QTest::newRow("existing file, Yes") << true;
-}
-
-void TestPaletteFileCommands::saveFailureWarnsOnce()
+void TestPaletteFileCommands::saveAsksWritesOrWarns()
 {
     QFETCH(bool, existing);
+    QFETCH(bool, answerYes);
+    QFETCH(bool, writeFails);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, left);
 
     Rig rig;
     if (existing)
         rig.fake.files.files.insert(Path, "old content");
-    rig.fake.files.failingPaths.insert(Path);
-    rig.fake.messages.answerYes = true;
+    if (writeFails)
+        rig.fake.files.failingPaths.insert(Path);
+    rig.fake.messages.answerYes = answerYes;
     rig.fake.dialog.AnswerPath(Path);
     rig.commands.SavePalette(rig.model);
 
-    const QList<FakeMessageBoxes::Message> warnings = rig.fake.messages.Warnings();
-    QCOMPARE(warnings.size(), 1);
-    QCOMPARE(warnings.first().caption, QStringLiteral("Huewhirler"));
-    QCOMPARE(warnings.first().text, QStringLiteral("Error occurred while trying to close file, please retry."));
-    QCOMPARE(rig.fake.messages.shown.size(), existing ? 2 : 1);
-    QCOMPARE(rig.fake.files.attempts.size(), 1); // nothing retried
-    QCOMPARE(rig.fake.files.files.contains(Path), existing);
+    QStringList texts;
+    for (const FakeMessageBoxes::Message &message : std::as_const(rig.fake.messages.shown)) {
+        texts.append(message.text);
+        QCOMPARE(message.caption, QStringLiteral("Huewhirler"));
+        QCOMPARE(message.kind,
+                 message.text == SaveCommands::OverwriteQuestion() ? FakeMessageBoxes::Kind::Question
+                                                                   : FakeMessageBoxes::Kind::Warning);
+    }
+    QCOMPARE(texts, shown);
+    // One write at most: nothing retried, nothing written after No.
+    QCOMPARE(rig.fake.files.attempts, !existing || answerYes ? QStringList{Path} : QStringList());
+    if (left == u"nothing")
+        QVERIFY(!rig.fake.files.files.contains(Path));
+    else
+        QCOMPARE(rig.fake.files.files.value(Path),
+                 left == u"new" ? FormatPaletteFile(rig.model, QStringLiteral("sunset")) : QByteArray("old content"));
 }
 
 void TestPaletteFileCommands::openOwnFileRestoresEveryBoxAndTheEndBox()
@@ -427,7 +398,7 @@ void TestPaletteFileCommands::endMarkMoves()
     Rig rig;
     if (endBefore != rig.model.EndBox()) {
         rig.editor.ArmEnd();
-        rig.select(endBefore);
+        rig.Select(endBefore);
     }
     rig.open(file);
 
@@ -438,7 +409,7 @@ void TestPaletteFileCommands::endMarkMoves()
 void TestPaletteFileCommands::openKeepsSelectionAndArmedModes()
 {
     Rig rig;
-    rig.select(5);
+    rig.Select(5);
     rig.editor.ArmCopy();
     rig.editor.ArmSpread();
     rig.editor.ArmEnd();
@@ -464,7 +435,7 @@ void TestPaletteFileCommands::openKeepsSelectionAndArmedModes()
 void TestPaletteFileCommands::unfilledSelectedBoxKeepsItsScrollBars()
 {
     Rig rig;
-    rig.select(40);
+    rig.Select(40);
     const Rgb forty = rig.model.ColorOf(40);
 
     rig.open(foreignFile(16));
@@ -508,10 +479,10 @@ void TestPaletteFileCommands::badFileChangesNothing()
     QFETCH(QString, message);
 
     Rig rig;
-    rig.select(5);
+    rig.Select(5);
     rig.editor.ArmSpread();
     rig.view.log.clear();
-    const QList<Rgb> colorsBefore = rig.colors();
+    const QList<Rgb> colorsBefore = ColorsOf(rig.model);
     const auto slidersBefore = rig.view.sliders;
 
     rig.open(file);
@@ -522,7 +493,7 @@ void TestPaletteFileCommands::badFileChangesNothing()
     QCOMPARE(warning.caption, QStringLiteral("Huewhirler"));
     QCOMPARE(warning.text, message);
     QCOMPARE(rig.view.log, QStringList());
-    QCOMPARE(rig.colors(), colorsBefore);
+    QCOMPARE(ColorsOf(rig.model), colorsBefore);
     QCOMPARE(rig.model.EndBox(), 63);
     QCOMPARE(rig.view.sliders, slidersBefore);
     QCOMPARE(rig.editor.CurrentBox(), 5);
@@ -554,7 +525,7 @@ void TestPaletteFileCommands::unreadableFileChangesNothing()
     QCOMPARE(rig.fake.messages.shown.first().text,
              QStringLiteral("Could not open the palette file: the file could not be read."));
     QVERIFY(rig.view.log.isEmpty());
-    QCOMPARE(rig.colors(), Rig().colors());
+    QCOMPARE(ColorsOf(rig.model), ColorsOf(PaletteModel()));
 }
 
 void TestPaletteFileCommands::readFileFromDisk_data()

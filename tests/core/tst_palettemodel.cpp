@@ -2,12 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
 #include "palette/palettemodel.h"
+#include "palettefixtures.h"
+#include "rgbtesting.h"
 
 #include <QTest>
 
 #include <climits>
 
-Q_DECLARE_METATYPE(Rgb)
 Q_DECLARE_METATYPE(Channel)
 
 namespace {
@@ -15,21 +16,7 @@ namespace {
 const Rgb Black{0, 0, 0};
 const Rgb White{255, 255, 255};
 
-std::array<Rgb, PaletteModel::BoxCount> snapshot(const PaletteModel &model)
-{
-    std::array<Rgb, PaletteModel::BoxCount> colors;
-    for (int box = 0; box < PaletteModel::BoxCount; ++box)
-        colors[box] = model.ColorOf(box);
-    return colors;
-}
-
 } // namespace
-
-// Found by QCOMPARE through argument-dependent lookup.
-char *toString(const Rgb &c)
-{
-    return QTest::toString(QStringLiteral("(%1,%2,%3)").arg(c.red).arg(c.green).arg(c.blue));
-}
 
 class TestPaletteModel : public QObject
 {
@@ -101,7 +88,7 @@ void TestPaletteModel::resetRestoresDefaults()
 
     model.ResetToDefaults();
 
-    QVERIFY(snapshot(model) == snapshot(fresh));
+    QCOMPARE(ColorsOf(model), ColorsOf(fresh));
     QCOMPARE(model.EndBox(), 63);
 }
 
@@ -142,17 +129,17 @@ void TestPaletteModel::defaultsQualifyForBlackTextOnlyIn25To38()
 void TestPaletteModel::setComponentWritesOneChannelOfOneBox()
 {
     PaletteModel model;
-    auto expected = snapshot(model);
+    QList<Rgb> expected = ColorsOf(model);
 
     model.SetComponent(5, Channel::Green, 77);
     expected[5].green = 77;
-    QVERIFY(snapshot(model) == expected);
+    QCOMPARE(ColorsOf(model), expected);
 
     model.SetComponent(5, Channel::Blue, 3);
     expected[5].blue = 3;
     model.SetComponent(6, Channel::Red, 0);
     expected[6].red = 0;
-    QVERIFY(snapshot(model) == expected);
+    QCOMPARE(ColorsOf(model), expected);
 
     model.SetColor(63, Rgb{255, 171, 9});
     QCOMPARE(model.ColorOf(63), (Rgb{255, 171, 9}));
@@ -209,13 +196,13 @@ void TestPaletteModel::boxesOutsideTheGridAreIgnored()
     QFETCH(int, box);
 
     PaletteModel model;
-    const auto before = snapshot(model);
+    const QList<Rgb> before = ColorsOf(model);
 
     model.SetComponent(box, Channel::Red, 123);
     model.SetComponent(box, Channel::Green, 45);
     model.SetColor(box, Rgb{9, 9, 9});
 
-    QVERIFY(snapshot(model) == before);
+    QCOMPARE(ColorsOf(model), before);
     QCOMPARE(model.EndBox(), 63);
     QCOMPARE(model.ColorOf(box), Black);
     QCOMPARE(int(model.Component(box, Channel::Red)), 0);
@@ -249,7 +236,7 @@ void TestPaletteModel::endBox()
     QVERIFY2(model.EndBox() >= 1 && model.EndBox() <= 63, qPrintable(QString::number(model.EndBox())));
 
     // The colours are no business of the end mark.
-    QVERIFY(snapshot(model) == snapshot(PaletteModel()));
+    QCOMPARE(ColorsOf(model), ColorsOf(PaletteModel()));
 }
 
 QTEST_GUILESS_MAIN(TestPaletteModel)

@@ -6,8 +6,11 @@
 
 #include "fakesaveplatform.h"
 #include "html/buildhtml.h"
+#include "optionfixtures.h"
 #include "output/savecommands.h"
 #include "palette/palettemodel.h"
+#include "palettefixtures.h"
+#include "savedfiles.h"
 
 #include <QTest>
 
@@ -15,35 +18,14 @@ namespace {
 
 const QString Path = QStringLiteral("/home/user/out.txt");
 const QString Text = QStringLiteral("Hi there");
+const QByteArray OldContent("old content");
 
-ConvertOptions allOptions()
+// The save commands on stand-ins that every test sets up as it needs.
+struct Rig
 {
-    ConvertOptions options;
-    options.Colorize = true;
-    options.CapsLockOn = true;
-    options.FirstLetterLarger = true;
-    return options;
-}
-
-ConvertOptions colorizeOnly()
-{
-    ConvertOptions options;
-    options.Colorize = true;
-    return options;
-}
-
-QByteArray fileBytes(const QString &fragment)
-{
-    return fragment.toUtf8() + QByteArray("\r\n");
-}
-
-std::array<Rgb, PaletteModel::BoxCount> snapshot(const PaletteModel &model)
-{
-    std::array<Rgb, PaletteModel::BoxCount> colors;
-    for (int box = 0; box < PaletteModel::BoxCount; ++box)
-        colors[box] = model.ColorOf(box);
-    return colors;
-}
+    FakeSavePlatform fake;
+    SaveCommands commands{fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner};
+};
 
 } // namespace
 
@@ -54,24 +36,20 @@ class TestSaveCommands : public QObject
 private slots:
     void startsEmpty();
     void fixedWords();
-    void fileContentIsUtf8AndCrLf_data();
-    void fileContentIsUtf8AndCrLf();
 
     // SaveToFile
     void dialogShowsTheThreeTypesWithTextFilesPreselected();
     void cancelEndsSilently();
     void cancelKeepsTheEarlierFileName();
     void emptyPathFromTheDialogCountsAsCancel();
-    void newFileIsWrittenWithoutQuestion();
-    void existingFileAnswerYesOverwrites();
-    void existingFileAnswerNoLeavesItUnchanged();
-    void failureOnNewPathWarnsOnce();
-    void failureAfterYesWarnsOnce();
+    void saveAsksWritesOrWarns_data();
+    void saveAsksWritesOrWarns();
     void everyFailedSaveWarnsOnceMore();
-    void emptyTextWritesOnlyCrLf();
+    void savedFileIsUtf8AndCrLf_data();
+    void savedFileIsUtf8AndCrLf();
     void optionChangedBetweenSavesSavesTheNewFragment();
     void paletteChangedBetweenSavesSavesTheNewFragment();
-    void fileIsUtf8WithoutByteOrderMark();
+    void nothingRunsWhileAWriteRuns();
     void saveToFileChangesNothingElse();
 
     // WriteResultFile
@@ -84,14 +62,14 @@ private slots:
     void clipboardTouchesNeitherDialogNorFilesNorMessages();
     void clipboardFragmentIsMadeAfresh();
     void lastResultFollowsTheLatestCommand();
+    void theTextIsNeverCopied();
 };
 
 void TestSaveCommands::startsEmpty()
 {
-    FakeSavePlatform fake;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    QVERIFY(commands.LastResult().isEmpty());
-    QVERIFY(commands.LastFileName().isEmpty());
+    Rig rig;
+    QVERIFY(rig.commands.LastResult().isEmpty());
+    QVERIFY(rig.commands.LastFileName().isEmpty());
 }
 
 void TestSaveCommands::fixedWords()
@@ -100,39 +78,15 @@ void TestSaveCommands::fixedWords()
     QCOMPARE(SaveCommands::OverwriteQuestion(), QStringLiteral("Overwrite existing file?"));
     QCOMPARE(SaveCommands::WriteFailedWarning(),
              QStringLiteral("Error occurred while trying to close file, please retry."));
-    QCOMPARE(SaveCommands::FileContent(QStringLiteral("ab")), QByteArray("ab\r\n"));
-}
-
-void TestSaveCommands::fileContentIsUtf8AndCrLf_data()
-{
-    QTest::addColumn<QString>("fragment");
-    QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("empty") << QString() << QByteArray("\r\n");
-    QTest::newRow("accents") << QString::fromUtf8("\xc3\xa9\xc3\x9f") << QByteArray("\xc3\xa9\xc3\x9f\r\n");
-    QTest::newRow("emoji") << QString::fromUtf8("\xf0\x9f\x98\x80") << QByteArray("\xf0\x9f\x98\x80\r\n");
-    // A lone half of a pair cannot be encoded; it reads as '?'.
-    QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"))
-                                    << QByteArray("a?b\r\n");
-    // Large enough for the huge-page buffer.
-    const QString large = QString(9 * 1024 * 1024, QChar(0xE9)) + QStringLiteral("z");
-    QTest::newRow("large") << large << large.toUtf8() + "\r\n";
-}
-
-void TestSaveCommands::fileContentIsUtf8AndCrLf()
-{
-    QFETCH(QString, fragment);
-    QFETCH(QByteArray, expected);
-    QCOMPARE(SaveCommands::FileContent(fragment), expected);
 }
 
 void TestSaveCommands::dialogShowsTheThreeTypesWithTextFilesPreselected()
 {
-    FakeSavePlatform fake;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToFile(Text, allOptions(), PaletteModel());
+    Rig rig;
+    rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
 
-    QCOMPARE(fake.dialog.TimesShown(), 1);
-    const QList<FileType> &types = fake.dialog.LastShowing().types;
+    QCOMPARE(rig.fake.dialog.TimesShown(), 1);
+    const QList<FileType> &types = rig.fake.dialog.LastShowing().types;
     QCOMPARE(types.size(), 3);
     QCOMPARE(types[0].description, QStringLiteral("All Files (*.*)"));
     QCOMPARE(types[0].pattern, QStringLiteral("*.*"));
@@ -140,329 +94,345 @@ void TestSaveCommands::dialogShowsTheThreeTypesWithTextFilesPreselected()
     QCOMPARE(types[1].pattern, QStringLiteral("*.txt"));
     QCOMPARE(types[2].description, QStringLiteral("Batch Files (*.bat)"));
     QCOMPARE(types[2].pattern, QStringLiteral("*.bat"));
-    QCOMPARE(fake.dialog.LastShowing().preselected, 1);
+    QCOMPARE(rig.fake.dialog.LastShowing().preselected, 1);
     QCOMPARE(SaveCommands::PreselectedFileType, 1);
 }
 
 void TestSaveCommands::cancelEndsSilently()
 {
-    FakeSavePlatform fake;
-    fake.dialog.AnswerCancel();
-    fake.files.files.insert(Path, "old");
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToFile(Text, allOptions(), PaletteModel());
+    Rig rig;
+    rig.fake.dialog.AnswerCancel();
+    rig.fake.files.files.insert(Path, "old");
+    rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
 
-    QCOMPARE(fake.dialog.TimesShown(), 1);
-    QVERIFY(fake.messages.shown.isEmpty());
-    QVERIFY(fake.files.attempts.isEmpty());
-    QCOMPARE(fake.files.files.value(Path), QByteArray("old"));
-    QVERIFY(fake.clipboard.text == std::nullopt);
-    QVERIFY(commands.LastFileName().isEmpty());
-    // The fragment is made before the dialog is shown.
-    QCOMPARE(commands.LastResult(), BuildHtml(Text, allOptions(), PaletteModel()));
+    QCOMPARE(rig.fake.dialog.TimesShown(), 1);
+    QVERIFY(rig.fake.messages.shown.isEmpty());
+    QVERIFY(rig.fake.files.attempts.isEmpty());
+    QCOMPARE(rig.fake.files.files.value(Path), QByteArray("old"));
+    QVERIFY(rig.fake.clipboard.text == std::nullopt);
+    QVERIFY(rig.commands.LastFileName().isEmpty());
+    // The recipe is kept before the dialog is shown.
+    QCOMPARE(rig.commands.LastResult(), BuildHtml(Text, AllOptions(), PaletteModel()));
 }
 
 void TestSaveCommands::cancelKeepsTheEarlierFileName()
 {
-    FakeSavePlatform fake;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    fake.dialog.AnswerPath(Path);
-    commands.SaveToFile(Text, allOptions(), PaletteModel());
-    QCOMPARE(commands.LastFileName(), Path);
+    Rig rig;
+    rig.fake.dialog.AnswerPath(Path);
+    rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
+    QCOMPARE(rig.commands.LastFileName(), Path);
 
-    fake.dialog.AnswerCancel();
-    commands.SaveToFile(QStringLiteral("other"), allOptions(), PaletteModel());
-    QCOMPARE(commands.LastFileName(), Path);
-    QCOMPARE(fake.files.attempts.size(), 1);
-    QVERIFY(fake.messages.shown.isEmpty());
+    rig.fake.dialog.AnswerCancel();
+    rig.commands.SaveToFile({QStringLiteral("other"), AllOptions(), PaletteModel()});
+    QCOMPARE(rig.commands.LastFileName(), Path);
+    QCOMPARE(rig.fake.files.attempts.size(), 1);
+    QVERIFY(rig.fake.messages.shown.isEmpty());
 }
 
 void TestSaveCommands::emptyPathFromTheDialogCountsAsCancel()
 {
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(QString());
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToFile(Text, allOptions(), PaletteModel());
+    Rig rig;
+    rig.fake.dialog.AnswerPath(QString());
+    rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
 
-    QVERIFY(fake.messages.shown.isEmpty());
-    QVERIFY(fake.files.attempts.isEmpty());
+    QVERIFY(rig.fake.messages.shown.isEmpty());
+    QVERIFY(rig.fake.files.attempts.isEmpty());
 }
 
-void TestSaveCommands::newFileIsWrittenWithoutQuestion()
+void TestSaveCommands::saveAsksWritesOrWarns_data()
 {
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(Path);
-    fake.messages.answerYes = true;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToFile(Text, allOptions(), PaletteModel());
+    QTest::addColumn<bool>("existing"); // OldContent is at the path beforehand
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<bool>("writeFails");
+    QTest::addColumn<QStringList>("shown"); // the messages, in order
+    QTest::addColumn<QString>("left");      // what the path holds after: "new", "old" or "nothing"
 
-    QVERIFY(fake.messages.shown.isEmpty());
-    QCOMPARE(fake.files.attempts, QStringList{Path});
-    QCOMPARE(fake.files.files.value(Path), fileBytes(BuildHtml(Text, allOptions(), PaletteModel())));
-    QCOMPARE(commands.LastFileName(), Path);
+    // A Yes ready for a question that must not come.
+    QTest::newRow("new file: written without a question") << false << true << false << QStringList() << "new";
+    QTest::newRow("existing file, Yes: overwritten")
+        << true << true << false << QStringList{"Overwrite existing file?"} << "new";
+    // No is no failure: no warning, and no write.
+    QTest::newRow("existing file, No: left as it was")
+        << true << false << false << QStringList{"Overwrite existing file?"} << "old";
+    QTest::newRow("new file, the write fails: one warning")
+        << false << false << true << QStringList{"Error occurred while trying to close file, please retry."}
+        << "nothing";
+    QTest::newRow("existing file, Yes, the write fails: one warning")
+        << true << true << true
+        << QStringList{"Overwrite existing file?", "Error occurred while trying to close file, please retry."} << "old";
 }
 
-void TestSaveCommands::existingFileAnswerYesOverwrites()
+void TestSaveCommands::saveAsksWritesOrWarns()
 {
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(Path);
-    fake.files.files.insert(Path, "old content");
-    fake.messages.answerYes = true;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToFile(Text, allOptions(), PaletteModel());
+    QFETCH(bool, existing);
+    QFETCH(bool, answerYes);
+    QFETCH(bool, writeFails);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, left);
 
-    QCOMPARE(fake.messages.shown.size(), 1);
-    const FakeMessageBoxes::Message &question = fake.messages.shown.first();
-    QCOMPARE(question.kind, FakeMessageBoxes::Kind::Question);
-    QCOMPARE(question.caption, QStringLiteral("Huewhirler"));
-    QCOMPARE(question.text, QStringLiteral("Overwrite existing file?"));
-    QCOMPARE(fake.files.files.value(Path), fileBytes(BuildHtml(Text, allOptions(), PaletteModel())));
-}
+    Rig rig;
+    rig.fake.dialog.AnswerPath(Path);
+    if (existing)
+        rig.fake.files.files.insert(Path, OldContent);
+    if (writeFails)
+        rig.fake.files.failingPaths.insert(Path);
+    rig.fake.messages.answerYes = answerYes;
+    rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
 
-void TestSaveCommands::existingFileAnswerNoLeavesItUnchanged()
-{
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(Path);
-    fake.files.files.insert(Path, "old content");
-    fake.messages.answerYes = false;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToFile(Text, allOptions(), PaletteModel());
-
-    QCOMPARE(fake.messages.Questions().size(), 1);
-    QVERIFY(fake.messages.Warnings().isEmpty()); // No is no failure
-    QVERIFY(fake.files.attempts.isEmpty());
-    QCOMPARE(fake.files.files.value(Path), QByteArray("old content"));
-    QCOMPARE(commands.LastFileName(), Path);
-}
-
-void TestSaveCommands::failureOnNewPathWarnsOnce()
-{
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(Path);
-    fake.files.failingPaths.insert(Path);
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToFile(Text, allOptions(), PaletteModel());
-
-    QCOMPARE(fake.messages.shown.size(), 1);
-    const FakeMessageBoxes::Message &warning = fake.messages.shown.first();
-    QCOMPARE(warning.kind, FakeMessageBoxes::Kind::Warning);
-    QCOMPARE(warning.caption, QStringLiteral("Huewhirler"));
-    QCOMPARE(warning.text, QStringLiteral("Error occurred while trying to close file, please retry."));
-    QCOMPARE(fake.files.attempts.size(), 1); // nothing retried
-    QVERIFY(!fake.files.files.contains(Path));
-}
-
-void TestSaveCommands::failureAfterYesWarnsOnce()
-{
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(Path);
-    fake.files.files.insert(Path, "old content");
-    fake.files.failAll = true;
-    fake.messages.answerYes = true;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToFile(Text, allOptions(), PaletteModel());
-
-    QCOMPARE(fake.messages.shown.size(), 2);
-    QCOMPARE(fake.messages.shown[0].kind, FakeMessageBoxes::Kind::Question);
-    QCOMPARE(fake.messages.shown[1].kind, FakeMessageBoxes::Kind::Warning);
-    QCOMPARE(fake.messages.shown[1].text, SaveCommands::WriteFailedWarning());
-    QCOMPARE(fake.files.files.value(Path), QByteArray("old content"));
+    QStringList texts;
+    for (const FakeMessageBoxes::Message &message : std::as_const(rig.fake.messages.shown)) {
+        texts.append(message.text);
+        QCOMPARE(message.caption, QStringLiteral("Huewhirler"));
+        QCOMPARE(message.kind,
+                 message.text == SaveCommands::OverwriteQuestion() ? FakeMessageBoxes::Kind::Question
+                                                                   : FakeMessageBoxes::Kind::Warning);
+    }
+    QCOMPARE(texts, shown);
+    // One write at most: nothing retried, nothing written after No.
+    const bool written = !existing || answerYes;
+    QCOMPARE(rig.fake.files.attempts, written ? QStringList{Path} : QStringList());
+    if (left == u"nothing")
+        QVERIFY(!rig.fake.files.files.contains(Path));
+    else
+        QCOMPARE(rig.fake.files.files.value(Path),
+                 left == u"new" ? SavedFileBytes(BuildHtml(Text, AllOptions(), PaletteModel())) : OldContent);
+    QCOMPARE(rig.commands.LastFileName(), Path);
 }
 
 void TestSaveCommands::everyFailedSaveWarnsOnceMore()
 {
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(Path);
-    fake.files.failAll = true;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
+    Rig rig;
+    rig.fake.dialog.AnswerPath(Path);
+    rig.fake.files.failAll = true;
     for (int i = 1; i <= 3; ++i) {
-        commands.SaveToFile(Text, allOptions(), PaletteModel());
-        QCOMPARE(fake.messages.Warnings().size(), i);
+        rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
+        QCOMPARE(rig.fake.messages.Warnings().size(), i);
     }
-    QVERIFY(fake.messages.Questions().isEmpty());
+    QVERIFY(rig.fake.messages.Questions().isEmpty());
 
     // Once the trouble is gone, the same command succeeds without a message.
-    fake.files.failAll = false;
-    commands.SaveToFile(Text, allOptions(), PaletteModel());
-    QCOMPARE(fake.messages.shown.size(), 3);
-    QVERIFY(fake.files.files.contains(Path));
+    rig.fake.files.failAll = false;
+    rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
+    QCOMPARE(rig.fake.messages.shown.size(), 3);
+    QVERIFY(rig.fake.files.files.contains(Path));
 }
 
-void TestSaveCommands::emptyTextWritesOnlyCrLf()
+void TestSaveCommands::savedFileIsUtf8AndCrLf_data()
 {
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(Path);
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToFile(QString(), allOptions(), PaletteModel());
+    // Without options the fragment is the text itself, and so is an empty
+    // text's with every option.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QByteArray>("expected");
 
-    QVERIFY(commands.LastResult().isEmpty());
-    QCOMPARE(fake.files.files.value(Path), QByteArray("\r\n"));
-    QVERIFY(fake.messages.shown.isEmpty());
+    QTest::newRow("empty: CR LF only") << QString() << int(NoBits) << QByteArray("\r\n");
+    QTest::newRow("empty, every option: CR LF only") << QString() << int(AllBits) << QByteArray("\r\n");
+    QTest::newRow("ASCII") << QStringLiteral("ab") << int(NoBits) << QByteArray("ab\r\n");
+    QTest::newRow("accents") << QString::fromUtf8("\xc3\xa9\xc3\x9f") << int(NoBits)
+                             << QByteArray("\xc3\xa9\xc3\x9f\r\n");
+    QTest::newRow("emoji") << QString::fromUtf8("\xf0\x9f\x98\x80") << int(NoBits)
+                           << QByteArray("\xf0\x9f\x98\x80\r\n");
+    QTest::newRow("umlauts, CJK and an emoji")
+        << QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C ") + QString::fromUcs4(U"\U0001F3A8") << int(NoBits)
+        << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                      "e \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xA8\r\n");
+    // A lone half of a pair cannot be encoded; it reads as '?'.
+    QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")) << int(NoBits)
+                                    << QByteArray("a?b\r\n");
+    // Far more than one piece of the converter's output.
+    const QString large = QString(9 * 1024 * 1024, QChar(0xE9)) + QStringLiteral("z");
+    QTest::newRow("large") << large << int(NoBits) << large.toUtf8() + "\r\n";
+}
+
+void TestSaveCommands::savedFileIsUtf8AndCrLf()
+{
+    QFETCH(QString, text);
+    QFETCH(int, options);
+    QFETCH(QByteArray, expected);
+
+    Rig rig;
+    rig.fake.dialog.AnswerPath(Path);
+    rig.commands.SaveToFile({text, OptionsFrom(options), PaletteModel()});
+
+    QVERIFY(rig.fake.messages.shown.isEmpty());
+    QCOMPARE(rig.commands.LastResult(), text);
+    const QByteArray bytes = rig.fake.files.files.value(Path);
+    QCOMPARE(bytes, expected);
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF")); // no byte-order mark
 }
 
 void TestSaveCommands::optionChangedBetweenSavesSavesTheNewFragment()
 {
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(Path);
-    fake.messages.answerYes = true;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
+    Rig rig;
+    rig.fake.dialog.AnswerPath(Path);
+    rig.fake.messages.answerYes = true;
     const PaletteModel palette;
 
-    ConvertOptions options = colorizeOnly();
-    commands.SaveToFile(Text, options, palette);
-    const QByteArray first = fake.files.files.value(Path);
-    QCOMPARE(first, fileBytes(BuildHtml(Text, options, palette)));
+    ConvertOptions options = OptionsFrom(ColorizeBit);
+    rig.commands.SaveToFile({Text, options, palette});
+    const QByteArray first = rig.fake.files.files.value(Path);
+    QCOMPARE(first, SavedFileBytes(BuildHtml(Text, options, palette)));
 
     options.CapsLockOn = true;
-    commands.SaveToFile(Text, options, palette);
-    const QByteArray second = fake.files.files.value(Path);
-    QCOMPARE(second, fileBytes(BuildHtml(Text, options, palette)));
+    rig.commands.SaveToFile({Text, options, palette});
+    const QByteArray second = rig.fake.files.files.value(Path);
+    QCOMPARE(second, SavedFileBytes(BuildHtml(Text, options, palette)));
     QVERIFY(second != first);
-    QCOMPARE(commands.LastResult(), BuildHtml(Text, options, palette));
+    QCOMPARE(rig.commands.LastResult(), BuildHtml(Text, options, palette));
     // The second save met the file of the first and asked.
-    QCOMPARE(fake.messages.Questions().size(), 1);
+    QCOMPARE(rig.fake.messages.Questions().size(), 1);
 }
 
 void TestSaveCommands::paletteChangedBetweenSavesSavesTheNewFragment()
 {
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(Path);
-    fake.messages.answerYes = true;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
+    Rig rig;
+    rig.fake.dialog.AnswerPath(Path);
+    rig.fake.messages.answerYes = true;
     PaletteModel palette;
 
-    commands.SaveToFile(Text, colorizeOnly(), palette);
-    const QByteArray first = fake.files.files.value(Path);
+    rig.commands.SaveToFile({Text, OptionsFrom(ColorizeBit), palette});
+    const QByteArray first = rig.fake.files.files.value(Path);
     palette.SetColor(0, Rgb{1, 2, 3});
-    commands.SaveToFile(Text, colorizeOnly(), palette);
-    const QByteArray second = fake.files.files.value(Path);
+    rig.commands.SaveToFile({Text, OptionsFrom(ColorizeBit), palette});
+    const QByteArray second = rig.fake.files.files.value(Path);
     QVERIFY(second != first);
     QVERIFY(second.startsWith("<font color=\"010203\">H"));
 }
 
-void TestSaveCommands::fileIsUtf8WithoutByteOrderMark()
+void TestSaveCommands::nothingRunsWhileAWriteRuns()
 {
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(Path);
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    const QString text = QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C ") + QString::fromUcs4(U"\U0001F3A8");
-    commands.SaveToFile(text, ConvertOptions(), PaletteModel());
+    Rig rig;
+    rig.fake.dialog.AnswerPath(Path);
+    rig.commands.SaveToClipboard({QStringLiteral("one"), ConvertOptions(), PaletteModel()});
+    rig.fake.runner.running = true;
 
-    const QByteArray bytes = fake.files.files.value(Path);
-    QCOMPARE(bytes,
-             QByteArray("Gr\xC3\xBC\xC3\x9F"
-                        "e \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xA8\r\n"));
-    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    rig.commands.SaveToFile({QStringLiteral("two"), ConvertOptions(), PaletteModel()});
+    rig.commands.WriteResultFile(Path);
+
+    QCOMPARE(rig.fake.dialog.TimesShown(), 0);
+    QCOMPARE(rig.fake.runner.runs, 0);
+    QVERIFY(rig.fake.files.attempts.isEmpty());
+    QVERIFY(rig.fake.messages.shown.isEmpty());
+    QCOMPARE(rig.commands.LastResult(), QStringLiteral("one"));
 }
 
 void TestSaveCommands::saveToFileChangesNothingElse()
 {
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(Path);
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
+    Rig rig;
+    rig.fake.dialog.AnswerPath(Path);
     PaletteModel palette;
     palette.SetEndBox(5);
     palette.SetColor(3, Rgb{9, 8, 7});
-    const auto colorsBefore = snapshot(palette);
+    const QList<Rgb> colorsBefore = ColorsOf(palette);
     const QString text = Text;
-    const ConvertOptions options = allOptions();
 
-    commands.SaveToFile(text, options, palette);
-    commands.SaveToClipboard(text, options, palette);
+    rig.commands.SaveToFile({text, AllOptions(), palette});
+    rig.commands.SaveToClipboard({text, AllOptions(), palette});
 
-    QVERIFY(snapshot(palette) == colorsBefore);
+    QVERIFY(ColorsOf(palette) == colorsBefore);
     QCOMPARE(palette.EndBox(), 5);
     QCOMPARE(text, Text);
 }
 
 void TestSaveCommands::writeResultFileWritesLastResult()
 {
-    FakeSavePlatform fake;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToClipboard(Text, allOptions(), PaletteModel());
-    commands.WriteResultFile(Path);
+    Rig rig;
+    rig.commands.SaveToClipboard({Text, AllOptions(), PaletteModel()});
+    rig.commands.WriteResultFile(Path);
 
-    QCOMPARE(fake.files.files.value(Path), fileBytes(commands.LastResult()));
-    QCOMPARE(fake.dialog.TimesShown(), 0);
-    QVERIFY(commands.LastFileName().isEmpty());
+    QCOMPARE(rig.fake.files.files.value(Path), SavedFileBytes(rig.commands.LastResult()));
+    QCOMPARE(rig.fake.dialog.TimesShown(), 0);
+    QVERIFY(rig.commands.LastFileName().isEmpty());
 }
 
 void TestSaveCommands::writeResultFileAsksBeforeOverwriting()
 {
-    FakeSavePlatform fake;
-    fake.files.files.insert(Path, "kept");
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.WriteResultFile(Path);
-    QCOMPARE(fake.messages.Questions().size(), 1);
-    QCOMPARE(fake.files.files.value(Path), QByteArray("kept"));
+    Rig rig;
+    rig.fake.files.files.insert(Path, "kept");
+    rig.commands.WriteResultFile(Path);
+    QCOMPARE(rig.fake.messages.Questions().size(), 1);
+    QCOMPARE(rig.fake.files.files.value(Path), QByteArray("kept"));
 
-    fake.messages.answerYes = true;
-    commands.WriteResultFile(Path);
-    QCOMPARE(fake.messages.Questions().size(), 2);
-    QCOMPARE(fake.files.files.value(Path), QByteArray("\r\n"));
+    rig.fake.messages.answerYes = true;
+    rig.commands.WriteResultFile(Path);
+    QCOMPARE(rig.fake.messages.Questions().size(), 2);
+    QCOMPARE(rig.fake.files.files.value(Path), QByteArray("\r\n"));
 }
 
 void TestSaveCommands::clipboardGetsTheFragment()
 {
-    FakeSavePlatform fake;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    const QString text = QStringLiteral("Hi");
-    commands.SaveToClipboard(text, colorizeOnly(), PaletteModel());
+    Rig rig;
+    rig.commands.SaveToClipboard({QStringLiteral("Hi"), OptionsFrom(ColorizeBit), PaletteModel()});
 
-    QCOMPARE(fake.clipboard.timesSet, 1);
-    QCOMPARE(fake.clipboard.text.value_or(QStringLiteral("<none>")),
+    QCOMPARE(rig.fake.clipboard.timesSet, 1);
+    QCOMPARE(rig.fake.clipboard.text.value_or(QStringLiteral("<none>")),
              QStringLiteral("<font color=\"000000\">H<font color=\"080000\">i"));
-    QCOMPARE(commands.LastResult(), fake.clipboard.text.value());
+    QCOMPARE(rig.commands.LastResult(), rig.fake.clipboard.text.value());
 }
 
 void TestSaveCommands::clipboardGetsEmptyTextForEmptyText()
 {
-    FakeSavePlatform fake;
-    fake.clipboard.text = QStringLiteral("before");
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToClipboard(QString(), allOptions(), PaletteModel());
+    Rig rig;
+    rig.fake.clipboard.text = QStringLiteral("before");
+    rig.commands.SaveToClipboard({QString(), AllOptions(), PaletteModel()});
 
-    QCOMPARE(fake.clipboard.timesSet, 1);
-    QVERIFY(fake.clipboard.text.has_value());
-    QVERIFY(fake.clipboard.text->isEmpty());
+    QCOMPARE(rig.fake.clipboard.timesSet, 1);
+    QVERIFY(rig.fake.clipboard.text.has_value());
+    QVERIFY(rig.fake.clipboard.text->isEmpty());
 }
 
 void TestSaveCommands::clipboardTouchesNeitherDialogNorFilesNorMessages()
 {
-    FakeSavePlatform fake;
-    fake.dialog.AnswerPath(Path);
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToClipboard(Text, allOptions(), PaletteModel());
+    Rig rig;
+    rig.fake.dialog.AnswerPath(Path);
+    rig.commands.SaveToClipboard({Text, AllOptions(), PaletteModel()});
 
-    QCOMPARE(fake.dialog.TimesShown(), 0);
-    QVERIFY(fake.files.attempts.isEmpty());
-    QVERIFY(fake.messages.shown.isEmpty());
-    QVERIFY(commands.LastFileName().isEmpty());
+    QCOMPARE(rig.fake.dialog.TimesShown(), 0);
+    QVERIFY(rig.fake.files.attempts.isEmpty());
+    QVERIFY(rig.fake.messages.shown.isEmpty());
+    QVERIFY(rig.commands.LastFileName().isEmpty());
 }
 
 void TestSaveCommands::clipboardFragmentIsMadeAfresh()
 {
-    FakeSavePlatform fake;
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
+    Rig rig;
     ConvertOptions options;
-    commands.SaveToClipboard(Text, options, PaletteModel());
-    QCOMPARE(fake.clipboard.text.value(), Text);
+    rig.commands.SaveToClipboard({Text, options, PaletteModel()});
+    QCOMPARE(rig.fake.clipboard.text.value(), Text);
 
     options.CapsLockOn = true;
-    commands.SaveToClipboard(Text, options, PaletteModel());
-    QCOMPARE(fake.clipboard.text.value(), QStringLiteral("HI THERE"));
-    QCOMPARE(fake.clipboard.timesSet, 2);
+    rig.commands.SaveToClipboard({Text, options, PaletteModel()});
+    QCOMPARE(rig.fake.clipboard.text.value(), QStringLiteral("HI THERE"));
+    QCOMPARE(rig.fake.clipboard.timesSet, 2);
 }
 
 void TestSaveCommands::lastResultFollowsTheLatestCommand()
 {
-    FakeSavePlatform fake;
-    fake.dialog.AnswerCancel();
-    SaveCommands commands(fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner);
-    commands.SaveToClipboard(QStringLiteral("one"), ConvertOptions(), PaletteModel());
-    QCOMPARE(commands.LastResult(), QStringLiteral("one"));
-    commands.SaveToFile(QStringLiteral("two"), ConvertOptions(), PaletteModel());
-    QCOMPARE(commands.LastResult(), QStringLiteral("two"));
+    Rig rig;
+    rig.fake.dialog.AnswerCancel();
+    rig.commands.SaveToClipboard({QStringLiteral("one"), ConvertOptions(), PaletteModel()});
+    QCOMPARE(rig.commands.LastResult(), QStringLiteral("one"));
+    rig.commands.SaveToFile({QStringLiteral("two"), ConvertOptions(), PaletteModel()});
+    QCOMPARE(rig.commands.LastResult(), QStringLiteral("two"));
+}
+
+// A text moved in stays the one text: the last result and the clipboard
+// share its characters, and so do the saves that follow.
+void TestSaveCommands::theTextIsNeverCopied()
+{
+    Rig rig;
+    rig.fake.dialog.AnswerPath(Path);
+    QString text = QString(1000, u'x');
+    const QChar *const characters = text.constData();
+
+    rig.commands.SaveToClipboard({std::move(text), AllOptions(), PaletteModel()});
+    QCOMPARE(rig.commands.LastRecipe().text.constData(), characters);
+    QCOMPARE(rig.fake.clipboard.recipe->text.constData(), characters);
+
+    rig.commands.SaveToFile(FragmentRecipe(rig.commands.LastRecipe()));
+    QCOMPARE(rig.commands.LastRecipe().text.constData(), characters);
+    QCOMPARE(rig.fake.files.files.value(Path),
+             SavedFileBytes(BuildHtml(QString(1000, u'x'), AllOptions(), PaletteModel())));
 }
 
 QTEST_GUILESS_MAIN(TestSaveCommands)

@@ -5,65 +5,20 @@
 // odd kind at the settings path, made by the test in a folder of its own.
 
 #include "common/settingsstore.h"
+#include "fifoguard.h"
 #include "filehelpers.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
-#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <thread>
 #include <unistd.h>
 
-namespace {
-
-// While it lives, a reader stuck opening the FIFO at the path is let go
-// after a while (the far end is opened once), so that a store that waited
-// for a writer fails its test instead of hanging it.
-class FifoGuard
-{
-public:
-    explicit FifoGuard(const QByteArray &path)
-        : m_thread([this, path] {
-            for (int waited = 0; waited < 100 && !m_done; ++waited)
-                QThread::msleep(100);
-            if (m_done)
-                return;
-            m_released = true;
-            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-        })
-    { }
-    ~FifoGuard() { Stop(); }
-    // True when someone was waiting on the FIFO and had to be let go.
-    bool Stop()
-    {
-        m_done = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_released;
-    }
-
-private:
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_released{false};
-    std::thread m_thread;
-};
-
-struct Node
-{
-    QString description;
-    mode_t mode; // the kind of node at the settings path after all
-};
-
-} // namespace
+namespace { } // namespace
 
 class TestSettingsStore : public QObject
 {

@@ -9,8 +9,8 @@
 // differs and shows nothing). Exits with 77 (skipped) without chromium.
 
 #include "html/buildhtml.h"
-#include "html/fragmentpreview.h"
 #include "palette/palettemodel.h"
+#include "preview/pagewriter.h"
 
 #include <QApplication>
 #include <QDir>

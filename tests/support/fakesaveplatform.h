@@ -125,8 +125,6 @@ private:
 class FakeFileSystem : public FileSystem
 {
 public:
-    using FileSystem::WriteFile;
-
     bool WouldOverwrite(const QString &path) const override { return files.contains(path) || others.contains(path); }
 
     bool WriteFile(const QString &path, const FileContent &content, WriteControl &control) override
@@ -174,10 +172,10 @@ public:
 class FakeClipboard : public Clipboard
 {
 public:
-    void SetFragment(const FragmentRecipe &recipe) override
+    void SetFragment(FragmentRecipe recipe) override
     {
-        this->recipe = recipe;
         text = recipe.Build();
+        this->recipe = std::move(recipe);
         ++timesSet;
     }
 

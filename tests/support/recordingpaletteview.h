@@ -6,6 +6,7 @@
 #include "palette/paletteeditor.h"
 #include "palette/palettemodel.h"
 #include "palette/paletteview.h"
+#include "rgbtesting.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,13 +72,13 @@ public:
     // PaletteView
     void PaintBox(int box, const Rgb &color) override
     {
-        record(QStringLiteral("PaintBox %1 %2").arg(box).arg(rgbText(color)));
+        record(QStringLiteral("PaintBox %1 %2").arg(box).arg(RgbText(color)));
         if (PaletteModel::IsValidBox(box))
             boxes[box].color = color;
     }
     void SetBoxTextColor(int box, const Rgb &color) override
     {
-        record(QStringLiteral("TextColor %1 %2").arg(box).arg(rgbText(color)));
+        record(QStringLiteral("TextColor %1 %2").arg(box).arg(RgbText(color)));
         if (PaletteModel::IsValidBox(box))
             boxes[box].textColor = color;
     }
@@ -108,7 +109,6 @@ public:
         values[index(channel)] = value;
     }
 
-    static QString rgbText(const Rgb &c) { return QStringLiteral("(%1,%2,%3)").arg(c.red).arg(c.green).arg(c.blue); }
     static QString channelName(Channel channel)
     {
         switch (channel) {
@@ -150,4 +150,24 @@ private:
     }
 
     PaletteEditor *m_editor = nullptr;
+};
+
+// The palette, a recording view and the editor wired together, as the main
+// window has them after loading.
+struct PaletteRig
+{
+    PaletteRig() { view.setEditor(&editor); }
+    PaletteRig(const PaletteRig &) = delete;
+    PaletteRig &operator=(const PaletteRig &) = delete;
+
+    // Clicks a box and forgets what that showed.
+    void Select(int box)
+    {
+        editor.ClickBox(box);
+        view.log.clear();
+    }
+
+    PaletteModel model;
+    RecordingPaletteView view;
+    PaletteEditor editor{model, view};
 };

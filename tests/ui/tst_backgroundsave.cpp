@@ -5,12 +5,14 @@
 // on the real disk and the real runner, with only the dialog and message
 // boxes answered in advance. A FIFO whose reader never reads plays the
 // write that does not end by itself.
+#include "dropevents.h"
 #include "fakesaveplatform.h"
 #include "fiforeader.h"
 #include "mainwindow/form1.h"
 #include "output/diskfilesystem.h"
 #include "output/droppedtextfile.h"
 #include "platform/qtsaveplatform.h"
+#include "savedfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,7 +172,7 @@ void TestBackgroundSave::quickSaveShowsNoProgress()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const FragmentRecipe saved{longText(), ConvertOptions{true, false, false}, PaletteModel()};
-    QCOMPARE(file.readAll(), SaveCommands::FileContent(saved.Build()));
+    QCOMPARE(file.readAll(), SavedFileBytes(saved.Build()));
     QCOMPARE(m_fake.messages.Warnings().size(), 0);
 }
 
@@ -221,15 +223,7 @@ void TestBackgroundSave::droppedTextGoesInBesideTheWindow()
     });
     watch.start(10);
 
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint at = edit->viewport()->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &drop);
+    DropFiles(edit->viewport(), {path});
     // The drop returns at once; the reading follows.
     const QString rightAfterDrop = m_form->Text();
     // Done once the box takes typing again: the text is in, or taken back.

@@ -4,7 +4,9 @@
 // The main window driven through its real widgets: mouse clicks on boxes
 // and buttons, scroll bar drags and keys, typing into the text box, and the
 // whole palette edited from the keyboard alone.
+#include "dropevents.h"
 #include "fakesaveplatform.h"
+#include "fifoguard.h"
 #include "mainwindow/form1.h"
 #include "modaldriver.h"
 #include "output/droppedtextfile.h"
@@ -16,7 +18,6 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -29,12 +30,9 @@
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QUrl>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -1047,15 +1045,7 @@ void TestForm1::dropFile(const QString &target, const QString &path)
     QWidget *on = child(target);
     if (auto *edit = qobject_cast<QPlainTextEdit *>(on))
         on = edit->viewport();
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint at = on->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(on, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(on, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(on, &drop);
+    DropFiles(on, {path});
     // The text is read once the drop is over.
     QCoreApplication::processEvents();
 }
@@ -1119,25 +1109,10 @@ void TestForm1::droppedNodesAreRefusedUnopened()
     const QString textBefore = m_form->Text();
     const QStringList paletteBefore = shownPalette();
 
-    // A window that opened the pipe to read it would wait for a writer
-    // here: the guard opens the far end after a while, so that such a
-    // fault fails the test instead of hanging it.
-    std::atomic<bool> dropped{false};
-    std::thread guard([&] {
-        for (int waited = 0; waited < 200 && !dropped; ++waited)
-            QThread::msleep(100);
-        if (dropped)
-            return;
-        const int fd = ::open(bytes.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0)
-            ::close(fd);
-    });
-    QElapsedTimer clock;
-    clock.start();
+    // A window that opened the pipe to read it would wait for a writer.
+    FifoGuard guard(bytes);
     dropFile(target, path);
-    dropped = true;
-    guard.join();
-    QVERIFY2(clock.elapsed() < 20000, "the drop waited for the node");
+    QVERIFY2(!guard.Stop(), "the drop waited for the node");
 
     const QList<FakeMessageBoxes::Message> warnings = m_fake.messages.Warnings();
     QCOMPARE(warnings.size(), 1);

@@ -5,6 +5,7 @@
 // save commands writing in the chosen notation.
 #include "common/settingsstore.h"
 #include "fakesaveplatform.h"
+#include "fifoguard.h"
 #include "mainwindow/form1.h"
 #include "platform/qtsaveplatform.h"
 #include "previewwindow/previewdocument.h"
@@ -27,13 +28,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QThread>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,20 +136,8 @@ void TestFormatMenu::settingsFileThatIsAPipeIsLeftAlone()
     QFile::remove(file);
     const QByteArray bytes = QFile::encodeName(file);
     QCOMPARE(::mkfifo(bytes.constData(), 0600), 0);
-    // A window that opened the pipe to read its settings would never open:
-    // the far end is opened after a while so that the test fails instead.
-    std::atomic<bool> done{false};
-    std::atomic<bool> released{false};
-    std::thread guard([&] {
-        for (int waited = 0; waited < 100 && !done; ++waited)
-            QThread::msleep(100);
-        if (done)
-            return;
-        released = true;
-        const int fd = ::open(bytes.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0)
-            ::close(fd);
-    });
+    // A window that opened the pipe to read its settings would never open.
+    FifoGuard guard(bytes);
 
     FakeSavePlatform fake;
     {
@@ -164,9 +149,7 @@ void TestFormatMenu::settingsFileThatIsAPipeIsLeftAlone()
     // The choice was this run's only.
     auto again = makeForm(fake);
     QCOMPARE(again->Format(), OutputFormat::Font);
-    done = true;
-    guard.join();
-    QVERIFY2(!released, "the window waited for a writer on its settings file");
+    QVERIFY2(!guard.Stop(), "the window waited for a writer on its settings file");
     struct stat st;
     QCOMPARE(::lstat(bytes.constData(), &st), 0);
     QVERIFY(S_ISFIFO(st.st_mode));

@@ -7,8 +7,8 @@
 // holds what a browser reads otherwise, the page is left to the HTML.
 
 #include "html/buildhtml.h"
-#include "html/fragmentpreview.h"
 #include "palette/palettemodel.h"
+#include "preview/pagewriter.h"
 #include "previewwindow/previewdocument.h"
 
 #include <QAbstractTextDocumentLayout>

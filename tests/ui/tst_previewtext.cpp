@@ -9,8 +9,8 @@
 
 #include "fakesaveplatform.h"
 #include "html/buildhtml.h"
-#include "html/fragmentpreview.h"
 #include "mainwindow/form1.h"
+#include "preview/previewpart.h"
 #include "previewwindow/previewpage.h"
 #include "previewwindow/previewtext.h"
 #include "previewwindow/previewwindow.h"
@@ -341,7 +341,8 @@ void TestPreviewText::optionToggles()
     for (int changed : {0, 1, 0, 2, 0, 1, 0, 2}) {
         m_form->findChild<QCheckBox *>(QLatin1String(names[changed]))->toggle();
         preview->UpdateNow();
-        QCOMPARE(statusLine(preview), PreviewWindow::StatusText(FragmentLength(text, m_form->Options()), true));
+        QCOMPARE(statusLine(preview),
+                 PreviewWindow::StatusText(PreviewFigures{FragmentLength(text, m_form->Options()), true}));
     }
 }
 

@@ -5,8 +5,10 @@
 // character, as a browser shows the fragment), its status line, the cut of
 // a long text, and how updates are coalesced.
 
-#include "html/fragmentpreview.h"
+#include "html/buildhtml.h"
 #include "palette/palettemodel.h"
+#include "preview/pagewriter.h"
+#include "preview/previewpart.h"
 #include "previewwindow/previewdocument.h"
 #include "previewwindow/previewpage.h"
 #include "previewwindow/previewwindow.h"
@@ -16,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -35,13 +38,14 @@ struct Source
     QString text;
     ConvertOptions options;
     PaletteModel palette;
+    OutputFormat format = OutputFormat::Font;
     int reads = 0;
 
     PreviewWindow::Source callback()
     {
         return [this] {
             ++reads;
-            return PreviewSource{text, options, palette};
+            return PreviewSource{text, options, palette, -1, false, format};
         };
     }
 };
@@ -136,6 +140,7 @@ private slots:
     void hostileTextShowsInTime_data();
     void hostileTextShowsInTime();
 
+    void statusIsTheUpdatesOwn();
     void burstOfChangesGivesOneUpdate();
     void pageIsReadInTheBackground();
     void updateFollowsTheLatestState();
@@ -332,23 +337,40 @@ void TestPreviewWindow::status_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("colorize");
+    QTest::addColumn<OutputFormat>("format");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("empty") << QString() << true << "Fragment: 0 characters.";
-    QTest::newRow("one") << QStringLiteral("a") << false << "Fragment: 1 character.";
-    QTest::newRow("line break counts as one space") << QStringLiteral("ab\r\n") << false << "Fragment: 3 characters.";
-    QTest::newRow("thousands grouped") << QString(100, u'x') << true << "Fragment: 2,200 characters.";
+    const auto font = OutputFormat::Font;
+    QTest::newRow("empty") << QString() << true << font << "Fragment: 0 characters.";
+    QTest::newRow("one") << QStringLiteral("a") << false << font << "Fragment: 1 character.";
+    QTest::newRow("line break counts as one space")
+        << QStringLiteral("ab\r\n") << false << font << "Fragment: 3 characters.";
+    QTest::newRow("thousands grouped") << QString(100, u'x') << true << font << "Fragment: 2,200 characters.";
+
+    // Another format's length depends on every character before: for a
+    // long text, that of the part shown.
+    const PaletteModel palette;
+    const QString longText = QStringLiteral("abcdefghij").repeated(3000);
+    const qsizetype shownLength =
+        FragmentRecipe{longText.left(PreviewTextLimit), ConvertOptions{true}, palette, OutputFormat::Css}.Length();
+    QTest::newRow("other format") << QStringLiteral("ab") << false << OutputFormat::BBCode << "Fragment: 2 characters.";
+    QTest::newRow("other format, long text")
+        << longText << true << OutputFormat::Css
+        << QStringLiteral("Showing the first 20,000 characters of the text; their fragment: %1 characters.")
+               .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(shownLength)));
 }
 
 void TestPreviewWindow::status()
 {
     QFETCH(QString, text);
     QFETCH(bool, colorize);
+    QFETCH(OutputFormat, format);
     QFETCH(QString, expected);
 
     Source source;
     source.text = text;
     source.options.Colorize = colorize;
+    source.format = format;
     PreviewWindow window(source.callback());
     window.UpdateNow();
     QCOMPARE(statusLine(&window), expected);
@@ -367,6 +389,9 @@ void TestPreviewWindow::longTextIsCut()
              QStringLiteral("Fragment: 1,100,000 characters. "
                             "Showing the first 20,000 characters of the text."));
     QCOMPARE(pageText(&window), source.text.left(20000));
+    // The page is made from the part shown alone.
+    QCOMPARE(page(&window)->Shown().fragment, BuildHtml(source.text.left(20000), source.options, source.palette));
+    QCOMPARE(page(&window)->Shown().html, PreviewHtml(page(&window)->Shown().fragment));
 }
 
 void TestPreviewWindow::hostileTextShowsInTime_data()
@@ -421,6 +446,31 @@ void TestPreviewWindow::hostileTextShowsInTime()
     QVERIFY(size.width() < 1e7 && size.height() < 1e7 && size.height() > 0);
     // The content stays, whatever structure is left out.
     QCOMPARE(pageText(&window).count(u'Q'), text.count(u'Q'));
+}
+
+// The status line tells the figures of the latest update at once, while
+// its page is still being made: the same as once the page shows, never
+// another update's length beside this one's cut.
+void TestPreviewWindow::statusIsTheUpdatesOwn()
+{
+    Source source;
+    source.text = QStringLiteral("first ").repeated(2000);
+    source.options = ConvertOptions{true, false, true};
+    source.format = OutputFormat::Css;
+    PreviewWindow window(source.callback());
+    window.UpdateNow();
+    QString statusAtUpdate;
+    connect(
+        &window, &PreviewWindow::Updated, &window, [&] { statusAtUpdate = statusLine(&window); },
+        Qt::SingleShotConnection);
+
+    source.text = QStringLiteral("second ").repeated(4000); // past the cut
+    window.ScheduleUpdate();
+    QTRY_VERIFY(!statusAtUpdate.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.UpdatePending(), 20000);
+    QVERIFY2(statusAtUpdate.startsWith(QLatin1String("Showing the first 20,000 characters")),
+             qPrintable(statusAtUpdate));
+    QCOMPARE(statusAtUpdate, statusLine(&window));
 }
 
 void TestPreviewWindow::burstOfChangesGivesOneUpdate()

@@ -133,7 +133,7 @@ void TestQtClipboard::saveToClipboardPutsTheFragment()
     SaveCommands commands(fake.dialog, fake.messages, fake.files, qtClipboard, fake.runner);
     ConvertOptions options;
     options.Colorize = true;
-    commands.SaveToClipboard(QStringLiteral("Hi"), options, PaletteModel());
+    commands.SaveToClipboard({QStringLiteral("Hi"), options, PaletteModel()});
 
     QCOMPARE(clipboard()->text(), QStringLiteral("<font color=\"000000\">H<font color=\"080000\">i"));
     QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
@@ -153,7 +153,7 @@ void TestQtClipboard::pasteGetsTheFragmentOfTheMomentOfSaving()
     ConvertOptions options;
     options.Colorize = true;
     PaletteModel palette;
-    commands.SaveToClipboard(text, options, palette);
+    commands.SaveToClipboard({text, options, palette});
 
     text[0] = u'X';
     text.append(QStringLiteral(" more"));

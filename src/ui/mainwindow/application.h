@@ -4,6 +4,7 @@
 #pragma once
 
 #include "output/diskfilesystem.h"
+#include "output/saveplatform.h"
 #include "platform/qtsaveplatform.h"
 
 #include <memory>

@@ -247,6 +247,13 @@ QString Form1::Text() const
     return text;
 }
 
+FragmentRecipe Form1::recipe() const
+{
+    // The one copy of the text a save holds: moved on from here, shared
+    // after that.
+    return FragmentRecipe{Text(), Options(), m_model, m_format};
+}
+
 ConvertOptions Form1::Options() const
 {
     return ConvertOptions{m_colorize->isChecked(), m_capsLockOn->isChecked(), m_firstLetterLarger->isChecked()};
@@ -256,13 +263,13 @@ void Form1::SaveToFile()
 {
     // The write runs beside the window, which goes on meanwhile.
     m_menus->SetWritingEnabled(false);
-    m_saving.SaveToFile(Text(), Options(), m_model, m_format);
+    m_saving.SaveToFile(recipe());
     m_menus->SetWritingEnabled(true);
 }
 
 void Form1::SaveToClipboard()
 {
-    m_saving.SaveToClipboard(Text(), Options(), m_model, m_format);
+    m_saving.SaveToClipboard(recipe());
 }
 
 void Form1::OpenPalette()

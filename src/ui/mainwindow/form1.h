@@ -7,6 +7,7 @@
 #include "html/buildhtml.h"
 #include "output/palettefilecommands.h"
 #include "output/savecommands.h"
+#include "output/saveplatform.h"
 #include "palette/paletteeditor.h"
 #include "palette/palettemodel.h"
 
@@ -70,6 +71,9 @@ private:
     void setTabOrder();
     void load();
 
+    // What a save makes its fragment from: the text, options, palette and
+    // format of the moment.
+    FragmentRecipe recipe() const;
     void chooseFormat(OutputFormat format);
     void contentChanged();
     // Palette edits, each recorded as one undo step when it changed the

@@ -14,9 +14,9 @@ namespace {
 const QString PlainText = QStringLiteral("text/plain");
 const QString Html = QStringLiteral("text/html");
 
-// The fragment as plain text, made when it is asked for: holding the recipe
-// costs about the text's size, the fragment dozens of times that. A CSS
-// fragment is offered as HTML too, so that a word processor or a mail
+// The fragment, made when it is asked for: holding the recipe costs about
+// the text's size, the fragment dozens of times that. It is offered as plain
+// text, and a CSS fragment as HTML too, so that a word processor or a mail
 // shows its colours.
 class FragmentMimeData : public QMimeData
 {
@@ -48,10 +48,10 @@ private:
 
 } // namespace
 
-void QtClipboard::SetFragment(const FragmentRecipe &recipe)
+void QtClipboard::SetFragment(FragmentRecipe recipe)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear(QClipboard::Clipboard);
     // The clipboard takes ownership of the data.
-    clipboard->setMimeData(new FragmentMimeData(recipe), QClipboard::Clipboard);
+    clipboard->setMimeData(new FragmentMimeData(std::move(recipe)), QClipboard::Clipboard);
 }

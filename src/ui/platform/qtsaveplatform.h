@@ -3,7 +3,9 @@
 
 #pragma once
 
-#include "output/saveplatform.h"
+#include "output/clipboard.h"
+#include "output/dialogs.h"
+#include "output/writerunner.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,8 +15,9 @@ class QProgressDialog;
 class QWidget;
 class WriteControl;
 
-// The Qt side of the save commands' platform: the save and open dialogs, the
-// two message boxes and the clipboard. The file writing needs no widgets and is
+// The Qt side of the save commands' platform (output/saveplatform.h): the
+// save and open dialogs, the two message boxes, the clipboard and the runner
+// that writes beside the window. The file writing needs no widgets and is
 // DiskFileSystem (output/diskfilesystem.h).
 
 // QFileDialog in save mode, Qt's own (not the desktop's) so that the list
@@ -84,12 +87,13 @@ private:
 };
 
 // QClipboard (the clipboard proper, not the X11 selection): cleared, then
-// given a QMimeData that offers text/plain only and makes the fragment from
-// its own copy of the recipe each time another program asks for it.
+// given a QMimeData that keeps the recipe and offers text/plain (and
+// text/html too when the fragment is HTML with CSS), making the fragment
+// each time another program asks for it.
 class QtClipboard : public Clipboard
 {
 public:
-    void SetFragment(const FragmentRecipe &recipe) override;
+    void SetFragment(FragmentRecipe recipe) override;
 };
 
 // Runs a write on a thread of its own while the window's events go on being

@@ -3,8 +3,8 @@
 
 #include "previewwindow/previewdocument.h"
 
-#include "html/fragmentpreview.h"
 #include "mainwindow/windowdesign.h"
+#include "preview/pagewriter.h"
 
 #include <QColor>
 #include <QTextCharFormat>

@@ -3,7 +3,6 @@
 
 #include "previewwindow/previewpage.h"
 
-#include "html/buildhtml.h"
 #include "previewwindow/previewdocument.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -47,7 +46,7 @@ struct Reply
 {
     quint64 number = 0;
     bool newPage = false;
-    FragmentPreview preview;
+    FragmentPage page;
     QString text;
     QSize pageSize;
     int width = 0;
@@ -84,15 +83,17 @@ public:
     }
 
 private:
+    // The page is made once for each recipe; a recipe that gives the page
+    // in hand keeps its document, laid out already.
     void readPage(const FragmentRecipe &recipe, const QString &font, Reply &reply)
     {
         reply.newPage = true;
-        reply.preview = MakeFragmentPreview(recipe.text, recipe.options, recipe.palette, recipe.format);
-        if (!m_document || reply.preview.html != m_html) {
+        reply.page = MakeFragmentPage(recipe);
+        if (!m_document || reply.page.html != m_html) {
             QFont pageFont;
             pageFont.fromString(font);
-            m_document.reset(makeDocument(recipe, reply.preview.html, pageFont));
-            m_html = reply.preview.html;
+            m_document.reset(makeDocument(recipe, reply.page, pageFont));
+            m_html = reply.page.html;
             m_text = m_document->toPlainText();
             m_width = -1;
         }
@@ -101,15 +102,13 @@ private:
 
     // The classic fragment of a text without markup is built straight into
     // the page; anything else is read from the page's HTML.
-    static QTextDocument *makeDocument(const FragmentRecipe &recipe, const QString &html, const QFont &font)
+    static QTextDocument *makeDocument(const FragmentRecipe &recipe, const FragmentPage &page, const QFont &font)
     {
         if (recipe.format == OutputFormat::Font) {
-            const QString shown = recipe.text.left(PreviewCut(recipe.text));
-            if (QTextDocument *built =
-                    MakeClassicPreviewDocument(shown, BuildHtml(shown, recipe.options, recipe.palette), font))
+            if (QTextDocument *built = MakeClassicPreviewDocument(recipe.text, page.fragment, font))
                 return built;
         }
-        return MakePreviewDocument(html, font);
+        return MakePreviewDocument(page.html, font);
     }
 
     // The band moved, not cut, where it reaches past the page, so that a
@@ -416,7 +415,7 @@ void PreviewPage::apply(const Reply &reply)
         return;
     if (reply.newPage) {
         m_shownRequest = reply.number;
-        m_shown = reply.preview;
+        m_shown = reply.page;
         if (m_shownText != reply.text) {
             m_shownText = reply.text;
             if (QAccessible::isActive()) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "html/conversion.h"
-#include "html/fragmentpreview.h"
+#include "preview/fragmentpage.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -34,16 +34,17 @@ public:
     explicit PreviewPage(QWidget *parent = nullptr);
     ~PreviewPage() override;
 
-    // Shows the page of `recipe` when it is ready; while one is being made,
-    // only the latest recipe waits.
+    // Shows the page of `recipe` (of the characters shown: PreviewPart)
+    // when it is ready; while one is being made, only the latest recipe
+    // waits.
     void ShowRecipe(FragmentRecipe recipe);
     // The same, returning once the page is on show.
     void ShowRecipeNow(FragmentRecipe recipe);
     // Whether a page or a picture of one is being made.
     bool Busy() const { return m_inFlight; }
 
-    // The page on show: its HTML and the fragment's figures, and its text.
-    const FragmentPreview &Shown() const { return m_shown; }
+    // The page on show: its fragment and HTML, and its text.
+    const FragmentPage &Shown() const { return m_shown; }
     const QString &ShownText() const { return m_shownText; }
 
 signals:
@@ -77,7 +78,7 @@ private:
     bool m_inFlight = false;
     std::optional<FragmentRecipe> m_nextRecipe;
 
-    FragmentPreview m_shown;
+    FragmentPage m_shown;
     QString m_shownText;
     // The laid-out page's size at the width it was laid out for, and the
     // picture of a part of it, in page coordinates.

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 PreviewText::PreviewText(QTextDocument *document, QObject *parent)
     : QObject(parent)
@@ -108,8 +109,5 @@ PreviewText::Start PreviewText::ReadStart(qsizetype limit) const
     QString text = cursor.selectedText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    const qsizetype cut = PreviewCut(text, limit);
-    const bool more = cut < text.size();
-    text.truncate(cut);
-    return Start{text, more};
+    return CutForPreview(std::move(text), limit);
 }

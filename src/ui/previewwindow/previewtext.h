@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "html/fragmentfigures.h"
-#include "html/fragmentpreview.h"
+#include "preview/fragmentfigures.h"
+#include "preview/previewpart.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,11 +32,8 @@ public:
     // Equals FragmentLength(the text, options).
     qsizetype FragmentLength(const ConvertOptions &options) const;
 
-    struct Start
-    {
-        QString text;     // the text up to PreviewCut(the text, limit)
-        bool cut = false; // whether anything follows
-    };
+    // The start of the text, cut by CutForPreview.
+    using Start = PreviewStart;
     Start ReadStart(qsizetype limit = PreviewTextLimit) const;
 
 private:

@@ -77,7 +77,6 @@ PreviewWindow::PreviewWindow(Source source, QWidget *parent)
     resize(560, 360);
 
     m_page = new PreviewPage(this);
-    connect(m_page, &PreviewPage::PageShown, this, &PreviewWindow::showStatus);
 
     m_status = new QLabel(this);
     m_status->setObjectName(StatusName);
@@ -129,18 +128,17 @@ void PreviewWindow::UpdateNow()
     render(true);
 }
 
-QString PreviewWindow::StatusText(qsizetype fragmentLength, bool cut, bool shownPartOnly)
+QString PreviewWindow::StatusText(const PreviewFigures &figures)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const QString unit = fragmentLength == 1 ? tr("character") : tr("characters");
-    if (cut && shownPartOnly) {
-        return tr("Showing the first %1 characters of the text; their fragment: %2 %3.")
-            .arg(english.toString(qlonglong(PreviewTextLimit)), english.toString(qlonglong(fragmentLength)), unit);
-    }
-    QString text = tr("Fragment: %1 %2.").arg(english.toString(qlonglong(fragmentLength)), unit);
-    if (cut) {
-        text += tr(" Showing the first %1 characters of the text.").arg(english.toString(qlonglong(PreviewTextLimit)));
-    }
+    const QString length = english.toString(qlonglong(figures.fragmentLength));
+    const QString shown = english.toString(qlonglong(figures.limit));
+    const QString unit = figures.fragmentLength == 1 ? tr("character") : tr("characters");
+    if (figures.cut && figures.lengthOfShownPart)
+        return tr("Showing the first %1 characters of the text; their fragment: %2 %3.").arg(shown, length, unit);
+    QString text = tr("Fragment: %1 %2.").arg(length, unit);
+    if (figures.cut)
+        text += tr(" Showing the first %1 characters of the text.").arg(shown);
     return text;
 }
 
@@ -153,38 +151,18 @@ void PreviewWindow::render(bool pageAtOnce)
 {
     m_timer.stop();
     m_sinceUpdate.start();
-    const PreviewSource source = m_source();
-    m_sourceCut = source.cut;
-    m_sourceLength = source.format == OutputFormat::Font ? source.fragmentLength : -1;
-    FragmentRecipe recipe{source.text, source.options, source.palette, source.format};
+    PreviewPart part = MakePreviewPart(m_source());
+    m_status->setText(StatusText(part.figures));
     if (pageAtOnce) {
-        m_lastRecipe = recipe;
-        m_page->ShowRecipeNow(std::move(recipe));
-    } else if (m_lastRecipe != recipe) {
+        m_lastRecipe = part.recipe;
+        m_page->ShowRecipeNow(std::move(part.recipe));
+    } else if (m_lastRecipe != part.recipe) {
         // Typing past the part shown, or a click that only selects a box,
         // asks for no new page.
-        m_lastRecipe = recipe;
-        m_page->ShowRecipe(std::move(recipe));
+        m_lastRecipe = part.recipe;
+        m_page->ShowRecipe(std::move(part.recipe));
     }
-    showStatus();
     emit Updated();
-}
-
-void PreviewWindow::showStatus()
-{
-    FragmentPreview figures = m_page->Shown();
-    if (m_sourceCut) {
-        // The source gave the start of a longer text: the whole length it
-        // knows for the classic format; other formats give the shown part's.
-        figures.cut = true;
-        if (m_sourceLength >= 0)
-            figures.fragmentLength = m_sourceLength;
-        else
-            figures.lengthOfShownPart = true;
-    } else if (m_sourceLength >= 0) {
-        figures.fragmentLength = m_sourceLength;
-    }
-    m_status->setText(StatusText(figures.fragmentLength, figures.cut, figures.lengthOfShownPart));
 }
 
 void PreviewWindow::placeBeside(QWidget *owner)

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "html/buildhtml.h"
-#include "html/fragmentpreview.h"
+#include "html/conversion.h"
+#include "preview/previewpart.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -15,24 +15,8 @@
 #include <functional>
 #include <optional>
 
-class PaletteModel;
 class PreviewPage;
 class QLabel;
-
-// What the preview converts: the present text, options and palette, read
-// afresh for every update.
-struct PreviewSource
-{
-    QString text;
-    ConvertOptions options;
-    const PaletteModel &palette;
-    // A source that keeps the whole text's figures itself gives only the
-    // start of a long text (cut by PreviewCut) and these; otherwise the
-    // text is whole and the preview counts it.
-    qsizetype fragmentLength = -1; // of the whole text, in the classic format
-    bool cut = false;              // whether the text goes on past `text`
-    OutputFormat format = OutputFormat::Font;
-};
 
 // A window beside the main window that shows the fragment of the present
 // text, options and palette as a web browser shows it, on a white page,
@@ -70,8 +54,7 @@ public:
     bool UpdatePending() const;
 
     // "Fragment: 1,234 characters." and, for a long text, what is shown.
-    // With `shownPartOnly`, the length is that of the shown part's fragment.
-    static QString StatusText(qsizetype fragmentLength, bool cut, bool shownPartOnly = false);
+    static QString StatusText(const PreviewFigures &figures);
 
 signals:
     // After every update, whether or not the page changed.
@@ -80,7 +63,6 @@ signals:
 private:
     // With `pageAtOnce`, returns when the page is on show.
     void render(bool pageAtOnce);
-    void showStatus();
     void placeBeside(QWidget *owner);
 
     Source m_source;
@@ -88,9 +70,6 @@ private:
     QElapsedTimer m_sinceUpdate;
     PreviewPage *m_page = nullptr;
     QLabel *m_status = nullptr;
-    // What the source said of the whole text at the last update.
-    bool m_sourceCut = false;
-    qsizetype m_sourceLength = -1;
     // The last page asked for: the same recipe again needs no new page.
     std::optional<FragmentRecipe> m_lastRecipe;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "html/fragmentfigures.h"
+#include "preview/fragmentfigures.h"
 
 #include <QChar>
 

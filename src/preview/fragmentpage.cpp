@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
+#include "preview/fragmentpage.h"
+
+#include "html/buildhtml.h"
+#include "preview/pagewriter.h"
+
+namespace {
+
+// The HTML with CSS of a format's fragment, with the larger letter as its
+// medium shows it. Qt's rich text reads no relative font sizes, so the
+// CSS format's "larger" becomes the "large" that it reads as one step up.
+QString cssForPreview(const FragmentRecipe &recipe)
+{
+    QString css = FragmentRecipe{recipe.text, recipe.options, recipe.palette, OutputFormat::Css}.Build();
+    const bool bold = recipe.format == OutputFormat::Ansi || recipe.format == OutputFormat::Hex;
+    // The whole mark, which typed text cannot make (the format writes a
+    // typed "<" as "&lt;"): a typed "font-size:larger" stays as typed.
+    css.replace(QLatin1String("<span style=\"font-size:larger\">"),
+                bold ? QLatin1String("<span style=\"font-weight:bold\">")
+                     : QLatin1String("<span style=\"font-size:large\">"));
+    return css;
+}
+
+} // namespace
+
+FragmentPage MakeFragmentPage(const FragmentRecipe &shown)
+{
+    FragmentPage page;
+    if (shown.format == OutputFormat::Font)
+        page.fragment = BuildHtml(shown.text, shown.options, shown.palette);
+    else
+        page.fragment = cssForPreview(shown);
+    page.html = PreviewHtml(page.fragment);
+    return page;
+}

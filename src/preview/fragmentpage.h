@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
+#pragma once
+
+#include "html/conversion.h"
+
+#include <QString>
+
+// The preview's page for the characters it shows, made once for each
+// recipe.
+struct FragmentPage
+{
+    // The fragment the page shows. The classic fragment is shown as a
+    // browser shows it. The others are shown through their HTML with CSS,
+    // which carries the same characters and colours, with the larger letter
+    // as their medium shows it: one size larger for a page or a forum, bold
+    // for a terminal or a game's chat.
+    QString fragment;
+    QString html; // PreviewHtml(fragment)
+};
+
+// The page of `shown`, the recipe of the part of the text the preview shows
+// (PreviewPart::recipe).
+FragmentPage MakeFragmentPage(const FragmentRecipe &shown);

@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
+#include "preview/pagewriter.h"
+
+#include "preview/htmlchars.h"
+#include "preview/markupreader.h"
+#include "preview/openelements.h"
+#include "preview/previewlimits.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+using namespace HtmlChars;
+
+namespace {
+
+// How a browser reads a <font color> value: a name, "#rgb", or anything
+// else as hex digits split into three parts ("F80000" without '#'
+// included). Returns "#RRGGBB", a lower-case name for Qt to look up, or
+// nothing when the value sets no colour.
+QString legacyColor(QStringView value)
+{
+    value = StripSpaces(value);
+    if (value.isEmpty() || value.compare(u"transparent", Qt::CaseInsensitive) == 0)
+        return QString();
+    // Every colour name has a letter beyond 'f'; a word of letters that
+    // are all hex digits ("fade") reads as digits, as in a browser.
+    const auto isHexDigit = [](QChar c) { return HexValue(c) >= 0; };
+    if (std::all_of(value.begin(), value.end(), IsAsciiAlpha) && !std::all_of(value.begin(), value.end(), isHexDigit))
+        return AsciiLower(value);
+
+    int rgb[3] = {0, 0, 0};
+    if (value.size() == 4 && value[0] == u'#' && std::all_of(value.begin() + 1, value.end(), isHexDigit)) {
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = HexValue(value[i + 1]) * 17;
+    } else {
+        QString digits = value.left(128).toString();
+        if (digits.startsWith(u'#'))
+            digits.remove(0, 1);
+        for (QChar &c : digits) {
+            if (HexValue(c) < 0)
+                c = u'0';
+        }
+        while (digits.isEmpty() || digits.size() % 3 != 0)
+            digits += u'0';
+        qsizetype part = digits.size() / 3;
+        QString parts[3];
+        for (int i = 0; i < 3; ++i)
+            parts[i] = digits.mid(i * part, part).right(8);
+        part = std::min<qsizetype>(part, 8);
+        while (part > 2 && parts[0][0] == u'0' && parts[1][0] == u'0' && parts[2][0] == u'0') {
+            for (QString &p : parts)
+                p.remove(0, 1);
+            --part;
+        }
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = parts[i].left(2).toInt(nullptr, 16);
+    }
+    return QString::asprintf("#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
+}
+
+// How a browser reads a <font size> value: "+n" and "-n" count from the
+// base size 3 (not from the enclosing element's size), and the result is
+// held to 1-7. Returns 0 when the value sets no size.
+int legacyFontSize(QStringView value)
+{
+    qsizetype i = 0;
+    while (i < value.size() && IsSpace(value[i]))
+        ++i;
+    int sign = 0;
+    if (i < value.size() && (value[i] == u'+' || value[i] == u'-'))
+        sign = value[i++] == u'+' ? 1 : -1;
+    if (i == value.size() || !IsAsciiDigit(value[i]))
+        return 0;
+    int number = 0;
+    for (; i < value.size() && IsAsciiDigit(value[i]); ++i)
+        number = std::min(number * 10 + (value[i].unicode() - u'0'), 1000);
+    if (sign != 0)
+        number = 3 + sign * number;
+    return std::clamp(number, 1, 7);
+}
+
+// The legacy sizes 1-7 in points, as a browser draws them with its usual
+// 16-pixel (12-point) base size; Qt's own reading of <font size> scales
+// by other factors.
+constexpr const char16_t *SizePoints[8] = {u"", u"7.5", u"9.75", u"12", u"13.5", u"18", u"24", u"36"};
+
+bool isPlainName(const QString &name, bool attribute)
+{
+    if (name.isEmpty() || !(IsAsciiAlpha(name[0]) || (attribute && name[0] == u'_')))
+        return false;
+    return std::all_of(name.begin(), name.end(), [attribute](QChar c) {
+        return IsAsciiAlpha(c) || IsAsciiDigit(c) || c == u'-' || (attribute && (c == u'_' || c == u':' || c == u'.'));
+    });
+}
+
+// What the open <font> elements set; the innermost one that sets a
+// property decides it.
+struct FontState
+{
+    QString color;
+    int size = 0;
+    QString face;
+
+    bool isPlain() const { return color.isEmpty() && size == 0 && face.isEmpty(); }
+};
+
+// Writes the flat copy from the fragment's tokens: text runs with the state
+// of the open <font> elements as one closed element each, other tags
+// re-written cleanly and placed as a browser's tree builder places them,
+// within the page's limits.
+class PageWriter
+{
+public:
+    explicit PageWriter(QStringView fragment)
+        : m_in(fragment)
+    {
+        m_fonts.emplace_back();
+    }
+
+    QString Write()
+    {
+        m_out.reserve(m_in.size() + m_in.size() / 2 + 200);
+        m_out += u"<html><body bgcolor=\"#FFFFFF\" style=\"color:#000000; font-size:12pt\">";
+        MarkupReader reader(m_in);
+        MarkupToken token;
+        while (reader.Next(token)) {
+            switch (token.kind) {
+            case MarkupToken::Text: writeText(token.text); break;
+            case MarkupToken::RawElement: writeRawElement(token); break;
+            case MarkupToken::StartTag:
+            case MarkupToken::EndTag:
+                if (token.name == u"font")
+                    followFont(token);
+                else
+                    placeTag(token);
+                break;
+            }
+        }
+        m_out += u"</body></html>";
+        return m_out;
+    }
+
+private:
+    void followFont(const MarkupToken &tag)
+    {
+        if (tag.kind == MarkupToken::StartTag)
+            openFont(tag);
+        else if (m_fonts.size() > 1)
+            m_fonts.pop_back();
+    }
+
+    void openFont(const MarkupToken &tag)
+    {
+        FontState state = m_fonts.back();
+        if (const QString *color = tag.Value(u"color")) {
+            const QString parsed = legacyColor(*color);
+            if (!parsed.isEmpty())
+                state.color = parsed;
+        }
+        if (const QString *size = tag.Value(u"size")) {
+            if (const int parsed = legacyFontSize(*size))
+                state.size = parsed;
+        }
+        if (const QString *face = tag.Value(u"face")) {
+            if (!StripSpaces(*face).isEmpty() && m_limits.AdmitFace(*face))
+                state.face = *face;
+        }
+        m_fonts.push_back(state);
+    }
+
+    // What a browser shows of an element whose content is not markup: the
+    // text of <textarea>, <xmp> and <plaintext>, a style sheet's look, and
+    // nothing of the others (scripts, a title).
+    void writeRawElement(const MarkupToken &element)
+    {
+        if (element.name == u"style") {
+            // Left to Qt, which reads style sheets too.
+            writeTag(element);
+            m_out += m_limits.HeldCss(element.text);
+            m_out += u"</style>";
+        } else if (element.name == u"textarea" || element.name == u"xmp" || element.name == u"plaintext") {
+            writeRawText(element.text, element.readsReferences);
+        }
+    }
+
+    void writeTag(const MarkupToken &tag)
+    {
+        // A browser makes an element of any name, but one with an odd name
+        // ("b<font", say) has no look of its own; Qt might misread it.
+        if (!isPlainName(tag.name, false))
+            return;
+        const bool isEnd = tag.kind == MarkupToken::EndTag;
+        m_out += isEnd ? u"</" : u"<";
+        m_out += tag.name;
+        if (!isEnd) {
+            QSet<QString> written;
+            for (const MarkupAttribute &a : tag.attributes) {
+                if (!isPlainName(a.name, true) || written.contains(a.name))
+                    continue;
+                written.insert(a.name);
+                m_out += u' ';
+                m_out += a.name;
+                m_out += u"=\"";
+                appendEscaped(m_limits.HeldAttribute(a.name, a.value));
+                m_out += u'"';
+            }
+        }
+        m_out += u'>';
+    }
+
+    void writeText(QStringView text)
+    {
+        if (text.isEmpty())
+            return;
+        const FontState &state = m_fonts.back();
+        if (state.isPlain()) {
+            appendEscaped(text);
+            return;
+        }
+        m_out += u"<font";
+        if (!state.color.isEmpty()) {
+            m_out += u" color=\"";
+            m_out += state.color;
+            m_out += u'"';
+        }
+        if (!state.face.isEmpty()) {
+            m_out += u" face=\"";
+            appendEscaped(state.face);
+            m_out += u'"';
+        }
+        if (state.size != 0) {
+            m_out += u" style=\"font-size:";
+            m_out += QStringView(SizePoints[state.size]);
+            m_out += u"pt\"";
+        }
+        m_out += u'>';
+        appendEscaped(text);
+        m_out += u"</font>";
+    }
+
+    // The content of an element that holds no markup; in some of them
+    // ("xmp", "plaintext") not even character references.
+    void writeRawText(QStringView text, bool readsReferences)
+    {
+        if (readsReferences) {
+            writeText(text);
+            return;
+        }
+        QString escaped = text.toString();
+        escaped.replace(u'&', QStringLiteral("&amp;"));
+        writeText(escaped);
+    }
+
+    // Character references are left for Qt to read, as a browser would.
+    void appendEscaped(QStringView text)
+    {
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case u'<': m_out += u"&lt;"; break;
+            case u'>': m_out += u"&gt;"; break;
+            case u'"': m_out += u"&quot;"; break;
+            case 0: break; // a browser drops NUL characters
+            default: m_out += c; break;
+            }
+        }
+    }
+
+    void placeTag(MarkupToken &tag)
+    {
+        using namespace HtmlElements;
+        if (!isPlainName(tag.name, false))
+            return;
+        if (tag.kind == MarkupToken::EndTag) {
+            placeEndTag(tag);
+            return;
+        }
+        const bool isVoid = IsVoid(tag.name);
+        const bool isTablePart = IsTablePart(tag.name);
+        // A browser ignores rows and cells outside a table.
+        if (isTablePart && m_open.Innermost(u"table") < 0)
+            return;
+        // A cell past the limit leaves the one before open, to show its
+        // content.
+        const bool fits = !isTablePart || fitInTable(tag);
+        if (fits)
+            closeFrom(m_open.ImpliedEnd(tag.name));
+        // The rows and cells of a table written are written (tables are
+        // few), so that no content is left outside a cell.
+        bool write = fits && (isVoid || isTablePart || PageLimits::Nests(m_open.Written()));
+        int table = -1;
+        if (write && tag.name == u"table") {
+            table = m_limits.OpenTable(m_open.WrittenTables());
+            write = table >= 0;
+        }
+        if (write)
+            writeTag(tag);
+        else if (SeparatesWords(tag.name))
+            m_out += u' ';
+        // Past so many open elements the ones left out are no longer
+        // followed either.
+        if (isVoid || (!write && m_open.Size() >= OpenElements::Followed))
+            return;
+        m_open.Push(OpenElements::Element{tag.name, write, table});
+    }
+
+    // Whether a row or cell fits its table's cells; counts it if so.
+    bool fitInTable(MarkupToken &tag)
+    {
+        const OpenElements::Element &table = m_open.At(m_open.Innermost(u"table"));
+        return table.written && m_limits.FitsInTable(table.table, tag);
+    }
+
+    void placeEndTag(const MarkupToken &tag)
+    {
+        const qsizetype at = m_open.EndTagTarget(tag.name);
+        if (at < 0) {
+            if (!HtmlElements::IsTablePart(tag.name) && tag.name != u"table")
+                writeTag(tag); // left to Qt, as before
+            return;
+        }
+        closeFrom(at);
+    }
+
+    // Closes the elements from `at` on, with end tags for those written.
+    void closeFrom(qsizetype at)
+    {
+        while (m_open.Size() > at) {
+            const OpenElements::Element closed = m_open.Pop();
+            if (closed.written) {
+                m_out += u"</";
+                m_out += closed.name;
+                m_out += u'>';
+            }
+        }
+    }
+
+    const QStringView m_in;
+    QString m_out;
+    std::vector<FontState> m_fonts;
+    OpenElements m_open;
+    PageLimits m_limits;
+};
+
+} // namespace
+
+QString PreviewHtml(const QString &fragment)
+{
+    return PageWriter(fragment).Write();
+}

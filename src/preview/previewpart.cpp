@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
+#include "preview/previewpart.h"
+
+#include "html/buildhtml.h"
+
+#include <utility>
+
+qsizetype PreviewCut(const QString &text, qsizetype limit)
+{
+    const qsizetype size = text.size();
+    qsizetype pos = 0;
+    for (qsizetype count = 0; count < limit && pos < size; ++count) {
+        const bool pair = text[pos].isHighSurrogate() && pos + 1 < size && text[pos + 1].isLowSurrogate();
+        pos += pair ? 2 : 1;
+    }
+    if (pos < size && pos > 0 && text[pos - 1] == u'\r' && text[pos] == u'\n')
+        --pos;
+    return pos;
+}
+
+PreviewStart CutForPreview(QString text, qsizetype limit)
+{
+    const qsizetype cut = PreviewCut(text, limit);
+    const bool more = cut < text.size();
+    text.truncate(cut);
+    return PreviewStart{std::move(text), more};
+}
+
+PreviewPart MakePreviewPart(const PreviewSource &source, qsizetype limit)
+{
+    PreviewStart start = CutForPreview(source.text, limit);
+    PreviewPart part{FragmentRecipe{std::move(start.text), source.options, source.palette, source.format}, {}};
+    PreviewFigures &figures = part.figures;
+    figures.limit = limit;
+    figures.cut = source.cut || start.cut;
+    const bool classic = source.format == OutputFormat::Font;
+    if (classic && source.fragmentLength >= 0) {
+        figures.fragmentLength = source.fragmentLength;
+    } else if (classic && !source.cut) {
+        figures.fragmentLength = FragmentLength(source.text, source.options);
+    } else {
+        figures.fragmentLength = part.recipe.Length();
+        figures.lengthOfShownPart = figures.cut;
+    }
+    return part;
+}
