@@ -3,6 +3,8 @@
 
 #include "cli/utf8decoder.h"
 
+#include "common/utf8lead.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -54,31 +56,13 @@ char16_t *Utf8Decoder::Decode(const char *bytes, qsizetype size, char16_t *out)
                 continue;
             }
             m_sequenceStart = m_consumed + (in - begin);
-            // The second byte's range rules out overlong forms (E0, F0),
-            // surrogates (ED) and values above U+10FFFF (F4); C0, C1 and
-            // F5-FF never lead.
-            m_lowest = 0x80;
-            m_highest = 0xBF;
-            if (lead >= 0xC2 && lead <= 0xDF) {
-                m_needed = 1;
-                m_code = lead & 0x1F;
-            } else if (lead >= 0xE0 && lead <= 0xEF) {
-                m_needed = 2;
-                m_code = lead & 0x0F;
-                if (lead == 0xE0)
-                    m_lowest = 0xA0;
-                else if (lead == 0xED)
-                    m_highest = 0x9F;
-            } else if (lead >= 0xF0 && lead <= 0xF4) {
-                m_needed = 3;
-                m_code = lead & 0x07;
-                if (lead == 0xF0)
-                    m_lowest = 0x90;
-                else if (lead == 0xF4)
-                    m_highest = 0x8F;
-            } else {
+            const Utf8Lead sequence = Utf8LeadOf(lead);
+            if (sequence.length == 0)
                 return fail(m_sequenceStart, out);
-            }
+            m_needed = sequence.length - 1;
+            m_code = sequence.payload;
+            m_lowest = sequence.lowest;
+            m_highest = sequence.highest;
             ++in;
             continue;
         }

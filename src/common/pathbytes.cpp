@@ -3,6 +3,8 @@
 
 #include "common/pathbytes.h"
 
+#include "common/utf8lead.h"
+
 namespace {
 
 // The first of the lone surrogates that stand for bytes 0x80-0xFF.
@@ -19,30 +21,11 @@ bool isEscapedByte(char16_t unit)
 // every byte sequence comes back as it was.
 int validSequence(const unsigned char *in, qsizetype left)
 {
-    const unsigned char lead = in[0];
-    if (lead < 0x80)
+    if (in[0] < 0x80)
         return 1;
-    int length = 0;
-    unsigned char lowest = 0x80;
-    unsigned char highest = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            lowest = 0xA0;
-        else if (lead == 0xED)
-            highest = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            lowest = 0x90;
-        else if (lead == 0xF4)
-            highest = 0x8F;
-    } else {
-        return 0;
-    }
-    if (left < length || in[1] < lowest || in[1] > highest)
+    const Utf8Lead lead = Utf8LeadOf(in[0]);
+    const int length = lead.length;
+    if (length == 0 || left < length || in[1] < lead.lowest || in[1] > lead.highest)
         return 0;
     for (int i = 2; i < length; ++i) {
         if ((in[i] & 0xC0) != 0x80)
