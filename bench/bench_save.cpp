@@ -6,6 +6,9 @@
 // real clipboard (offscreen), each measured in a fresh process; and the
 // converter into a counting sink against a UTF-8 file sink.
 //
+// The same saves through the main window show what the window adds: its
+// snapshot of the text box's text.
+//
 // Run it with `cmake --build <build dir> --target bench_save`. It prints
 // figures and never fails the build.
 
@@ -13,6 +16,7 @@
 #include "fakesaveplatform.h"
 #include "html/buildhtml.h"
 #include "html/conversion.h"
+#include "mainwindow/form1.h"
 #include "optionfixtures.h"
 #include "output/diskfilesystem.h"
 #include "output/savecommands.h"
@@ -20,10 +24,12 @@
 #include "platform/qtsaveplatform.h"
 #include "savedfiles.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -125,6 +131,36 @@ int childClipboard()
     return 0;
 }
 
+// The same two saves through the main window, whose text box holds the
+// text: what a save holds beyond the text box's own copy, which is the
+// snapshot of the text a save takes (one copy, 32 MiB for 16 Mi
+// characters, is the floor).
+int childWindow(const QString &folder)
+{
+    FakeSavePlatform fake;
+    DiskFileSystem files;
+    QtClipboard clipboard;
+    fake.messages.answerYes = true;
+    Form1 window(SavePlatform{fake.dialog, fake.openDialog, fake.messages, files, clipboard, fake.runner});
+    window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(makeText());
+    QCoreApplication::processEvents();
+
+    qint64 rssBefore = statusKiB("VmRSS");
+    resetPeak();
+    fake.dialog.AnswerPath(folder + QStringLiteral("/window.html"));
+    window.SaveToFile();
+    const qint64 filePeak = statusKiB("VmHWM") - rssBefore;
+
+    rssBefore = statusKiB("VmRSS");
+    resetPeak();
+    window.SaveToClipboard();
+    QCoreApplication::processEvents();
+    const qint64 clipboardPeak = statusKiB("VmHWM") - rssBefore;
+    const qint64 clipboardHeld = statusKiB("VmRSS") - rssBefore;
+    std::printf("%.1f %.1f %.1f\n", filePeak / 1024.0, clipboardPeak / 1024.0, clipboardHeld / 1024.0);
+    return 0;
+}
+
 // A sink that writes each piece to a file, unsynced.
 class FileBytes : public ByteSink
 {
@@ -181,12 +217,14 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == u"--save")
         return childSave(args[2]);
     if (args.size() >= 2 && args[1] == u"--clipboard")
         return childClipboard();
+    if (args.size() >= 3 && args[1] == u"--window")
+        return childWindow(args[2]);
 
     QTemporaryDir dir;
     std::printf("Saving a 16 MiB text (CR LF lines, all options), one fresh process per run:\n");
@@ -205,6 +243,16 @@ int main(int argc, char *argv[])
                     run + 1, qPrintable(save[0]), qPrintable(save[1]), first, warm, qPrintable(save[5]), durable,
                     first / warm, warm / durable, first / durable, qPrintable(clip[0]), qPrintable(clip[1]),
                     qPrintable(clip[2]));
+    }
+    std::printf("The same through the main window (beyond the text box's own text):\n");
+    for (int run = 0; run < 3; ++run) {
+        const QStringList window = runChild({QStringLiteral("--window"), dir.path()});
+        if (window.size() < 3) {
+            std::printf("  run %d failed\n", run + 1);
+            continue;
+        }
+        std::printf("  run %d: Save To File peak %s MiB; Save To Clipboard peak %s MiB, held after %s MiB\n", run + 1,
+                    qPrintable(window[0]), qPrintable(window[1]), qPrintable(window[2]));
     }
     sinks(dir.path());
     return 0;

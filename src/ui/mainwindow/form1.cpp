@@ -27,8 +27,6 @@
 #include <QTextDocument>
 #include <QUndoStack>
 
-#include <algorithm>
-
 using namespace WindowDesign;
 
 Form1::Form1(const SavePlatform &platform, QWidget *parent)
@@ -223,27 +221,12 @@ QString Form1::Text() const
 {
     // The raw text keeps every character as typed (toPlainText would turn
     // no-break spaces into spaces); blocks are split by paragraph
-    // separators and soft breaks by line separators, each a CR LF here.
+    // separators and soft breaks by line separators. QString widens itself
+    // in place for the CR LF, so a save holds one copy of the text
+    // (bench_save, through the main window).
     QString text = m_text->document()->toRawText();
-    const auto isBreak = [](QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; };
-    const qsizetype breaks = std::count_if(text.cbegin(), text.cend(), isBreak);
-    if (breaks == 0)
-        return text;
-    // Widened in place, from the end: a save of a long text holds one copy
-    // of it, not the raw text and a second, replaced one besides.
-    qsizetype from = text.size();
-    qsizetype to = from + breaks;
-    text.resize(to);
-    QChar *units = text.data();
-    while (from > 0) {
-        const QChar c = units[--from];
-        if (isBreak(c)) {
-            units[--to] = u'\n';
-            units[--to] = u'\r';
-        } else {
-            units[--to] = c;
-        }
-    }
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     return text;
 }
 
