@@ -5,6 +5,7 @@
 // the message boxes and the files, the palette shown in a recording view;
 // and the real file reading underneath, in real temporary folders.
 
+#include "askwritewarnrows.h"
 #include "fakesaveplatform.h"
 #include "filehelpers.h"
 #include "output/diskfilesystem.h"
@@ -240,24 +241,7 @@ void TestPaletteFileCommands::saveAddsTheExtension()
 
 void TestPaletteFileCommands::saveAsksWritesOrWarns_data()
 {
-    QTest::addColumn<bool>("existing"); // "old content" is at the path beforehand
-    QTest::addColumn<bool>("answerYes");
-    QTest::addColumn<bool>("writeFails");
-    QTest::addColumn<QStringList>("shown"); // the messages, in order
-    QTest::addColumn<QString>("left");      // what the path holds after: "new", "old" or "nothing"
-
-    // Both saves of the File menu write so (WriteAfterAsking).
-    QTest::newRow("new file: written without a question") << false << true << false << QStringList() << "new";
-    QTest::newRow("existing file, Yes: overwritten")
-        << true << true << false << QStringList{"Overwrite existing file?"} << "new";
-    QTest::newRow("existing file, No: left as it was, no warning")
-        << true << false << false << QStringList{"Overwrite existing file?"} << "old";
-    QTest::newRow("new file, the write fails: one warning")
-        << false << true << true << QStringList{"Error occurred while trying to close file, please retry."}
-        << "nothing";
-    QTest::newRow("existing file, Yes, the write fails: one warning")
-        << true << true << true
-        << QStringList{"Overwrite existing file?", "Error occurred while trying to close file, please retry."} << "old";
+    AddAskWriteWarnRows();
 }
 
 void TestPaletteFileCommands::saveAsksWritesOrWarns()

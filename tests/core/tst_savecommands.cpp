@@ -4,6 +4,7 @@
 // The two save commands with stand-ins for the dialog, the message boxes,
 // the file system and the clipboard.
 
+#include "askwritewarnrows.h"
 #include "fakesaveplatform.h"
 #include "html/buildhtml.h"
 #include "optionfixtures.h"
@@ -141,25 +142,7 @@ void TestSaveCommands::emptyPathFromTheDialogCountsAsCancel()
 
 void TestSaveCommands::saveAsksWritesOrWarns_data()
 {
-    QTest::addColumn<bool>("existing"); // OldContent is at the path beforehand
-    QTest::addColumn<bool>("answerYes");
-    QTest::addColumn<bool>("writeFails");
-    QTest::addColumn<QStringList>("shown"); // the messages, in order
-    QTest::addColumn<QString>("left");      // what the path holds after: "new", "old" or "nothing"
-
-    // A Yes ready for a question that must not come.
-    QTest::newRow("new file: written without a question") << false << true << false << QStringList() << "new";
-    QTest::newRow("existing file, Yes: overwritten")
-        << true << true << false << QStringList{"Overwrite existing file?"} << "new";
-    // No is no failure: no warning, and no write.
-    QTest::newRow("existing file, No: left as it was")
-        << true << false << false << QStringList{"Overwrite existing file?"} << "old";
-    QTest::newRow("new file, the write fails: one warning")
-        << false << false << true << QStringList{"Error occurred while trying to close file, please retry."}
-        << "nothing";
-    QTest::newRow("existing file, Yes, the write fails: one warning")
-        << true << true << true
-        << QStringList{"Overwrite existing file?", "Error occurred while trying to close file, please retry."} << "old";
+    AddAskWriteWarnRows();
 }
 
 void TestSaveCommands::saveAsksWritesOrWarns()
