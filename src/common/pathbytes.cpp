@@ -67,39 +67,19 @@ QString PathFromBytes(QByteArrayView bytes)
 
 QByteArray PathToBytes(QStringView path)
 {
+    // The runs between escaped bytes are UTF-8 as Qt writes it.
     QByteArray bytes;
     bytes.reserve(path.size());
+    qsizetype run = 0;
     for (qsizetype i = 0; i < path.size(); ++i) {
         const char16_t unit = path[i].unicode();
-        if (unit < 0x80) {
-            bytes += char(unit);
+        if (!isEscapedByte(unit))
             continue;
-        }
-        if (isEscapedByte(unit)) {
-            bytes += char(unit - EscapeBase);
-            continue;
-        }
-        char32_t code = unit;
-        if (QChar::isHighSurrogate(unit) && i + 1 < path.size() && path[i + 1].isLowSurrogate())
-            code = QChar::surrogateToUcs4(unit, path[++i].unicode());
-        else if (QChar::isSurrogate(unit))
-            code = U'?';
-        if (code < 0x80) {
-            bytes += char(code);
-        } else if (code < 0x800) {
-            bytes += char(0xC0 | code >> 6);
-            bytes += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            bytes += char(0xE0 | code >> 12);
-            bytes += char(0x80 | (code >> 6 & 0x3F));
-            bytes += char(0x80 | (code & 0x3F));
-        } else {
-            bytes += char(0xF0 | code >> 18);
-            bytes += char(0x80 | (code >> 12 & 0x3F));
-            bytes += char(0x80 | (code >> 6 & 0x3F));
-            bytes += char(0x80 | (code & 0x3F));
-        }
+        bytes += path.mid(run, i - run).toUtf8();
+        bytes += char(unit - EscapeBase);
+        run = i + 1;
     }
+    bytes += path.mid(run).toUtf8();
     return bytes;
 }
 
