@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,15 @@ char16_t *put(char16_t *out, std::u16string_view text)
 {
     std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
     return out + text.size();
+}
+
+// A literal's units: its length is known when compiling, so the copy is a
+// few moves, where a view would measure the literal on every call.
+template <std::size_t N>
+char16_t *put(char16_t *out, const char16_t (&literal)[N])
+{
+    std::memcpy(out, literal, (N - 1) * sizeof(char16_t));
+    return out + (N - 1);
 }
 
 // A notation's code for each style: bold, italic, underline, strikethrough.
@@ -199,6 +209,50 @@ private:
     unsigned m_styles;
 };
 
+// Each box's colour opening as a notation writes it, made once and then
+// copied: with colours on, a run format opens a colour for nearly every
+// character. An opening of up to BlockLength units is copied as a block of
+// that fixed size, a few moves where a copy of its own length is a call; the
+// units past its end are written over by what follows.
+template <qsizetype MaxLength>
+class BoxOpenings
+{
+public:
+    static constexpr qsizetype BlockLength = 32;
+    static constexpr bool CopiedAsBlock = MaxLength <= BlockLength;
+    // Units written at most by Copy, the block included.
+    static constexpr qsizetype MaxCopied = CopiedAsBlock ? BlockLength : MaxLength;
+
+    // write(out, box) writes box's opening from out and returns the end.
+    template <class Write>
+    void Make(int boxes, Write write)
+    {
+        m_units.assign(size_t(boxes * MaxLength + BlockLength), u'\0');
+        char16_t *const begin = m_units.data();
+        char16_t *out = begin;
+        for (int box = 0; box < boxes; ++box) {
+            m_starts[box] = quint32(out - begin);
+            out = write(out, box);
+        }
+        m_starts[boxes] = quint32(out - begin);
+    }
+
+    char16_t *Copy(char16_t *out, int box) const
+    {
+        const char16_t *const units = m_units.data() + m_starts[box];
+        const qsizetype length = m_starts[box + 1] - m_starts[box];
+        if constexpr (CopiedAsBlock)
+            std::memcpy(out, units, BlockLength * sizeof(char16_t));
+        else
+            std::memcpy(out, units, size_t(length) * sizeof(char16_t));
+        return out + length;
+    }
+
+private:
+    std::vector<char16_t> m_units;
+    std::array<quint32, PaletteModel::BoxCount + 1> m_starts{};
+};
+
 // The formats that mark runs: a colour is written where it changes, not
 // before every character, and every mark is ended (where the medium ends
 // marks) before the next one or at the end. The styles chosen for the whole
@@ -223,14 +277,17 @@ private:
 //   EndingLargerEndsStyles    whether ending the larger mark ends the styles: they follow it
 //   LargerIsBold              whether the larger mark is the medium's bold: with Bold
 //                             chosen no larger mark is written, which would end it
+//   OpeningIsFixed            whether OpenColor writes the same for the same colour
+//                             whatever came before: then each box's is made once
+//   MaxOpening                units of one OpenColor at most
 // A notation that writes differently without colours is made with Colorize,
 // one that needs the styles in its colours with the options.
 template <class Notation>
 class RunFormat
 {
 public:
-    static constexpr qsizetype MaxPerCharacter =
-        Notation::MaxAtStart + 2 * Notation::MaxStyles + Notation::MaxMarks + Notation::MaxCharacter;
+    static constexpr qsizetype MaxPerCharacter = Notation::MaxAtStart + 2 * Notation::MaxStyles + Notation::MaxMarks
+        + Notation::MaxCharacter + BoxOpenings<Notation::MaxOpening>::MaxCopied;
     static constexpr qsizetype MaxAtEnd = Notation::MaxAtStart + Notation::MaxStyles + Notation::MaxAtEnd;
 
     RunFormat(const PaletteModel &palette, const ConvertOptions &options)
@@ -243,11 +300,16 @@ public:
             return;
         for (int box = 0; box <= palette.EndBox(); ++box)
             m_colors[box] = m_notation.Shown(palette.ColorOf(box));
+        if constexpr (Notation::OpeningIsFixed) {
+            m_openings.Make(palette.EndBox() + 1,
+                            [this](char16_t *out, int box) { return m_notation.OpenColor(out, m_colors[box]); });
+        }
     }
 
     char16_t *Color(char16_t *out, int box)
     {
         m_nextColor = m_colors[box];
+        m_nextBox = box;
         m_colorize = true;
         return out;
     }
@@ -255,6 +317,7 @@ public:
     char16_t *Color(char16_t *out, const Rgb &color)
     {
         m_nextColor = m_notation.Shown(color);
+        m_nextBox = NoBox;
         m_colorize = true;
         return out;
     }
@@ -298,7 +361,7 @@ public:
             if (m_colorize && (colorChanges || !m_colorOpen)) {
                 if (m_colorOpen)
                     out = m_notation.CloseColor(out);
-                out = m_notation.OpenColor(out, m_nextColor);
+                out = openColor(out);
                 m_colorOpen = true;
                 m_openColor = m_nextColor;
                 m_marked = true;
@@ -334,6 +397,9 @@ public:
     static char16_t *Start(char16_t *out) { return out; }
 
 private:
+    using Openings = BoxOpenings<Notation::MaxOpening>;
+    static constexpr int NoBox = -1;
+
     static Notation makeNotation(const ConvertOptions &options)
     {
         if constexpr (std::is_constructible_v<Notation, const ConvertOptions &>)
@@ -350,6 +416,15 @@ private:
             return out;
         m_begun = true;
         return m_notation.Begin(out);
+    }
+
+    char16_t *openColor(char16_t *out)
+    {
+        if constexpr (Notation::OpeningIsFixed) {
+            if (m_nextBox != NoBox)
+                return m_openings.Copy(out, m_nextBox);
+        }
+        return m_notation.OpenColor(out, m_nextColor);
     }
 
     // The styles before the first character (of each line, where a line
@@ -373,6 +448,9 @@ private:
     const bool m_largerShown;
     // The palette's colours as the notation shows them.
     std::array<Rgb, PaletteModel::BoxCount> m_colors{};
+    Openings m_openings;
+    // The box of the next colour, or NoBox for a colour between boxes.
+    int m_nextBox = NoBox;
     Rgb m_nextColor;
     Rgb m_openColor;
     bool m_colorize = false;
@@ -386,22 +464,35 @@ private:
     bool m_begun = false;
 };
 
-char16_t *putHex(char16_t *out, const Rgb &color)
+// The two hex digits of every byte, upper- or lower-case.
+using HexPairs = std::array<std::array<char16_t, 2>, 256>;
+
+constexpr HexPairs makeHexPairs(const char16_t *digits)
 {
-    for (const int v : {int(color.red), int(color.green), int(color.blue)}) {
-        *out++ = HexDigits[v / 16];
-        *out++ = HexDigits[v % 16];
-    }
-    return out;
+    HexPairs pairs{};
+    for (int v = 0; v < 256; ++v)
+        pairs[v] = {digits[v / 16], digits[v % 16]};
+    return pairs;
 }
 
+constexpr HexPairs UpperHexPairs = makeHexPairs(HexDigits);
+constexpr HexPairs LowerHexPairs = makeHexPairs(LowerHexDigits);
+
+char16_t *putHexWith(char16_t *out, const Rgb &color, const HexPairs &pairs)
+{
+    std::memcpy(out, pairs[color.red & 0xFF].data(), 2 * sizeof(char16_t));
+    std::memcpy(out + 2, pairs[color.green & 0xFF].data(), 2 * sizeof(char16_t));
+    std::memcpy(out + 4, pairs[color.blue & 0xFF].data(), 2 * sizeof(char16_t));
+    return out + 6;
+}
+
+char16_t *putHex(char16_t *out, const Rgb &color)
+{
+    return putHexWith(out, color, UpperHexPairs);
+}
 char16_t *putLowerHex(char16_t *out, const Rgb &color)
 {
-    for (const int v : {int(color.red), int(color.green), int(color.blue)}) {
-        *out++ = LowerHexDigits[v / 16];
-        *out++ = LowerHexDigits[v % 16];
-    }
-    return out;
+    return putHexWith(out, color, LowerHexPairs);
 }
 
 char16_t *putDecimal(char16_t *out, int v)
@@ -435,6 +526,7 @@ struct PlainNotation
     static constexpr bool ColorEndsStyles = false;
     static constexpr bool EndingLargerEndsStyles = false;
     static constexpr bool LargerIsBold = false;
+    static constexpr bool OpeningIsFixed = true;
 
     static Rgb Shown(const Rgb &color) { return color; }
     static char16_t *Begin(char16_t *out) { return out; }
@@ -444,6 +536,7 @@ struct PlainNotation
 
 struct CssNotation : PlainNotation
 {
+    static constexpr qsizetype MaxOpening = 20 + 6 + 2;
     static constexpr qsizetype MaxMarks = 7 + 7 + 28 + 31; // two ends, two starts
     static constexpr qsizetype MaxCharacter = 5;           // "&amp;"
     static constexpr qsizetype MaxAtEnd = 14;
@@ -505,6 +598,7 @@ struct CssNotation : PlainNotation
 
 struct BBCodeNotation : PlainNotation
 {
+    static constexpr qsizetype MaxOpening = 8 + 6 + 1;
     static constexpr qsizetype MaxMarks = 7 + 8 + 15 + 8;
     static constexpr qsizetype MaxCharacter = 2;
     static constexpr qsizetype MaxAtEnd = 15;
@@ -538,6 +632,7 @@ struct BBCodeNotation : PlainNotation
 
 struct AnsiNotation : PlainNotation
 {
+    static constexpr qsizetype MaxOpening = 7 + 3 * 3 + 2 + 1;
     static constexpr qsizetype MaxMarks = 5 + 19 + 4;
     static constexpr qsizetype MaxCharacter = 2;
     static constexpr qsizetype MaxAtEnd = 5 + 4;
@@ -581,6 +676,7 @@ struct AnsiNotation : PlainNotation
 
 struct HexNotation : PlainNotation
 {
+    static constexpr qsizetype MaxOpening = 2 + 6;
     static constexpr qsizetype MaxMarks = 2 + 8 + 2;
     static constexpr qsizetype MaxCharacter = 2;
     static constexpr qsizetype MaxAtEnd = 2;
@@ -729,6 +825,7 @@ const ColourSet &xtermColours()
 // open no tag.
 struct MiniMessageNotation : PlainNotation
 {
+    static constexpr qsizetype MaxOpening = 2 + 6 + 1;
     static constexpr qsizetype MaxMarks = 4 + 9 + 3;
     static constexpr qsizetype MaxCharacter = 9; // "<newline>"
     static constexpr qsizetype MaxAtEnd = 4;
@@ -772,6 +869,7 @@ struct MiniMessageNotation : PlainNotation
 class LegacyNotation : public PlainNotation
 {
 public:
+    static constexpr qsizetype MaxOpening = 2 + 6 * 2;
     static constexpr qsizetype MaxMarks = 2 + 14 + 2;
     static constexpr qsizetype MaxCharacter = 2;
     static constexpr qsizetype MaxAtEnd = 2;
@@ -826,6 +924,9 @@ private:
 class IrcNotation : public PlainNotation
 {
 public:
+    // A held comma goes before it, and what follows it depends on it.
+    static constexpr bool OpeningIsFixed = false;
+    static constexpr qsizetype MaxOpening = 1 + 3;
     // A held comma with its separator, a bold end, a colour code, a bold start.
     static constexpr qsizetype MaxMarks = 3 + 1 + 3 + 1;
     static constexpr qsizetype MaxCharacter = 3 + 2;
@@ -914,6 +1015,9 @@ private:
 class DiscordNotation : public PlainNotation
 {
 public:
+    // The colour waits for the character or the larger letter.
+    static constexpr bool OpeningIsFixed = false;
+    static constexpr qsizetype MaxOpening = 0;
     static constexpr qsizetype MaxAtStart = 8;
     static constexpr qsizetype MaxMarks = 4 + 7 + 4;
     static constexpr qsizetype MaxCharacter = 7 + 4 + 2;
@@ -1005,6 +1109,7 @@ private:
 // other than the tab and noncharacters, which XML forbids, become U+FFFD.
 struct PangoNotation : PlainNotation
 {
+    static constexpr qsizetype MaxOpening = 19 + 6 + 2;
     static constexpr qsizetype MaxMarks = 6 + 7 + 26 + 5; // two ends, two starts
     static constexpr qsizetype MaxCharacter = 5;          // "&amp;"
     static constexpr qsizetype MaxAtEnd = 6 + 7;
@@ -1061,6 +1166,7 @@ private:
 class TemplateNotation : public PlainNotation
 {
 public:
+    static constexpr qsizetype MaxOpening = ColourTemplate::MaxWrittenUnits;
     static constexpr unsigned StylesWritten = 0;
     static constexpr qsizetype MaxMarks = ColourTemplate::MaxWrittenUnits;
     static constexpr qsizetype MaxCharacter = 2;

@@ -5,10 +5,15 @@
 
 #include "common/hugepages.h"
 
+#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#define HUEWHIRLER_TWO_BYTE_BLOCKS 1
 #endif
 
 StringSink::StringSink(qsizetype expectedLength)
@@ -83,15 +88,96 @@ const char16_t *narrowAscii(const char16_t *in, const char16_t *const end, char 
     return in;
 }
 
+#if defined(HUEWHIRLER_TWO_BYTE_BLOCKS)
+
+// How to pack eight units below U+0800, each spread to its two-byte form,
+// into UTF-8: for each mask of which units are ASCII (bit i for unit i),
+// the byte order that keeps the first byte of an ASCII unit's pair and both
+// of the others', and how many bytes that leaves.
+struct TwoBytePacking
+{
+    alignas(16) quint8 order[16];
+    int length;
+};
+
+constexpr std::array<TwoBytePacking, 256> makeTwoBytePackings()
+{
+    std::array<TwoBytePacking, 256> packings{};
+    for (int mask = 0; mask < 256; ++mask) {
+        TwoBytePacking &packing = packings[mask];
+        int length = 0;
+        for (int unit = 0; unit < 8; ++unit) {
+            packing.order[length++] = quint8(2 * unit);
+            if (!(mask & (1 << unit)))
+                packing.order[length++] = quint8(2 * unit + 1);
+        }
+        for (int rest = length; rest < 16; ++rest)
+            packing.order[rest] = 0x80; // a zero byte, written over later
+        packing.length = length;
+    }
+    return packings;
+}
+
+constexpr std::array<TwoBytePacking, 256> TwoBytePackings = makeTwoBytePackings();
+
+// Encodes units below U+0800 eight at a time, as text in Latin, Greek or
+// Cyrillic script has them, and the section sign between every code of a
+// Minecraft colour: the ASCII path stops at each of those. Returns at a
+// block of ASCII only (the faster path's), at a unit from U+0800 up, or with
+// fewer than eight left. Writes 16 bytes a block, which the room of three
+// bytes a unit always leaves.
+__attribute__((target("ssse3"))) const char16_t *narrowBelowU0800(const char16_t *in, const char16_t *const end,
+                                                                  char *&out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    while (end - in >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xF800))), zero)) != 0xFFFF)
+            break;
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), zero);
+        const int mask = _mm_movemask_epi8(_mm_packs_epi16(ascii, zero));
+        // Each unit as the lead byte 110xxxxx then the trail byte 10xxxxxx,
+        // or an ASCII unit as itself.
+        const __m128i lead = _mm_or_si128(_mm_srli_epi16(v, 6), _mm_set1_epi16(0xC0));
+        const __m128i trail =
+            _mm_slli_epi16(_mm_or_si128(_mm_and_si128(v, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80)), 8);
+        const __m128i spread =
+            _mm_or_si128(_mm_and_si128(ascii, v), _mm_andnot_si128(ascii, _mm_or_si128(lead, trail)));
+        const TwoBytePacking &packing = TwoBytePackings[size_t(mask)];
+        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i *>(packing.order));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_shuffle_epi8(spread, order));
+        out += packing.length;
+        in += 8;
+        if (mask == 0xFF)
+            break;
+    }
+    return in;
+}
+
+bool hasTwoByteBlocks()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+#endif
+
 } // namespace
 
 char *Utf8Sink::Encode(QStringView units, char *out)
 {
     const char16_t *in = units.utf16();
     const char16_t *const end = in + units.size();
+#if defined(HUEWHIRLER_TWO_BYTE_BLOCKS)
+    const bool twoByteBlocks = hasTwoByteBlocks();
+#endif
     while (in != end) {
         // Fragments are mostly ASCII tags: those go many units at a time.
         in = narrowAscii(in, end, out);
+#if defined(HUEWHIRLER_TWO_BYTE_BLOCKS)
+        if (twoByteBlocks)
+            in = narrowBelowU0800(in, end, out);
+#endif
         if (in == end)
             break;
         const char32_t u = *in++;

@@ -68,6 +68,8 @@ private slots:
     void sinksAgree_data();
     void sinksAgree();
     void utf8OfLoneSurrogatesIsAsQtWritesIt();
+    void utf8OfMixedUnitsIsAsQtWritesIt_data();
+    void utf8OfMixedUnitsIsAsQtWritesIt();
     void anyCutOfTheTextGivesTheSameFragment_data();
     void anyCutOfTheTextGivesTheSameFragment();
     void fileBytesAcrossPieceBoundaries_data();
@@ -115,6 +117,43 @@ void TestConversion::utf8OfLoneSurrogatesIsAsQtWritesIt()
     char *end = Utf8Sink::Encode(text, buffer);
     QCOMPARE(QByteArray(buffer, end - buffer), text.toUtf8());
     QCOMPARE(QByteArray(buffer, end - buffer), QByteArray("?a??"));
+}
+
+// Texts made of units drawn from an alphabet, so that the encoder's blocks
+// of ASCII and of units below U+0800 start and end at every place and meet
+// every kind of unit at their edges.
+void TestConversion::utf8OfMixedUnitsIsAsQtWritesIt_data()
+{
+    QTest::addColumn<QString>("alphabet");
+    const QChar high(0xD83D), low(0xDE00);
+    QTest::addRow("ASCII") << QStringLiteral("ab<\"#");
+    QTest::addRow("two bytes") << QStringLiteral("\u00A7\u00E9\u0080\u07FF\u0400");
+    QTest::addRow("section codes") << QStringLiteral("\u00A7x0a");
+    QTest::addRow("ASCII and two bytes") << QStringLiteral("a\u007F\u0080\u07FF\u00E9 ");
+    QTest::addRow("two and three bytes") << QStringLiteral("\u00E9\u0800\u65E5\uFFFD\u07FF");
+    QTest::addRow("pairs among two bytes") << QStringLiteral("\u00A7a") + high + low;
+    QTest::addRow("lone halves among two bytes") << QStringLiteral("\u00A7a") + high + low + low + high;
+    QTest::addRow("everything") << QStringLiteral("a\u00A7\u0800\uFFFF\u0000") + high + low;
+}
+
+void TestConversion::utf8OfMixedUnitsIsAsQtWritesIt()
+{
+    QFETCH(QString, alphabet);
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const quint32 length = next(80);
+        for (quint32 i = 0; i < length; ++i)
+            text += alphabet[next(quint32(alphabet.size()))];
+        QByteArray bytes(3 * text.size() + 1, '\0');
+        char *const end = Utf8Sink::Encode(text, bytes.data());
+        bytes.truncate(end - bytes.data());
+        QVERIFY2(bytes == text.toUtf8(), qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 void TestConversion::anyCutOfTheTextGivesTheSameFragment_data()
