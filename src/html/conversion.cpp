@@ -78,6 +78,8 @@ char16_t *put(char16_t *out, const char16_t (&literal)[N])
 }
 
 // A notation's code for each style: bold, italic, underline, strikethrough.
+// Each table is a static constexpr, so that the codes' lengths are found
+// when compiling rather than measured at every colour.
 using StyleCodes = std::array<std::u16string_view, 4>;
 
 // The codes of the chosen styles, in order.
@@ -179,7 +181,8 @@ public:
     // Before the first piece of a text.
     char16_t *Start(char16_t *out) const
     {
-        return putStyles(out, m_styles, StyleCodes{u"<b>", u"<i>", u"<u>", u"<s>"});
+        static constexpr StyleCodes codes{u"<b>", u"<i>", u"<u>", u"<s>"};
+        return putStyles(out, m_styles, codes);
     }
 
     static char16_t *Finish(char16_t *out) { return out; }
@@ -296,6 +299,10 @@ public:
         , m_largerShown(!(Notation::LargerIsBold && (m_styles & BoldStyle)))
         , m_stylesWait(m_styles != 0)
     {
+        if constexpr (StylesComeAgain) {
+            const char16_t *const end = m_notation.OpenStyles(m_stylesAgain.data(), m_styles);
+            m_stylesAgainLength = end - m_stylesAgain.data();
+        }
         if (!options.Colorize)
             return;
         for (int box = 0; box <= palette.EndBox(); ++box)
@@ -368,7 +375,7 @@ public:
                 stylesEnded = stylesEnded || Notation::ColorEndsStyles;
             }
             if (stylesEnded && m_stylesOpen)
-                out = m_notation.OpenStyles(out, m_styles);
+                out = stylesAgain(out);
             if (m_nextLarger) {
                 out = m_notation.OpenLarger(out);
                 m_largerOpen = true;
@@ -398,6 +405,7 @@ public:
 
 private:
     using Openings = BoxOpenings<Notation::MaxOpening>;
+    static constexpr bool StylesComeAgain = Notation::ColorEndsStyles || Notation::EndingLargerEndsStyles;
     static constexpr int NoBox = -1;
 
     static Notation makeNotation(const ConvertOptions &options)
@@ -427,6 +435,14 @@ private:
         return m_notation.OpenColor(out, m_nextColor);
     }
 
+    // The styles once more after a mark that ended them, copied whole: the
+    // unused rest is written over by what follows.
+    char16_t *stylesAgain(char16_t *out) const
+    {
+        std::memcpy(out, m_stylesAgain.data(), Notation::MaxStyles * sizeof(char16_t));
+        return out + m_stylesAgainLength;
+    }
+
     // The styles before the first character (of each line, where a line
     // break ends them).
     char16_t *openStyles(char16_t *out)
@@ -449,6 +465,9 @@ private:
     // The palette's colours as the notation shows them.
     std::array<Rgb, PaletteModel::BoxCount> m_colors{};
     Openings m_openings;
+    // The styles as written after a mark that ended them, where one does.
+    std::array<char16_t, Notation::MaxStyles + 1> m_stylesAgain{};
+    qsizetype m_stylesAgainLength = 0;
     // The box of the next colour, or NoBox for a colour between boxes.
     int m_nextBox = NoBox;
     Rgb m_nextColor;
@@ -622,11 +641,13 @@ struct BBCodeNotation : PlainNotation
     static constexpr qsizetype MaxStyles = std::u16string_view(u"[/s][/u][/i][/b]").size();
     static char16_t *OpenStyles(char16_t *out, unsigned styles)
     {
-        return putStyles(out, styles, StyleCodes{u"[b]", u"[i]", u"[u]", u"[s]"});
+        static constexpr StyleCodes codes{u"[b]", u"[i]", u"[u]", u"[s]"};
+        return putStyles(out, styles, codes);
     }
     static char16_t *CloseStyles(char16_t *out, unsigned styles)
     {
-        return putStyleEnds(out, styles, StyleCodes{u"[/b]", u"[/i]", u"[/u]", u"[/s]"});
+        static constexpr StyleCodes codes{u"[/b]", u"[/i]", u"[/u]", u"[/s]"};
+        return putStyleEnds(out, styles, codes);
     }
 };
 
@@ -668,7 +689,8 @@ struct AnsiNotation : PlainNotation
     static constexpr qsizetype MaxStyles = std::u16string_view(u"\x1B[1;3;4;9m").size();
     static char16_t *OpenStyles(char16_t *out, unsigned styles)
     {
-        out = putStyles(put(out, u"\x1B["), styles, StyleCodes{u"1;", u"3;", u"4;", u"9;"});
+        static constexpr StyleCodes codes{u"1;", u"3;", u"4;", u"9;"};
+        out = putStyles(put(out, u"\x1B["), styles, codes);
         out[-1] = u'm'; // in place of the last parameter's separator
         return out;
     }
@@ -702,7 +724,8 @@ struct HexNotation : PlainNotation
     static constexpr qsizetype MaxStyles = 4 * 2;
     static char16_t *OpenStyles(char16_t *out, unsigned styles)
     {
-        return putStyles(out, styles, StyleCodes{u"&l", u"&o", u"&n", u"&m"});
+        static constexpr StyleCodes codes{u"&l", u"&o", u"&n", u"&m"};
+        return putStyles(out, styles, codes);
     }
 };
 
@@ -853,11 +876,13 @@ struct MiniMessageNotation : PlainNotation
     static constexpr qsizetype MaxStyles = std::u16string_view(u"</st></u></i></b>").size();
     static char16_t *OpenStyles(char16_t *out, unsigned styles)
     {
-        return putStyles(out, styles, StyleCodes{u"<b>", u"<i>", u"<u>", u"<st>"});
+        static constexpr StyleCodes codes{u"<b>", u"<i>", u"<u>", u"<st>"};
+        return putStyles(out, styles, codes);
     }
     static char16_t *CloseStyles(char16_t *out, unsigned styles)
     {
-        return putStyleEnds(out, styles, StyleCodes{u"</b>", u"</i>", u"</u>", u"</st>"});
+        static constexpr StyleCodes codes{u"</b>", u"</i>", u"</u>", u"</st>"};
+        return putStyleEnds(out, styles, codes);
     }
 };
 
@@ -907,7 +932,8 @@ public:
     static constexpr qsizetype MaxStyles = 4 * 2;
     static char16_t *OpenStyles(char16_t *out, unsigned styles)
     {
-        return putStyles(out, styles, StyleCodes{u"\u00A7l", u"\u00A7o", u"\u00A7n", u"\u00A7m"});
+        static constexpr StyleCodes codes{u"\u00A7l", u"\u00A7o", u"\u00A7n", u"\u00A7m"};
+        return putStyles(out, styles, codes);
     }
 
 private:
@@ -984,7 +1010,8 @@ public:
     static constexpr qsizetype MaxStyles = 1 + 4;
     char16_t *OpenStyles(char16_t *out, unsigned styles)
     {
-        return putStyles(release(out), styles, StyleCodes{u"\x02", u"\x1D", u"\x1F", u"\x1E"});
+        static constexpr StyleCodes codes{u"\x02", u"\x1D", u"\x1F", u"\x1E"};
+        return putStyles(release(out), styles, codes);
     }
 
 private:
@@ -1032,8 +1059,8 @@ public:
     explicit DiscordNotation(const ConvertOptions &options)
         : m_colorize(options.Colorize)
     {
-        const char16_t *end =
-            putStyles(m_styleCodes.data(), stylesOf(options) & StylesWritten, StyleCodes{u"1;", u"", u"4;", u""});
+        static constexpr StyleCodes codes{u"1;", u"", u"4;", u""};
+        const char16_t *end = putStyles(m_styleCodes.data(), stylesOf(options) & StylesWritten, codes);
         m_styleCodesLength = end - m_styleCodes.data();
     }
 
@@ -1134,9 +1161,9 @@ struct PangoNotation : PlainNotation
             .size();
     static char16_t *OpenStyles(char16_t *out, unsigned styles)
     {
-        out = putStyles(put(out, u"<span"), styles,
-                        StyleCodes{u" weight=\"bold\"", u" style=\"italic\"", u" underline=\"single\"",
-                                   u" strikethrough=\"true\""});
+        static constexpr StyleCodes codes{u" weight=\"bold\"", u" style=\"italic\"", u" underline=\"single\"",
+                                          u" strikethrough=\"true\""};
+        out = putStyles(put(out, u"<span"), styles, codes);
         return put(out, u">");
     }
     static char16_t *CloseStyles(char16_t *out, unsigned) { return put(out, u"</span>"); }
