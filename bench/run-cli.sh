@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The Huewhirler team
 # Figures for huewhirl, the converter on the command line: throughput of
 # huewhirl -c -u -l on 16 MiB and 64 MiB of text, and of each format on 16 MiB
-# beside the classic one, its peak memory at 1 MiB,
+# beside the classic one (their runs alternating), its peak memory at 1 MiB,
 # 64 MiB and 1 GiB of input (which should not grow with the input), and its
 # start-to-exit time on a 10-character text against `true`; then the same
 # work done by other programs that colour text (toilet; lolcat piped into
@@ -55,25 +55,31 @@ done
 
 echo
 echo "== each format on 16 MiB, -c -u -l (output to /dev/null, best of 3) =="
+# Each format's runs alternate with font's, so that a machine that slows
+# down or speeds up during the runs weighs on both sides of the ratio alike.
 file=$work/formats.txt
 text $(( 16 * 1048576 )) > "$file"
-printf '%-12s %10s %12s %12s\n' format seconds "MiB/s in" "x font"
-font_seconds=
+in_bytes=$(stat -c %s "$file")
+seconds_of() {
+    local extra=()
+    [ "$1" = template ] && extra=(--template '&#{hex}')
+    # Bash's own clock, to the millisecond.
+    local TIMEFORMAT=%3R
+    { time "$huewhirl" -c -u -l -f "$1" "${extra[@]}" "$file" > /dev/null; } 2>&1
+}
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+printf '%-12s %10s %12s %12s %10s\n' format seconds "MiB/s in" "font seconds" "x font"
 for format in $("$huewhirl" --list-formats | awk '{ print $1 }'); do
-    extra=()
-    [ "$format" = template ] && extra=(--template '&#{hex}')
     best=
+    font_best=
     for _ in 1 2 3; do
-        seconds=$( { "$gnutime" -f %e "$huewhirl" -c -u -l -f "$format" "${extra[@]}" "$file" > /dev/null; } 2>&1 )
-        if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-            best=$seconds
-        fi
+        font_best=$(least "$(seconds_of font)" "$font_best")
+        best=$(least "$(seconds_of "$format")" "$best")
     done
-    [ -n "$font_seconds" ] || font_seconds=$best
-    awk -v s="$best" -v f="$font_seconds" -v i="$(stat -c %s "$file")" -v n="$format" 'BEGIN {
+    awk -v s="$best" -v f="$font_best" -v i="$in_bytes" -v n="$format" 'BEGIN {
         if (s < 0.01) s = 0.01
         if (f < 0.01) f = 0.01
-        printf "%-12s %10.2f %12.1f %12.2f\n", n, s, i / 1048576 / s, s / f }'
+        printf "%-12s %10.3f %12.1f %12.3f %10.2f\n", n, s, i / 1048576 / s, f, s / f }'
 done
 rm -f "$file"
 
