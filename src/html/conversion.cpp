@@ -230,14 +230,14 @@ public:
     template <class Write>
     void Make(int boxes, Write write)
     {
-        m_units.assign(size_t(boxes * MaxLength + BlockLength), u'\0');
-        char16_t *const begin = m_units.data();
-        char16_t *out = begin;
+        m_units.clear();
+        std::array<char16_t, MaxLength> opening;
         for (int box = 0; box < boxes; ++box) {
-            m_starts[box] = quint32(out - begin);
-            out = write(out, box);
+            m_starts[box] = quint32(m_units.size());
+            m_units.insert(m_units.end(), opening.data(), write(opening.data(), box));
         }
-        m_starts[boxes] = quint32(out - begin);
+        m_starts[boxes] = quint32(m_units.size());
+        m_units.resize(m_units.size() + BlockLength); // what the last block reads past its opening
     }
 
     char16_t *Copy(char16_t *out, int box) const
