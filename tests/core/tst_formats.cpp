@@ -5,7 +5,9 @@
 // turns its output back into characters with their colours, larger letters
 // and styles, which must be those of the classic fragment for the same
 // text, options and palette, with the styles chosen for the whole text.
+#include "fragmenttesting.h"
 #include "html/buildhtml.h"
+#include "html/colourtemplate.h"
 #include "html/conversion.h"
 #include "optionfixtures.h"
 #include "palette/palettemodel.h"
@@ -1309,6 +1311,22 @@ void TestFormats::templateWritesTheUsersNotation_data()
                                           << QStringLiteral("[000000]A\n[180000]B");
     QTest::newRow("no colour without Colorize")
         << QStringLiteral("&#{hex}") << QStringLiteral("Hi there") << int(LargerBit) << QStringLiteral("Hi there");
+    {
+        // The longest template, written in full for every change of colour
+        // in two turns round the palette: more output than one piece holds.
+        const QString longest = QStringLiteral("{hex}").repeated(ColourTemplate::MaxTemplateLength / 5);
+        QString fragment;
+        QString before;
+        for (int i = 0; i < 2 * PaletteModel::BoxCount; ++i) {
+            const QString hex = HexOf(PaletteModel().ColorOf(i % PaletteModel::BoxCount)).toLower();
+            if (hex != before)
+                fragment += hex.repeated(200);
+            fragment += u'x';
+            before = hex;
+        }
+        QTest::newRow("the longest template")
+            << longest << QString(2 * PaletteModel::BoxCount, u'x') << int(ColorizeBit) << fragment;
+    }
     QTest::newRow("typed text as it is") << QStringLiteral("<{hex}>") << QStringLiteral("<&>") << int(NoBits)
                                          << QStringLiteral("<&>");
     QTest::newRow("empty template") << QString() << QStringLiteral("Hi") << int(ColorizeBit) << QStringLiteral("Hi");
