@@ -21,6 +21,37 @@ namespace {
 constexpr char16_t HexDigits[] = u"0123456789ABCDEF";
 constexpr char16_t LowerHexDigits[] = u"0123456789abcdef";
 
+// The two hex digits of every byte, upper- or lower-case.
+using HexPairs = std::array<std::array<char16_t, 2>, 256>;
+
+constexpr HexPairs makeHexPairs(const char16_t *digits)
+{
+    HexPairs pairs{};
+    for (int v = 0; v < 256; ++v)
+        pairs[v] = {digits[v / 16], digits[v % 16]};
+    return pairs;
+}
+
+constexpr HexPairs UpperHexPairs = makeHexPairs(HexDigits);
+constexpr HexPairs LowerHexPairs = makeHexPairs(LowerHexDigits);
+
+char16_t *putHexWith(char16_t *out, const Rgb &color, const HexPairs &pairs)
+{
+    std::memcpy(out, pairs[color.red & 0xFF].data(), 2 * sizeof(char16_t));
+    std::memcpy(out + 2, pairs[color.green & 0xFF].data(), 2 * sizeof(char16_t));
+    std::memcpy(out + 4, pairs[color.blue & 0xFF].data(), 2 * sizeof(char16_t));
+    return out + 6;
+}
+
+char16_t *putHex(char16_t *out, const Rgb &color)
+{
+    return putHexWith(out, color, UpperHexPairs);
+}
+char16_t *putLowerHex(char16_t *out, const Rgb &color)
+{
+    return putHexWith(out, color, LowerHexPairs);
+}
+
 // What the size option asks for before a character.
 enum SizeStep : unsigned { NoStep = 0, Larger = 1, Smaller = 2 };
 
@@ -198,11 +229,7 @@ private:
         ColorTag tag{};
         const char16_t prefix[] = u"<font color=\"";
         std::copy(prefix, prefix + 13, tag.begin());
-        const int components[3] = {color.red, color.green, color.blue};
-        for (int c = 0; c < 3; ++c) {
-            tag[13 + 2 * c] = HexDigits[components[c] / 16];
-            tag[14 + 2 * c] = HexDigits[components[c] % 16];
-        }
+        putHex(tag.data() + 13, color);
         tag[19] = u'"';
         tag[20] = u'>';
         return tag;
@@ -482,37 +509,6 @@ private:
     bool m_afterCr = false;
     bool m_begun = false;
 };
-
-// The two hex digits of every byte, upper- or lower-case.
-using HexPairs = std::array<std::array<char16_t, 2>, 256>;
-
-constexpr HexPairs makeHexPairs(const char16_t *digits)
-{
-    HexPairs pairs{};
-    for (int v = 0; v < 256; ++v)
-        pairs[v] = {digits[v / 16], digits[v % 16]};
-    return pairs;
-}
-
-constexpr HexPairs UpperHexPairs = makeHexPairs(HexDigits);
-constexpr HexPairs LowerHexPairs = makeHexPairs(LowerHexDigits);
-
-char16_t *putHexWith(char16_t *out, const Rgb &color, const HexPairs &pairs)
-{
-    std::memcpy(out, pairs[color.red & 0xFF].data(), 2 * sizeof(char16_t));
-    std::memcpy(out + 2, pairs[color.green & 0xFF].data(), 2 * sizeof(char16_t));
-    std::memcpy(out + 4, pairs[color.blue & 0xFF].data(), 2 * sizeof(char16_t));
-    return out + 6;
-}
-
-char16_t *putHex(char16_t *out, const Rgb &color)
-{
-    return putHexWith(out, color, UpperHexPairs);
-}
-char16_t *putLowerHex(char16_t *out, const Rgb &color)
-{
-    return putHexWith(out, color, LowerHexPairs);
-}
 
 char16_t *putDecimal(char16_t *out, int v)
 {
