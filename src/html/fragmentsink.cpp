@@ -5,6 +5,8 @@
 
 #include "common/hugepages.h"
 
+#include <QtAlgorithms>
+
 #include <array>
 #include <cstring>
 
@@ -64,8 +66,10 @@ bool Utf8Sink::Take(QStringView piece)
 
 namespace {
 
-// Narrows a run of ASCII units 16 at a time; returns where the run ends
-// (the first non-ASCII unit, or fewer than 16 left).
+// Narrows a run of ASCII units 16 at a time; returns where the run ends:
+// the first non-ASCII unit, or fewer than 16 left. A block that holds a
+// non-ASCII unit still gives the ASCII units before it, so that the slower
+// paths start right at the unit that needs them.
 const char16_t *narrowAscii(const char16_t *in, const char16_t *const end, char *&out)
 {
 #if defined(__SSE2__)
@@ -74,10 +78,17 @@ const char16_t *narrowAscii(const char16_t *in, const char16_t *const end, char 
     while (end - in >= 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 8));
-        const __m128i nonAscii = _mm_and_si128(_mm_or_si128(a, b), high);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(nonAscii, zero)) != 0xFFFF)
-            break;
+        // Two bits for each ASCII unit, in the units' order.
+        const quint32 ascii = quint32(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero)))
+            | quint32(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(b, high), zero))) << 16;
+        // A non-ASCII unit packs to a byte that the next one writes over.
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(a, b));
+        if (ascii != 0xFFFFFFFF) {
+            const int leading = qCountTrailingZeroBits(~ascii) / 2;
+            in += leading;
+            out += leading;
+            break;
+        }
         in += 16;
         out += 16;
     }
@@ -175,7 +186,7 @@ char *Utf8Sink::Encode(QStringView units, char *out)
         // Fragments are mostly ASCII tags: those go many units at a time.
         in = narrowAscii(in, end, out);
 #if defined(HUEWHIRLER_TWO_BYTE_BLOCKS)
-        if (twoByteBlocks)
+        if (twoByteBlocks && in != end && *in < 0x800)
             in = narrowBelowU0800(in, end, out);
 #endif
         if (in == end)
