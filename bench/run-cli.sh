@@ -54,7 +54,7 @@ for size in 16 64; do
 done
 
 echo
-echo "== each format on 16 MiB, -c -u -l (output to /dev/null, best of 5) =="
+echo "== each format on 16 MiB, -c -u -l (output to /dev/null, best of 7) =="
 # Each format's runs alternate with font's, so that a machine that slows
 # down or speeds up during the runs weighs on both sides of the ratio alike.
 file=$work/formats.txt
@@ -72,7 +72,7 @@ printf '%-12s %10s %12s %12s %10s\n' format seconds "MiB/s in" "font seconds" "x
 for format in $("$huewhirl" --list-formats | awk '{ print $1 }'); do
     best=
     font_best=
-    for _ in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5 6 7; do
         font_best=$(least "$(seconds_of font)" "$font_best")
         best=$(least "$(seconds_of "$format")" "$best")
     done
