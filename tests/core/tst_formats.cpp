@@ -310,42 +310,61 @@ QList<Seen> readAnsi(const QString &out)
     });
 }
 
-// The style of a chat or game code's letter: l bold (the larger letter),
-// o, n, m the others.
-unsigned styleOfCode(QStringView letter)
+// The marks in force in chat and game codes (hex and section codes): a
+// colour code ends every style, r ends everything, l is bold (the larger
+// letter), o, n and m the other styles.
+struct ChatMarks
 {
-    return letter == u"o" ? ItalicStyle : letter == u"n" ? UnderlineStyle : letter == u"m" ? StrikeStyle : NoStyle;
-}
+    std::optional<Rgb> color;
+    bool bold = false;
+    unsigned styles = NoStyle;
+
+    void ColourCode(const Rgb &rgb)
+    {
+        color = rgb;
+        bold = false;
+        styles = NoStyle;
+    }
+
+    void LetterCode(QStringView letter)
+    {
+        if (letter == u"l") {
+            bold = true;
+        } else if (letter == u"r") {
+            color.reset();
+            bold = false;
+            styles = NoStyle;
+        } else {
+            styles |= letter == u"o" ? ItalicStyle : letter == u"n" ? UnderlineStyle : StrikeStyle;
+        }
+    }
+
+    // The next character of the output, with these marks.
+    qsizetype Take(const QString &out, qsizetype pos, QList<Seen> &seen) const
+    {
+        Seen s{QString(), color, bold, styles};
+        pos = takeCharacter(out, pos, s.character);
+        seen.append(s);
+        return pos;
+    }
+};
 
 QList<Seen> readHex(const QString &out)
 {
     static const QRegularExpression code(QStringLiteral("^&(#([0-9A-F]{6})|l|o|n|m|r)"));
     QList<Seen> seen;
-    std::optional<Rgb> color;
-    bool bold = false;
-    unsigned styles = NoStyle;
+    ChatMarks marks;
     for (qsizetype pos = 0; pos < out.size();) {
         const QRegularExpressionMatch m = code.match(QStringView(out).sliced(pos));
-        if (m.hasMatch()) {
-            pos += m.capturedLength();
-            if (m.capturedLength(2)) {
-                color = hexColor(m.capturedView(2));
-                bold = false; // a colour code ends every style in chat
-                styles = NoStyle;
-            } else if (m.capturedView(1) == u"l") {
-                bold = true;
-            } else if (m.capturedView(1) == u"r") {
-                color.reset();
-                bold = false;
-                styles = NoStyle;
-            } else {
-                styles |= styleOfCode(m.capturedView(1));
-            }
+        if (!m.hasMatch()) {
+            pos = marks.Take(out, pos, seen);
             continue;
         }
-        Seen s{QString(), color, bold, styles};
-        pos = takeCharacter(out, pos, s.character);
-        seen.append(s);
+        pos += m.capturedLength();
+        if (m.capturedLength(2))
+            marks.ColourCode(hexColor(m.capturedView(2)));
+        else
+            marks.LetterCode(m.capturedView(1));
     }
     return seen;
 }
@@ -398,36 +417,24 @@ QList<Seen> readLegacy(const QString &out)
         QStringLiteral("^\u00A7(x\u00A7([0-9a-f])\u00A7([0-9a-f])\u00A7([0-9a-f])\u00A7([0-9a-f])\u00A7([0-9a-f])"
                        "\u00A7([0-9a-f])|l|o|n|m|r)"));
     QList<Seen> seen;
-    std::optional<Rgb> color;
-    bool bold = false;
-    unsigned styles = NoStyle;
+    ChatMarks marks;
     for (qsizetype pos = 0; pos < out.size();) {
-        if (out[pos] == u'\u00A7') {
-            const QRegularExpressionMatch m = code.match(QStringView(out).sliced(pos));
-            if (!m.hasMatch())
-                return seen << Seen{Broken, {}, false};
-            pos += m.capturedLength();
-            if (m.capturedLength(2)) {
-                QString digits;
-                for (int i = 2; i <= 7; ++i)
-                    digits += m.capturedView(i);
-                color = hexColor(digits);
-                bold = false;
-                styles = NoStyle;
-            } else if (m.capturedView(1) == u"l") {
-                bold = true;
-            } else if (m.capturedView(1) == u"r") {
-                color.reset();
-                bold = false;
-                styles = NoStyle;
-            } else {
-                styles |= styleOfCode(m.capturedView(1));
-            }
+        if (out[pos] != u'\u00A7') {
+            pos = marks.Take(out, pos, seen);
             continue;
         }
-        Seen s{QString(), color, bold, styles};
-        pos = takeCharacter(out, pos, s.character);
-        seen.append(s);
+        const QRegularExpressionMatch m = code.match(QStringView(out).sliced(pos));
+        if (!m.hasMatch())
+            return seen << Seen{Broken, {}, false};
+        pos += m.capturedLength();
+        if (m.capturedLength(2)) {
+            QString digits;
+            for (int i = 2; i <= 7; ++i)
+                digits += m.capturedView(i);
+            marks.ColourCode(hexColor(digits));
+        } else {
+            marks.LetterCode(m.capturedView(1));
+        }
     }
     return seen;
 }
