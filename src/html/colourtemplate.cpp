@@ -39,6 +39,19 @@ std::array<int, 6> digitsOf(const Rgb &color)
     return {red >> 4, red & 15, green >> 4, green & 15, blue >> 4, blue & 15};
 }
 
+// The characters of a text as a user counts them: a surrogate pair is one.
+qsizetype codePointCount(QStringView text)
+{
+    qsizetype pairs = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) {
+            ++pairs;
+            ++i;
+        }
+    }
+    return text.size() - pairs;
+}
+
 } // namespace
 
 std::optional<ColourTemplate> ColourTemplate::Parse(QStringView text, QString &error)
@@ -61,7 +74,7 @@ std::optional<ColourTemplate> ColourTemplate::Parse(QStringView text, QString &e
         {QLatin1StringView("h6"), Piece::Digit, 5, 1},
     };
 
-    if (text.size() > MaxTemplateLength) {
+    if (codePointCount(text) > MaxTemplateLength) {
         error = QCoreApplication::translate("ColourTemplate", "the template is longer than %1 characters")
                     .arg(MaxTemplateLength);
         return std::nullopt;
@@ -78,19 +91,25 @@ std::optional<ColourTemplate> ColourTemplate::Parse(QStringView text, QString &e
         literal.clear();
     };
 
+    // `i` counts UTF-16 units, `character` the code points before it, as
+    // the messages count.
     qsizetype i = 0;
+    qsizetype character = 0;
     while (i < text.size()) {
         const QChar c = text[i];
         const bool brace = c == u'{' || c == u'}';
         const bool doubled = brace && i + 1 < text.size() && text[i + 1] == c;
         if (!brace || doubled) {
-            literal += c;
-            i += doubled ? 2 : 1;
+            const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            const qsizetype units = doubled || pair ? 2 : 1;
+            literal += text.mid(i, pair ? 2 : 1);
+            i += units;
+            character += doubled ? 2 : 1;
             continue;
         }
         if (c == u'}') {
             error = QCoreApplication::translate("ColourTemplate", "lone '}' at character %1 (write }} for a brace)")
-                        .arg(i + 1);
+                        .arg(character + 1);
             return std::nullopt;
         }
         // A placeholder ends at the first '}'; another '{' before it means
@@ -99,7 +118,7 @@ std::optional<ColourTemplate> ColourTemplate::Parse(QStringView text, QString &e
         const qsizetype nextOpen = text.indexOf(u'{', i + 1);
         if (close < 0 || (nextOpen >= 0 && nextOpen < close)) {
             error = QCoreApplication::translate("ColourTemplate", "unclosed '{' at character %1 (write {{ for a brace)")
-                        .arg(i + 1);
+                        .arg(character + 1);
             return std::nullopt;
         }
         const QStringView name = text.mid(i + 1, close - i - 1);
@@ -113,6 +132,7 @@ std::optional<ColourTemplate> ColourTemplate::Parse(QStringView text, QString &e
         endText();
         parsed.m_parts.append(Part{known->piece, known->digit});
         parsed.m_maxLength += known->width;
+        character += codePointCount(text.mid(i, close + 1 - i));
         i = close + 1;
     }
     endText();

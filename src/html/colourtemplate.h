@@ -21,15 +21,18 @@
 class ColourTemplate
 {
 public:
-    // The longest template, in UTF-16 units, and the most a template that
-    // long fills (a placeholder is never filled with more units than it is
-    // long but for {hex} and {HEX}: six for five).
+    // The longest template, in characters (code points: an emoji is one,
+    // as a user counts it), and the most UTF-16 units a template that long
+    // fills: a character of the text takes at most two units, and a
+    // placeholder is never filled with more units than it has characters
+    // but for {hex} and {HEX}, six for five.
     static constexpr qsizetype MaxTemplateLength = 1000;
-    static constexpr qsizetype MaxWrittenUnits = MaxTemplateLength * 6 / 5;
+    static constexpr qsizetype MaxWrittenUnits = MaxTemplateLength * 2;
 
     // The template read; nothing, and `error` saying what is wrong (naming
-    // an unknown placeholder as written, "{hue}"; a template longer than
-    // MaxTemplateLength), when it cannot be.
+    // an unknown placeholder as written, "{hue}"; a brace alone, at its
+    // character counted from 1 in code points; a template longer than
+    // MaxTemplateLength characters), when it cannot be.
     static std::optional<ColourTemplate> Parse(QStringView text, QString &error);
 
     // The most units Write writes for any colour.

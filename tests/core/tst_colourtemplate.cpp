@@ -146,6 +146,17 @@ void TestColourTemplate::mistakesAreNamed_data()
                                                 << "lone '}' at character 6 (write }} for a brace)";
     QTest::newRow("{{ is a brace, so } is lone") << "{{hex}"
                                                  << "lone '}' at character 6 (write }} for a brace)";
+    // Characters as a user counts them: an emoji (two UTF-16 units) is one.
+    QTest::newRow("lone } after an emoji") << "🎨}"
+                                           << "lone '}' at character 2 (write }} for a brace)";
+    QTest::newRow("unclosed { after emoji and a placeholder") << "😀{hex}🇫🇷{r"
+                                                              << "unclosed '{' at character 9 (write {{ for a brace)";
+    QTest::newRow("lone } after an emoji in braces") << "{{😀}}}"
+                                                     << "lone '}' at character 6 (write }} for a brace)";
+    QTest::newRow("longer than 1000 characters")
+        << QString(ColourTemplate::MaxTemplateLength + 1, u'x') << "the template is longer than 1000 characters";
+    QTest::newRow("1001 emoji") << QStringLiteral("😀").repeated(ColourTemplate::MaxTemplateLength + 1)
+                                << "the template is longer than 1000 characters";
 }
 
 void TestColourTemplate::mistakesAreNamed()
@@ -170,6 +181,14 @@ void TestColourTemplate::neverLongerThanMaxLength_data()
     QTest::newRow("ampersand codes") << "&x&{h1}&{h2}&{h3}&{h4}&{h5}&{h6}" << qsizetype(14);
     QTest::newRow("braces") << "{{{r}}}" << qsizetype(5);
     QTest::newRow("all") << "{hex}{HEX}{r}{g}{b}{h1}{h2}{h3}{h4}{h5}{h6}{{}}" << qsizetype(29);
+    QTest::newRow("emoji") << "🎨{hex}🎨" << qsizetype(10);
+    // The longest templates: 1000 characters, each of them two units or a
+    // placeholder's part; within MaxWrittenUnits.
+    QTest::newRow("1000 emoji") << QStringLiteral("😀").repeated(ColourTemplate::MaxTemplateLength)
+                                << qsizetype(2 * ColourTemplate::MaxTemplateLength);
+    QTest::newRow("600 emoji") << QStringLiteral("😀").repeated(600) << qsizetype(1200);
+    QTest::newRow("1000 characters of {hex}") << QStringLiteral("{hex}").repeated(ColourTemplate::MaxTemplateLength / 5)
+                                              << qsizetype(ColourTemplate::MaxTemplateLength * 6 / 5);
 }
 
 void TestColourTemplate::neverLongerThanMaxLength()
@@ -193,6 +212,7 @@ void TestColourTemplate::neverLongerThanMaxLength()
     }
     // White has the longest decimals, so it fills the whole length.
     QCOMPARE(parsed->Filled(Rgb{255, 255, 255}).size(), maxLength);
+    QVERIFY(maxLength <= ColourTemplate::MaxWrittenUnits);
 }
 
 void TestColourTemplate::placeholdersAgreeWithPrintf()
