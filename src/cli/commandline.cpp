@@ -171,6 +171,22 @@ std::optional<QList<Rgb>> parseGradient(const QString &text, QString &error)
     return stops;
 }
 
+// The first unit of an argument that stands for no UTF-8 (PathFromBytes
+// keeps such a byte as a lone surrogate), and the character it is, counted
+// from 1 in code points; nothing when the whole argument is UTF-8.
+std::optional<std::pair<QChar, qsizetype>> firstByteNotUtf8(QStringView text)
+{
+    qsizetype character = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        ++character;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return std::pair{text[i], character};
+    }
+    return std::nullopt;
+}
+
 // The format and its template: --template goes with -f template, which
 // needs one. False with `error` set when the two do not match or the
 // template cannot be read.
@@ -192,6 +208,13 @@ bool parseFormat(const QCommandLineParser &parser, const Options &options, Comma
         return !templated;
     }
     line.options.Template = parser.value(options.colourTemplate);
+    // Written as it is, a byte that is no UTF-8 would come out as '?'.
+    if (const auto bad = firstByteNotUtf8(line.options.Template)) {
+        error = QCoreApplication::translate("huewhirl", "--template: the byte %1 at character %2 is not UTF-8.")
+                    .arg(PathForDisplay(QStringView(&bad->first, 1)))
+                    .arg(bad->second);
+        return false;
+    }
     QString templateError;
     if (!ColourTemplate::Parse(line.options.Template, templateError)) {
         error = QCoreApplication::translate("huewhirl", "--template: %1.").arg(PathForDisplay(templateError));
@@ -327,7 +350,8 @@ QString HelpText()
                            "      bad colour or template, an end box outside 1-63, two palettes,\n"
                            "      --template without -f template or -f template without it)\n"
                            "  65  bad data: invalid UTF-8, a bad palette file\n"
-                           "  66  an input or palette file is missing, unreadable or a folder\n"
+                           "  66  an input or palette file is missing, unreadable or a folder, or an\n"
+                           "      input is the output file\n"
                            "  73  the output file, or the temporary copy of an input that a\n"
                            "      stretched fit reads twice, cannot be created\n"
                            "  74  reading or writing failed (a full disk or temporary folder, a\n"

@@ -276,6 +276,51 @@ std::optional<InputFailure> makePalette(const CommandLine &line, PaletteModel &p
     return std::nullopt;
 }
 
+// The regular file that an input is, if it is one: standard input's or the
+// named file's.
+std::optional<std::pair<dev_t, ino_t>> regularFileOf(const QString &input)
+{
+    struct stat st;
+    const bool found = input == TextReader::StdinArgument() ? ::fstat(STDIN_FILENO, &st) == 0
+                                                            : ::stat(PathToBytes(input).constData(), &st) == 0;
+    if (!found || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return std::pair{st.st_dev, st.st_ino};
+}
+
+// What can be told of the output before any input is read, so that a
+// mistake costs no time and no temporary copy: a target that cannot be
+// written (73), or an input that is the output file (66), which would be
+// read as it is written, for ever when it is appended to. EX_OK when
+// neither.
+int checkOutput(const CommandLine &line, unsigned closedAtStart)
+{
+    std::optional<std::pair<dev_t, ino_t>> output;
+    if (line.outputFile.isEmpty()) {
+        struct stat st;
+        if (!isClosed(closedAtStart, STDOUT_FILENO) && ::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode))
+            output = std::pair{st.st_dev, st.st_ino};
+    } else {
+        const DiskFileSystem::TargetCheck check = DiskFileSystem::CheckTarget(line.outputFile);
+        if (check.error != 0) {
+            complain(line.outputFile, openFailureReason(line.outputFile, check.error));
+            return EX_CANTCREAT;
+        }
+        if (check.existingFile)
+            output = std::pair{check.device, check.inode};
+    }
+    if (!output)
+        return EX_OK;
+    for (const QString &input : line.inputs) {
+        if (regularFileOf(input) == output) {
+            complain(input == TextReader::StdinArgument() ? TextReader::StdinName() : input,
+                     QStringLiteral("input file is output file"));
+            return EX_NOINPUT;
+        }
+    }
+    return EX_OK;
+}
+
 // A stretched sequence needs the counts before the first colour, so its
 // inputs are read twice: what cannot be read twice is copied first, and
 // the whole text is counted before the conversion when it is asked for.
@@ -335,6 +380,8 @@ int RunHuewhirl(const QStringList &arguments, unsigned closedAtStart)
 
     if (const std::optional<InputFailure> failure = TextReader().Check(line->inputs))
         return reportInput(*failure);
+    if (const int status = checkOutput(*line, closedAtStart); status != EX_OK)
+        return status;
     // The cycle reads every input once, as it comes.
     InputSpool spool;
     StretchInputs stretched;

@@ -405,6 +405,52 @@ QString DiskFileSystem::ResolveLinks(const QString &path)
     return QDir::cleanPath(PathFromBytes(end));
 }
 
+DiskFileSystem::TargetCheck DiskFileSystem::CheckTarget(const QString &path)
+{
+    // A new file is made in the folder: the folder must be there, a folder,
+    // and writable by the effective user, as the temporary file's creation
+    // needs it.
+    const auto folderError = [](const QByteArray &target) {
+        const QByteArray name = nameOf(target);
+        if (name.isEmpty() || name == "." || name == "..")
+            return EISDIR;
+        const QByteArray folder = folderOf(target);
+        struct stat st;
+        if (::stat(folder.constData(), &st) != 0)
+            return errno;
+        if (!S_ISDIR(st.st_mode))
+            return ENOTDIR;
+        return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0 ? errno : 0;
+    };
+    TargetCheck check;
+    const Target target = findTarget(PathToBytes(path));
+    switch (target.kind) {
+    case Target::Kind::Missing: check.error = folderError(target.path); break;
+    case Target::Kind::Ordinary:
+        check.existingFile = true;
+        check.device = target.node.st_dev;
+        check.inode = target.node.st_ino;
+        check.error =
+            ::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0 ? errno : folderError(target.path);
+        break;
+    case Target::Kind::Descriptor: {
+        struct stat st;
+        if (::fstat(target.descriptor, &st) != 0)
+            break;
+        if (S_ISDIR(st.st_mode))
+            check.error = EISDIR;
+        check.existingFile = S_ISREG(st.st_mode);
+        check.device = st.st_dev;
+        check.inode = st.st_ino;
+        break;
+    }
+    case Target::Kind::Other: break;
+    case Target::Kind::Folder: check.error = EISDIR; break;
+    case Target::Kind::Failed: check.error = target.error; break;
+    }
+    return check;
+}
+
 int DiskFileSystem::DescriptorOf(const QString &path)
 {
     const Target target = findTarget(PathToBytes(path));

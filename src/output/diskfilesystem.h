@@ -7,6 +7,8 @@
 
 #include <QByteArrayView>
 
+#include <sys/types.h>
+
 class QFileDevice;
 
 // The real file writing, with the POSIX calls on the name's own bytes
@@ -51,6 +53,23 @@ public:
     bool WouldOverwrite(const QString &path) const override;
     bool WriteFile(const QString &path, const FileContent &content, WriteControl &control) override;
     std::optional<QByteArray> ReadFile(const QString &path, qint64 maxBytes) override;
+
+    // What WriteFile would meet at the path, looked at before anything is
+    // written: nothing is opened or made there.
+    struct TargetCheck
+    {
+        // The errno WriteFile would fail with before it wrote a byte (a
+        // missing folder, a folder, no permission, a loop of links); 0 when
+        // nothing that can be seen beforehand stands in the way. A pipe
+        // that nobody reads is found only when it is opened.
+        int error = 0;
+        // Whether the content goes into a regular file that is there (one
+        // that is replaced, or the file behind a descriptor), and which.
+        bool existingFile = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+    static TargetCheck CheckTarget(const QString &path);
 
     // The path that a chain of symbolic links finally leads to (the path
     // itself when it is no link; the target need not exist). A relative

@@ -656,6 +656,25 @@ void TestHuewhirl::templateAndStylesParsed_data()
     QTest::newRow("--template alone, unknown placeholder")
         << QStringList{"--template", "{hue}"} << false << "--template: unknown placeholder '{hue}'." << QString()
         << plain;
+    // A byte that is no UTF-8 (as main() hands it on) is named where it is,
+    // not written as '?'.
+    QTest::newRow("byte FF in the template")
+        << QStringList{"-f", "template", "--template", PathFromBytes("\xFF{hex}")} << true
+        << "--template: the byte \\xFF at character 1 is not UTF-8." << QString() << plain;
+    QTest::newRow("a cut sequence after an emoji")
+        << QStringList{"-f", "template", "--template",
+                       PathFromBytes("\xF0\x9F\x98\x80"
+                                     "a\xC3({hex}")}
+        << true << "--template: the byte \\xC3 at character 3 is not UTF-8." << QString() << plain;
+    // Characters as a user counts them: an emoji is one.
+    const QString emoji = QStringLiteral("\U0001F600");
+    QTest::newRow("lone brace after an emoji")
+        << QStringList{"-f", "template", "--template", emoji + "}"} << true
+        << "--template: lone '}' at character 2 (write }} for a brace)." << QString() << plain;
+    QTest::newRow("600 emoji") << QStringList{"-f", "template", "--template", emoji.repeated(600) + "{hex}"} << true
+                               << QString() << emoji.repeated(600) + "{hex}" << plain;
+    QTest::newRow("1001 emoji") << QStringList{"-f", "template", "--template", emoji.repeated(1001)} << true
+                                << "--template: the template is longer than 1000 characters." << QString() << plain;
 }
 
 void TestHuewhirl::templateAndStylesParsed()
@@ -957,6 +976,19 @@ void TestHuewhirl::shellRuns_data()
         << R"sh(mkdir t; printf Hi | TMPDIR=t "$HW" -u --fit text; s=$?; ls -A t; exit $s)sh" << none << 0
         << Bytes("HI\n") << none;
 
+    // A template is UTF-8, counted in characters.
+    QTest::newRow("template with byte FF")
+        << R"sh("$HW" -c -f template --template "$(printf '\377{hex}')")sh" << Hi << EX_USAGE << none
+        << Bytes("huewhirl: --template: the byte \\xFF at character 1 is not UTF-8.\n"
+                 "huewhirl: 'huewhirl --help' lists the options.\n");
+    QTest::newRow("template of 600 emoji")
+        << R"sh(e=$(printf '\360\237\230\200%.0s' $(seq 600)); "$HW" -c -f template --template "$e" | grep -c "^$e")sh"
+        << Hi << 0 << Bytes("1\n") << none;
+    QTest::newRow("template with a lone brace after an emoji")
+        << R"sh("$HW" -c -f template --template "$(printf '\360\237\230\200}')")sh" << Hi << EX_USAGE << none
+        << Bytes("huewhirl: --template: lone '}' at character 2 (write }} for a brace).\n"
+                 "huewhirl: 'huewhirl --help' lists the options.\n");
+
     // What went wrong with the output, in the system's words where it has
     // some.
     QTest::newRow("-o a FIFO that nobody reads") << R"sh(mkfifo f; "$HW" -o f)sh" << Hi << EX_CANTCREAT << none
@@ -965,6 +997,52 @@ void TestHuewhirl::shellRuns_data()
                                         << Bytes("huewhirl: a: Too many levels of symbolic links\n");
     QTest::newRow("-o below a file") << R"sh(: > file; "$HW" -o file/out)sh" << Hi << EX_CANTCREAT << none
                                      << Bytes("huewhirl: file/out: Not a directory\n");
+
+    // An output that cannot be written is named before any input is read:
+    // a stretched run reads its input whole first, and this one never ends.
+    // (The file size limit keeps a program that copied it from filling the
+    // disk.)
+    QTest::newRow("--fit text, -o in a missing folder, endless input")
+        << R"sh(ulimit -f 1024; yes | "$HW" -c --fit text -o /nonexistent/x)sh" << none << EX_CANTCREAT << none
+        << Bytes("huewhirl: /nonexistent/x: No such file or directory\n");
+    QTest::newRow("--fit line, -o a folder, endless input")
+        << R"sh(mkdir d; ulimit -f 1024; yes | "$HW" -c --fit line -o d)sh" << none << EX_CANTCREAT << none
+        << Bytes("huewhirl: d: Is a directory\n");
+    QTest::newRow("--fit text, -o below a file, endless input")
+        << R"sh(: > file; ulimit -f 1024; yes | "$HW" --fit text -o file/out)sh" << none << EX_CANTCREAT << none
+        << Bytes("huewhirl: file/out: Not a directory\n");
+    QTest::newRow("--fit line, -o a missing folder, endless FIFO")
+        << R"sh(mkfifo f; yes > f & ulimit -f 1024; "$HW" -c --fit line -o none/x f; s=$?; kill $!; exit $s)sh" << none
+        << EX_CANTCREAT << none << Bytes("huewhirl: none/x: No such file or directory\n");
+
+    // An input that is the output file is refused, as cat refuses it: it
+    // would be read as it is written, for ever when it is appended to.
+    const Bytes isOutput = "huewhirl: in: input file is output file\n";
+    QTest::newRow("input >> input") << R"sh(printf Hi > in; ulimit -f 1024; "$HW" -c in >> in; s=$?; cat in; exit $s)sh"
+                                    << none << EX_NOINPUT << Hi << isOutput;
+    QTest::newRow("input >> input, --fit text")
+        << R"sh(printf Hi > in; ulimit -f 1024; "$HW" -c --fit text in >> in; s=$?; cat in; exit $s)sh" << none
+        << EX_NOINPUT << Hi << isOutput;
+    QTest::newRow("second input >> it")
+        << R"sh(printf Hi > in; printf a > a; ulimit -f 1024; "$HW" -c a in >> in; s=$?; cat in; exit $s)sh" << none
+        << EX_NOINPUT << Hi << isOutput;
+    QTest::newRow("< input >> input")
+        << R"sh(printf Hi > in; ulimit -f 1024; "$HW" -c < in >> in; s=$?; cat in; exit $s)sh" << none << EX_NOINPUT
+        << Hi << Bytes("huewhirl: standard input: input file is output file\n");
+    QTest::newRow("input >> a hard link to it")
+        << R"sh(printf Hi > in; ln in other; ulimit -f 1024; "$HW" -c in >> other; s=$?; cat in; exit $s)sh" << none
+        << EX_NOINPUT << Hi << isOutput;
+    QTest::newRow("-o /dev/stdout >> input")
+        << R"sh(printf Hi > in; ulimit -f 1024; "$HW" -c -o /dev/stdout in >> in; s=$?; cat in; exit $s)sh" << none
+        << EX_NOINPUT << Hi << isOutput;
+    QTest::newRow("-o the input") << R"sh(printf Hi > in; "$HW" -c -o in in; s=$?; cat in; ls; exit $s)sh" << none
+                                  << EX_NOINPUT << Bytes("Hiin\n") << isOutput;
+    QTest::newRow("-o a link to the input")
+        << R"sh(printf Hi > in; ln -s in link; "$HW" -c -o link in; s=$?; cat in; exit $s)sh" << none << EX_NOINPUT
+        << Hi << isOutput;
+    QTest::newRow("another file >> log is written")
+        << R"sh(printf Hi > in; printf 'old ' > log; "$HW" -u in >> log; s=$?; cat log; exit $s)sh" << none << 0
+        << Bytes("old HI\n") << none;
 }
 
 void TestHuewhirl::shellRuns()
