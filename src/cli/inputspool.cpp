@@ -3,6 +3,7 @@
 
 #include "cli/inputspool.h"
 
+#include "cli/utf8decoder.h"
 #include "common/pathbytes.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,10 @@ std::optional<InputFailure> InputSpool::Take(const QStringList &inputs)
                 return failure;
         }
         m_sources.append(source);
+        // The text ends for its readers at the bad sequence: the inputs
+        // after it are not needed, nor waited for.
+        if (m_badText)
+            break;
     }
     return std::nullopt;
 }
@@ -75,8 +80,15 @@ std::optional<InputFailure> InputSpool::copy(const QString &input, TextSource &s
     source.spool = m_spool;
     source.start = m_size;
     const std::unique_ptr<char[]> buffer(new char[TextReader::ChunkSize]);
+    // The text is decoded as it is copied, only to see that it is UTF-8:
+    // the copy ends with the chunk that holds the first bad sequence, and
+    // reading the copy then stops there with the usual message. A wrong
+    // input (random bytes, a binary file) so never fills the temporary
+    // folder.
+    const std::unique_ptr<char16_t[]> units(new char16_t[Utf8Decoder::RoomNeeded(TextReader::ChunkSize)]);
+    Utf8Decoder decoder;
     std::optional<InputFailure> failure;
-    for (;;) {
+    while (!decoder.Failed()) {
         const ssize_t n = ReadSome(fd, buffer.get(), size_t(TextReader::ChunkSize));
         if (n < 0) {
             const int error = errno;
@@ -85,6 +97,7 @@ std::optional<InputFailure> InputSpool::copy(const QString &input, TextSource &s
         }
         if (n == 0)
             break;
+        decoder.Decode(buffer.get(), n, units.get());
         failure = append(input, buffer.get(), n);
         if (failure)
             break;
@@ -92,6 +105,7 @@ std::optional<InputFailure> InputSpool::copy(const QString &input, TextSource &s
     if (!isStdin)
         ::close(fd);
     source.end = m_size;
+    m_badText = decoder.Failed();
     return failure;
 }
 

@@ -25,8 +25,11 @@ public:
     InputSpool(const InputSpool &) = delete;
     InputSpool &operator=(const InputSpool &) = delete;
 
-    // Copies the inputs that need it, in order, reading each to its end. A
-    // failure names the input that could not be read, or the temporary
+    // Copies the inputs that need it, in order, reading each to its end, or
+    // to the end of the chunk that holds its first bad UTF-8 sequence: what
+    // comes after it, and the inputs after it, are never read, and the
+    // reading of the copy stops at it.
+    // A failure names the input that could not be read, or the temporary
     // folder when the copy could not be made (73) or written (74).
     std::optional<InputFailure> Take(const QStringList &inputs);
     // The inputs as they are to be read, in order.
@@ -43,4 +46,5 @@ private:
     QList<TextSource> m_sources;
     int m_spool = -1;
     qint64 m_size = 0;
+    bool m_badText = false; // the last copy ended at a bad UTF-8 sequence
 };

@@ -401,6 +401,8 @@ private slots:
     void stretchedFromALongPipe();
     void lineCountsKeepMemoryFlat();
     void fullTemporaryFolder();
+    void badInputStopsTheTemporaryCopy_data();
+    void badInputStopsTheTemporaryCopy();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -1740,6 +1742,49 @@ void TestHuewhirl::fullTemporaryFolder()
              ("huewhirl: " + m_disk.Path()
               + ": no room for the temporary copy of standard input (No space left on device)\n")
                  .toUtf8());
+    QCOMPARE(entries(m_disk.Path()), QStringList());
+}
+
+void TestHuewhirl::badInputStopsTheTemporaryCopy_data()
+{
+    QTest::addColumn<QString>("script"); // %1: the arguments
+    QTest::addColumn<Bytes>("err");
+
+    // A bad sequence at byte 5, then text without end: the copy for a
+    // stretched run must stop at it, long before the small temporary
+    // folder is full.
+    const char *const fromStdin = "huewhirl: standard input: invalid UTF-8 at byte offset 5 (line 2)\n";
+    const char *const fromFifo = "huewhirl: f: invalid UTF-8 at byte offset 5 (line 2)\n";
+    for (const char *fit : {"line", "text"}) {
+        QTest::addRow("pipe, --fit %s", fit)
+            << QStringLiteral(R"sh({ printf 'ab\ncd\303('; yes; } | "$HW" %1)sh") << Bytes(fromStdin);
+        QTest::addRow("FIFO, --fit %s", fit)
+            << QStringLiteral(R"sh(mkfifo f; { printf 'ab\ncd\303('; yes; } > f & "$HW" %1 f; s=$?; wait; exit $s)sh")
+            << Bytes(fromFifo);
+        // The inputs after the bad one are not read: this one would be
+        // waited for without end.
+        QTest::addRow("pipe then a FIFO with no writer, --fit %s", fit)
+            << QStringLiteral(R"sh(mkfifo g; { printf 'ab\ncd\303('; yes; } | "$HW" %1 - g)sh") << Bytes(fromStdin);
+    }
+}
+
+void TestHuewhirl::badInputStopsTheTemporaryCopy()
+{
+    QFETCH(QString, script);
+    QFETCH(Bytes, err);
+    if (!m_privateMounts)
+        QSKIP("needs root and a mount namespace of its own for a small temporary folder");
+    QVERIFY(QDir(m_dir->path()).mkdir("disk"));
+    if (!m_disk.Mount(path("disk"), "256k"))
+        QSKIP("cannot mount a small tmpfs here");
+    const QString fit = QString::fromLatin1(QTest::currentDataTag()).section(QStringLiteral("--fit "), 1);
+    const QString arguments = QStringLiteral("-u --fit ") + fit;
+    const Run run = runShell(QStringLiteral("TMPDIR='%1'; export TMPDIR; ").arg(m_disk.Path()) + script.arg(arguments),
+                             {}, m_dir->path());
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.out, Bytes("AB CD"));
+    QCOMPARE(run.status, EX_DATAERR);
     QCOMPARE(entries(m_disk.Path()), QStringList());
 }
 
