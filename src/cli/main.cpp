@@ -4,6 +4,7 @@
 #include "cli/huewhirlcommand.h"
 #include "common/huewhirlerversion.h"
 #include "common/pathbytes.h"
+#include "common/signalcleanup.h"
 
 #include <QCoreApplication>
 
@@ -18,6 +19,9 @@ int main(int argc, char *argv[])
     // A reader that has gone (huewhirl ... | head) makes a write fail with
     // EPIPE, reported with exit status 74, rather than killing the process.
     std::signal(SIGPIPE, SIG_IGN);
+    // Killed half-way (SIGTERM, SIGHUP, Ctrl-C), it leaves no temporary
+    // file of -o behind, and still dies of the signal.
+    SignalCleanup::RemoveOnTerminatingSignals();
     // The arguments as they were given, byte for byte:
     // QCoreApplication::arguments() turns a name that is no UTF-8 into
     // another name.

@@ -5,6 +5,7 @@
 
 #include "common/filedescriptor.h"
 #include "common/pathbytes.h"
+#include "common/signalcleanup.h"
 #include "output/writecontrol.h"
 
 #include <QDir>
@@ -202,8 +203,15 @@ public:
             m_name = name.left(NAME_MAX - 7) + '.';
             for (int i = 0; i < 6; ++i)
                 m_name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+            // Kept for a signal that ends the program half-way to remove
+            // (SignalCleanup), from the moment it exists.
+            const SignalCleanup::HeldSignals held;
             m_fd = ::openat(folder, m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-            if (m_fd >= 0 || errno != EEXIST)
+            if (m_fd >= 0) {
+                m_kept = SignalCleanup::Keep(folder, m_name.constData());
+                return;
+            }
+            if (errno != EEXIST)
                 return;
         }
     }
@@ -214,6 +222,7 @@ public:
             ::close(m_fd);
         if (!m_renamed && !m_name.isEmpty() && (m_fd >= 0 || m_closed))
             ::unlinkat(m_folder, m_name.constData(), 0);
+        SignalCleanup::Release(m_kept);
         errno = error;
     }
     TemporaryFile(const TemporaryFile &) = delete;
@@ -231,6 +240,11 @@ public:
     bool RenameTo(const QByteArray &name)
     {
         m_renamed = ::renameat(m_folder, m_name.constData(), m_folder, name.constData()) == 0;
+        if (m_renamed) {
+            // The name is free again: a signal now leaves it alone.
+            SignalCleanup::Release(m_kept);
+            m_kept = -1;
+        }
         return m_renamed;
     }
 
@@ -240,6 +254,7 @@ private:
     int m_fd = -1;
     bool m_closed = false;
     bool m_renamed = false;
+    int m_kept = -1; // its slot in SignalCleanup
 };
 
 // While it lives, a write to a pipe whose reader has gone fails with EPIPE

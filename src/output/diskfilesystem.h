@@ -40,7 +40,9 @@ class QFileDevice;
 //   reader has gone fails (no SIGPIPE ends the program).
 // - Every write, the sync to disk and the close are checked. On any failure
 //   or a cancel WriteFile returns false, the temporary file is gone and an
-//   existing file keeps its old content. The control is told how the target
+//   existing file keeps its old content. While the temporary file exists it
+//   is kept in SignalCleanup (common/signalcleanup.h), so that a program
+//   that installs its handler and is killed half-way leaves none either. The control is told how the target
 //   was written and the errno of the step that failed.
 // - ReadFile reads ordinary files only (links followed), and never more than
 //   it is allowed: a device or a pipe is refused without being read, and a

@@ -6,6 +6,7 @@
 // disk, and a writer that fails half-way or at the flush.
 
 #include "common/pathbytes.h"
+#include "common/signalcleanup.h"
 #include "fakesaveplatform.h"
 #include "fiforeader.h"
 #include "filehelpers.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -185,6 +187,43 @@ protected:
     }
 };
 
+// Content that does half-way what the handler of a signal that ends the
+// program does (SignalCleanup), and sees the folder before and after.
+class RemovedHalfWayContent : public FileContent
+{
+public:
+    explicit RemovedHalfWayContent(QString folder)
+        : m_folder(std::move(folder))
+    { }
+    bool WriteTo(ByteSink &sink) const override
+    {
+        if (!sink.TakeBytes("the first half\r\n"))
+            return false;
+        m_before = entries(m_folder);
+        SignalCleanup::RemoveKeptFiles();
+        m_after = entries(m_folder);
+        return sink.TakeBytes("the second half\r\n");
+    }
+    QStringList Before() const { return m_before; }
+    QStringList After() const { return m_after; }
+
+private:
+    QString m_folder;
+    mutable QStringList m_before;
+    mutable QStringList m_after;
+};
+
+// Content that fails half-way, as bad input does.
+class FailingContent : public FileContent
+{
+public:
+    bool WriteTo(ByteSink &sink) const override
+    {
+        sink.TakeBytes("half");
+        return false;
+    }
+};
+
 // A colourised text of about 20,000 characters: its fragment (some 700 KB)
 // is far more than a pipe holds.
 QString longText()
@@ -301,6 +340,7 @@ private slots:
     void cancelledSaveShowsNothing();
     void blockDeviceIsAskedAboutFirst_data();
     void blockDeviceIsAskedAboutFirst();
+    void temporaryFileIsKeptForASignalWhileItExists();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -1212,6 +1252,36 @@ void TestDiskFileSystem::blockDeviceIsAskedAboutFirst()
     } else {
         QCOMPARE(now, image);
     }
+}
+
+void TestDiskFileSystem::temporaryFileIsKeptForASignalWhileItExists()
+{
+    DiskFileSystem files;
+    // Every write gives its place in the keeping back, whether it was
+    // renamed over the target or failed: more writes than places.
+    for (int i = 0; i < 2 * SignalCleanup::Capacity; ++i) {
+        QVERIFY(WriteBytes(files, path("out.txt"), "old\r\n"));
+        WriteControl control;
+        QVERIFY(!files.WriteFile(path("out.txt"), FailingContent(), control));
+    }
+    // A renamed file is not kept: its name is the target's now.
+    SignalCleanup::RemoveKeptFiles();
+    QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
+
+    // A signal half-way removes the temporary file at once; the write then
+    // fails, and the target is as it was.
+    const RemovedHalfWayContent content(m_dir->path());
+    WriteControl control;
+    QVERIFY(!files.WriteFile(path("out.txt"), content, control));
+    QCOMPARE(content.Before().size(), 2);
+    QVERIFY2(content.Before().filter(QRegularExpression("^out\\.txt\\.......$")).size() == 1,
+             qPrintable(content.Before().join(' ')));
+    QCOMPARE(content.After(), QStringList{"out.txt"});
+    QCOMPARE(readAll(path("out.txt")), QByteArray("old\r\n"));
+    QCOMPARE(entries(m_dir->path()), QStringList{"out.txt"});
+    // And the place is free again for the next write.
+    QVERIFY(WriteBytes(files, path("out.txt"), "new\r\n"));
+    QCOMPARE(readAll(path("out.txt")), QByteArray("new\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestDiskFileSystem)

@@ -23,7 +23,9 @@
 #include "recordingpaletteview.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -177,8 +179,10 @@ public:
     // Standard input and output are pipes to us (or /dev/null for output
     // when `discardOutput`), standard error goes to `errPath`. With
     // `nonBlockingInput` the child's end of its input is non-blocking, as
-    // some programs hand it on.
-    bool Start(const QStringList &arguments, bool discardOutput, const QString &errPath, bool nonBlockingInput = false)
+    // some programs hand it on. `ignoredSignal` (0: none) is ignored in the
+    // child from its start, as nohup leaves SIGHUP.
+    bool Start(const QStringList &arguments, bool discardOutput, const QString &errPath, bool nonBlockingInput = false,
+               int ignoredSignal = 0)
     {
         int in[2];
         int out[2] = {-1, -1};
@@ -220,11 +224,22 @@ public:
         sigset_t none;
         sigfillset(&all);
         sigemptyset(&none);
+        // An ignored signal stays ignored across exec: this process ignores
+        // it for the moment of the spawn.
+        struct sigaction ignore = {};
+        struct sigaction before = {};
+        ignore.sa_handler = SIG_IGN;
+        if (ignoredSignal != 0) {
+            sigdelset(&all, ignoredSignal);
+            ::sigaction(ignoredSignal, &ignore, &before);
+        }
         posix_spawnattr_setsigdefault(&attributes, &all);
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
         const int rc = ::posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+        if (ignoredSignal != 0)
+            ::sigaction(ignoredSignal, &before, nullptr);
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
@@ -269,6 +284,8 @@ public:
     }
     void CloseOutput() { closeFd(m_out); }
     int OutputFd() const { return m_out; }
+    bool Signal(int signal) const { return ::kill(m_pid, signal) == 0; }
+    pid_t Pid() const { return m_pid; }
 
     // Waits for the end; the raw wait status.
     bool Wait(int &status)
@@ -389,6 +406,8 @@ private slots:
     void fifoWhoseReaderLeavesIsNamed();
     void nonBlockingInputIsWaitedFor();
     void memoryStaysFlatForAGibibyte();
+    void killedWriteLeavesNoTemporaryFile_data();
+    void killedWriteLeavesNoTemporaryFile();
 
     // The colour choices.
     void gradientLaidOverTheBoxes_data();
@@ -1495,6 +1514,66 @@ void TestHuewhirl::memoryStaysFlatForAGibibyte()
     QCOMPARE(readAll(path("err.txt")), QByteArray());
     // Only growth with the text's length comes near this.
     QVERIFY2(peakKiB > 0 && peakKiB < 64 * 1024, qPrintable(QStringLiteral("peak %1 KiB").arg(peakKiB)));
+}
+
+void TestHuewhirl::killedWriteLeavesNoTemporaryFile_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ignored"); // as the program was started
+
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    // nohup's SIGHUP stays ignored: the program writes on to the end.
+    QTest::newRow("SIGHUP, ignored") << int(SIGHUP) << true;
+}
+
+void TestHuewhirl::killedWriteLeavesNoTemporaryFile()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, ignored);
+    const QByteArray old = "the old content\r\n";
+    const QString target = path("k.txt");
+    QVERIFY(put(target, old));
+    Child child;
+    QVERIFY(child.Start({"-cul", "-o", target}, true, path("err.txt"), false, ignored ? signal : 0));
+
+    // Text through a pipe that stays open, until the temporary file beside
+    // the target holds 250 KB: the program is writing it and waits for more.
+    const QByteArray block = textBlock(8 * 1024);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QVERIFY(child.Write(block.constData(), block.size()));
+        ::usleep(20 * 1000);
+        const QStringList temporary = entries(m_dir->path()).filter(QRegularExpression("^k\\.txt\\.......$"));
+        if (!temporary.isEmpty() && QFileInfo(path(temporary.first())).size() >= 250 * 1000)
+            break;
+        QVERIFY2(waited.elapsed() < HangMs, "no temporary file grows");
+    }
+
+    QVERIFY(child.Signal(signal));
+    int status = 0;
+    if (ignored) {
+        // The input ends: the fragment is written whole.
+        QVERIFY(child.Wait(status));
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(readAll(path("err.txt"))));
+        QVERIFY(readAll(target).startsWith("<font color="));
+        QCOMPARE(entries(m_dir->path()), (QStringList{"err.txt", "k.txt"}));
+        return;
+    }
+    // Its input still open, the program ends only by the signal; it is
+    // killed by the same signal after it has removed its temporary file.
+    pid_t done;
+    do {
+        done = ::waitpid(child.Pid(), &status, 0);
+    } while (done < 0 && errno == EINTR);
+    QCOMPARE(done, child.Pid());
+    QVERIFY2(WIFSIGNALED(status), qPrintable(QStringLiteral("exit status %1").arg(WEXITSTATUS(status))));
+    QCOMPARE(WTERMSIG(status), signal);
+    QCOMPARE(entries(m_dir->path()), (QStringList{"err.txt", "k.txt"}));
+    QCOMPARE(readAll(target), old);
+    QCOMPARE(readAll(path("err.txt")), QByteArray());
 }
 
 void TestHuewhirl::gradientLaidOverTheBoxes_data()
