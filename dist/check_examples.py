@@ -3,7 +3,9 @@
 # SPDX-FileCopyrightText: 2026 The Huewhirler team
 """Checks that README.md and the huewhirl manual page show every format of
 --list-formats with an example, and that each example is what huewhirl
-writes: "Hi" with -cl.
+writes: "Hi" with -cl; and that the manual page's FORMATS section has an
+entry for every format, which says that a tab is kept where huewhirl keeps
+it.
 
     check_examples.py <source folder> <path to huewhirl>
 """
@@ -16,9 +18,9 @@ SHOWN = {"\x1b": "ESC", "\x02": "^B", "\x03": "^C", "\x0f": "^O"}
 ROFF = [("\\-", "-"), ("\\[sc]", "\u00a7"), ("\\(ga", "`"), ("\\(aq", "'"), ("\\e", "\\")]
 
 
-def written(huewhirl, name, template):
+def written(huewhirl, name, template, text=b"Hi"):
     args = [huewhirl, "-cl", "-f", name] + (["--template", template] if template else [])
-    out = subprocess.run(args, input=b"Hi", capture_output=True, check=True).stdout.decode()
+    out = subprocess.run(args, input=text, capture_output=True, check=True).stdout.decode()
     out = out[:-1] if out.endswith("\n") else out
     return "".join(SHOWN.get(c, c) for c in out)
 
@@ -44,13 +46,17 @@ def readme_examples(path):
     return examples
 
 
-def man_examples(path):
-    """Format name -> example, from the .nf blocks of the FORMATS section."""
+def man_entries(path):
+    """Format name -> its entry in the FORMATS section, as roff."""
     text = open(path, encoding="utf-8").read()
     section = text[text.index(".SH FORMATS") : text.index(".SH STYLES")]
+    return {re.match(r"\.B (\S+)", entry).group(1): entry for entry in section.split(".TP\n")[1:]}
+
+
+def man_examples(path):
+    """Format name -> example, from the .nf blocks of the FORMATS section."""
     examples = {}
-    for entry in section.split(".TP\n")[1:]:
-        name = re.match(r"\.B (\S+)", entry).group(1)
+    for name, entry in man_entries(path).items():
         block = re.search(r"\n\.nf\n(.*?)\n\.fi", entry, re.S)
         if block:
             example = block.group(1)
@@ -65,8 +71,14 @@ def main(source, huewhirl):
         [huewhirl, "--list-formats"], capture_output=True, check=True, text=True).stdout.splitlines()]
     readme = readme_examples(f"{source}/README.md")
     man = man_examples(f"{source}/dist/huewhirl.1")
+    entries = man_entries(f"{source}/dist/huewhirl.1")
     faults = []
     for name in names:
+        template = "{hex}" if name == "template" else None
+        if name not in entries:
+            faults.append(f"huewhirl.1: no entry for {name} in FORMATS")
+        elif ("\t" in written(huewhirl, name, template, b"a\tb")) != ("tab is kept" in " ".join(entries[name].split())):
+            faults.append(f"huewhirl.1: {name}: the entry and huewhirl disagree about the tab")
         if name not in readme:
             faults.append(f"README.md: no example of {name}")
         else:
@@ -76,7 +88,7 @@ def main(source, huewhirl):
             elif example != written(huewhirl, name, template):
                 faults.append(f"README.md: {name}: {example!r} but huewhirl writes "
                               f"{written(huewhirl, name, template)!r}")
-        # The user's own notation is shown with its option, not in FORMATS.
+        # The user's own notation's example is shown with its option.
         if name == "template":
             continue
         if name not in man:
