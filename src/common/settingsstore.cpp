@@ -251,21 +251,23 @@ SettingsStore::SettingsStore(const QString &filePath, Reporter report)
             continue;
         const QVariant value = file.value(key);
         const int type = value.typeId();
-        if (type != QMetaType::QStringList && type != QMetaType::QVariantList) {
+        // The program's own keys are all in the general section (no '/').
+        if ((type != QMetaType::QStringList && type != QMetaType::QVariantList) || key.contains(QLatin1Char('/'))) {
             m_values.insert(key, value.toString());
             continue;
         }
         // A comma outside quotes (a template written by hand, {r},{g},{b})
         // made a list of it: the value is read again from the file as the
-        // text it is, and written back quoted with the next write, so that
-        // QSettings never writes it as a list.
+        // text it is. Once the program has asked for it, it is written back
+        // quoted with the next write, so that QSettings never writes it as a
+        // list; another version's list is let be.
         if (data.isNull()) {
             QFile raw(m_path);
             data = raw.open(QIODevice::ReadOnly) ? raw.readAll() : QByteArray("");
         }
         if (const std::optional<QString> text = iniTextOf(data, key)) {
             m_values.insert(key, *text);
-            m_asText.insert(key);
+            m_readAsText.insert(key);
         } else {
             m_values.insert(key, QString());
         }
@@ -277,6 +279,7 @@ void SettingsStore::Forget(const QStringList &keys)
     QStringList present;
     for (const QString &key : keys) {
         if (m_values.remove(key)) {
+            m_readAsText.remove(key);
             m_asText.remove(key);
             present.append(key);
         }
@@ -290,12 +293,15 @@ void SettingsStore::Forget(const QStringList &keys)
 
 QString SettingsStore::Value(const QString &key) const
 {
+    if (m_readAsText.contains(key))
+        m_asText.insert(key);
     return m_values.value(key);
 }
 
 void SettingsStore::SetValue(const QString &key, const QString &value)
 {
     m_values.insert(key, value);
+    m_readAsText.remove(key);
     m_asText.remove(key);
     write([&key, &value](QSettings &file) { file.setValue(key, value); });
 }
@@ -316,10 +322,13 @@ void SettingsStore::write(const std::function<void(QSettings &)> &change)
         file.setValue(key, m_values.value(key));
     change(file);
     file.sync();
-    if (file.status() != QSettings::NoError)
+    if (file.status() != QSettings::NoError) {
         giveUp(QCoreApplication::translate("SettingsStore", "it could not be written"));
-    else
-        m_asText.clear();
+        return;
+    }
+    for (const QString &key : std::as_const(m_asText))
+        m_readAsText.remove(key);
+    m_asText.clear();
 }
 
 QString SettingsStore::unfitReason() const

@@ -64,7 +64,9 @@ private:
     QString m_path;
     Reporter m_report;
     QHash<QString, QString> m_values;
-    // Values that QSettings read as lists, still to be written as text.
-    QSet<QString> m_asText;
+    // Values that QSettings read as lists, read here as text; those the
+    // program asked for, to be written as text with the next write.
+    QSet<QString> m_readAsText;
+    mutable QSet<QString> m_asText;
     bool m_persistent = true;
 };

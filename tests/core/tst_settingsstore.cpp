@@ -202,18 +202,23 @@ void TestSettingsStore::forgottenValuesLeaveTheFile()
     // A value of 20 MB that no one wants goes in one write, and with it
     // the cost of carrying it through every later write; the rest stays.
     const QString file = path("Huewhirler.conf");
-    QVERIFY(put(
-        file, "[General]\nformat=css\ntemplate=" + QByteArray(20'000'000, 'x') + "\nbold=true\n[Later]\nnotes=a, b\n"));
+    QVERIFY(put(file,
+                "[General]\nformat=css\ntemplate=" + QByteArray(20'000'000, 'x')
+                    + "\nbold=true\ncolours=red, blue\n[Later]\nnotes=a, b\n"));
     SettingsStore store(file, nullptr);
     store.Forget({"template", "italic"});
     QCOMPARE(store.Value("template"), QString());
     QVERIFY2(QFileInfo(file).size() < 1000, qPrintable(QString::number(QFileInfo(file).size())));
     const QSettings settings(file, QSettings::IniFormat);
-    QCOMPARE(settings.allKeys(), QStringList({"Later/notes", "bold", "format"}));
+    QCOMPARE(settings.allKeys(), QStringList({"Later/notes", "bold", "colours", "format"}));
     QCOMPARE(settings.value("format").toString(), QStringLiteral("css"));
-    QCOMPARE(settings.value("Later/notes").toStringList(), QStringList({"a", "b"}));
     store.SetValue("format", "ansi");
     QCOMPARE(SettingsStore(file, nullptr).Value("format"), QStringLiteral("ansi"));
+    // What another version wrote as lists, and this one never asked for,
+    // stays a list.
+    const QSettings again(file, QSettings::IniFormat);
+    QCOMPARE(again.value("colours").toStringList(), QStringList({"red", "blue"}));
+    QCOMPARE(again.value("Later/notes").toStringList(), QStringList({"a", "b"}));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
