@@ -8,9 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-class QSettings;
-
 #include <functional>
+
+class QSettings;
 
 // The choices remembered between runs (the format now), kept in an INI file,
 // by default the desktop's usual place for the application's settings
