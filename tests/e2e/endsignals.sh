@@ -13,6 +13,7 @@
 set -euo pipefail
 
 program=$1
+command -v python3 >/dev/null || { echo "skipped: missing python3"; exit 77; }
 . "$(dirname "$0")/xsession.sh"
 
 settings="$XDG_CONFIG_HOME/Huewhirler/Huewhirler.conf"
