@@ -4,6 +4,7 @@
 #include "common/huewhirlerversion.h"
 #include "mainwindow/application.h"
 #include "mainwindow/form1.h"
+#include "platform/endsignals.h"
 
 #include <QApplication>
 
@@ -21,10 +22,25 @@ int main(int argc, char *argv[])
     // A write to a pipe whose reader has gone is a failed write, reported
     // as such, not the end of the program and of the user's text.
     std::signal(SIGPIPE, SIG_IGN);
-    QApplication app(argc, argv);
-    SetUpApplication();
+    int status = 0;
+    int endedBy = 0;
+    {
+        QApplication app(argc, argv);
+        SetUpApplication();
 
-    ApplicationWindow window;
-    window.Window().show();
-    return app.exec();
+        // A session that ends (SIGTERM, SIGHUP) or Ctrl+C ends the program
+        // as its QUIT does: a running write is cancelled and its temporary
+        // file removed, a settings file being written is written whole.
+        EndSignals endSignals;
+        ApplicationWindow window;
+        QObject::connect(&endSignals, &EndSignals::Arrived, &window.Window(), &Form1::Quit);
+        window.Window().show();
+        status = app.exec();
+        endedBy = endSignals.Received();
+    }
+    // Then it dies of the signal, as without the handler, so that whoever
+    // started it (the session, a shell, a script) learns why it ended.
+    if (endedBy != 0)
+        EndSignals::DieOf(endedBy);
+    return status;
 }

@@ -4,13 +4,19 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class QSettings;
+
 // The choices remembered between runs (the format now), kept in an INI file,
 // by default the desktop's usual place for the application's settings
-// (~/.config/Huewhirler/Huewhirler.conf).
+// (~/.config/Huewhirler/Huewhirler.conf). Every value is text, read as it
+// stands in the file: a value written by hand with commas, which QSettings
+// would read as a list, is read as the text between its '=' and its end.
 //
 // The file is read and written only while it is a regular file, or not there
 // yet: a named pipe there would hold the window up before it ever opened,
@@ -35,6 +41,10 @@ public:
     // Remembers the value for this run, and in the file while it may be
     // written.
     void SetValue(const QString &key, const QString &value);
+    // Drops the values from this run and from the file, in one write; keys
+    // that are not there are let be. For values that the program refuses,
+    // so that they are not carried along in every later write.
+    void Forget(const QStringList &keys);
 
     // False once the file was found unfit: the choices are this run's only.
     bool IsPersistent() const { return m_persistent; }
@@ -48,9 +58,15 @@ private:
     QString unfitReason() const;
     // Stops using the file for the rest of the run, saying so once.
     void giveUp(const QString &reason);
+    // Makes the change in the file while it may be written.
+    void write(const std::function<void(QSettings &)> &change);
 
     QString m_path;
     Reporter m_report;
     QHash<QString, QString> m_values;
+    // Values that QSettings read as lists, read here as text; those the
+    // program asked for, to be written as text with the next write.
+    QSet<QString> m_readAsText;
+    mutable QSet<QString> m_asText;
     bool m_persistent = true;
 };

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +30,9 @@ private slots:
     void choicesAreKeptInTheFile();
     void unfitFileKeepsChoicesForTheRun_data();
     void unfitFileKeepsChoicesForTheRun();
+    void valuesAreReadAsWritten_data();
+    void valuesAreReadAsWritten();
+    void forgottenValuesLeaveTheFile();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -147,6 +151,74 @@ void TestSettingsStore::unfitFileKeepsChoicesForTheRun()
     QCOMPARE(targetAfter.st_mode, targetBefore.st_mode);
     QCOMPARE(targetAfter.st_rdev, targetBefore.st_rdev);
     QCOMPARE(targetAfter.st_ino, targetBefore.st_ino);
+}
+
+void TestSettingsStore::valuesAreReadAsWritten_data()
+{
+    // A value written by hand as QSettings would read a list (a comma
+    // outside quotes) is the text it is, blanks and all.
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("value"); // of "template"
+
+    QTest::newRow("commas") << QByteArray("[General]\ntemplate={r},{g},{b}\n") << "{r},{g},{b}";
+    QTest::newRow("blanks around commas") << QByteArray("[General]\ntemplate= {r}, {g} ,{b} \n") << "{r}, {g} ,{b}";
+    QTest::newRow("a comma at an end") << QByteArray("template=,{r},\n") << ",{r},";
+    QTest::newRow("quoted blanks kept") << QByteArray("template=\"[ \"  {r},{g}\n") << "[ {r},{g}";
+    QTest::newRow("escapes") << QByteArray("template=\\x26{r},\\\\{g}\\t\n") << "&{r},\\{g}\t";
+    QTest::newRow("an at sign first") << QByteArray("template=@@{r},{g}\n") << "@{r},{g}";
+    QTest::newRow("UTF-8") << QByteArray("template=\xc3\xa9{r},\xe2\x82\xac\n")
+                           << QString::fromUtf8("\u00e9{r},\u20ac");
+    QTest::newRow("a comment ends it") << QByteArray("template={r},{g};{b}\n") << "{r},{g}";
+    QTest::newRow("on two lines") << QByteArray("template={r},\\\n{g}\n") << "{r},{g}";
+    QTest::newRow("the last of two") << QByteArray("template=a,b\ntemplate={r},{g}\n") << "{r},{g}";
+    QTest::newRow("the general section's")
+        << QByteArray("[Other]\ntemplate=x,y\n[general]\ntemplate={r}, {g}\n[More]\n") << "{r}, {g}";
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbftemplate={r},{g}\r\n") << "{r},{g}";
+    QTest::newRow("quoted, as the store writes it") << QByteArray("template=\"{r}, {g}\"\n") << "{r}, {g}";
+    QTest::newRow("no comma") << QByteArray("template=\\x26#{hex}\n") << "&#{hex}";
+}
+
+void TestSettingsStore::valuesAreReadAsWritten()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, value);
+    const QString file = path("Huewhirler.conf");
+    QVERIFY(put(file, contents));
+    SettingsStore store(file, nullptr);
+    QCOMPARE(store.Value("template"), value);
+
+    // Another choice written: the value stays as it was, written so that
+    // QSettings too reads it back as text.
+    store.SetValue("format", "css");
+    QCOMPARE(SettingsStore(file, nullptr).Value("template"), value);
+    const QSettings settings(file, QSettings::IniFormat);
+    QCOMPARE(settings.value("template").typeId(), QMetaType::QString);
+    QCOMPARE(settings.value("template").toString(), value);
+    QCOMPARE(settings.value("format").toString(), QStringLiteral("css"));
+}
+
+void TestSettingsStore::forgottenValuesLeaveTheFile()
+{
+    // A value of 20 MB that no one wants goes in one write, and with it
+    // the cost of carrying it through every later write; the rest stays.
+    const QString file = path("Huewhirler.conf");
+    QVERIFY(put(file,
+                "[General]\nformat=css\ntemplate=" + QByteArray(20'000'000, 'x')
+                    + "\nbold=true\ncolours=red, blue\n[Later]\nnotes=a, b\n"));
+    SettingsStore store(file, nullptr);
+    store.Forget({"template", "italic"});
+    QCOMPARE(store.Value("template"), QString());
+    QVERIFY2(QFileInfo(file).size() < 1000, qPrintable(QString::number(QFileInfo(file).size())));
+    const QSettings settings(file, QSettings::IniFormat);
+    QCOMPARE(settings.allKeys(), QStringList({"Later/notes", "bold", "colours", "format"}));
+    QCOMPARE(settings.value("format").toString(), QStringLiteral("css"));
+    store.SetValue("format", "ansi");
+    QCOMPARE(SettingsStore(file, nullptr).Value("format"), QStringLiteral("ansi"));
+    // What another version wrote as lists, and this one never asked for,
+    // stays a list.
+    const QSettings again(file, QSettings::IniFormat);
+    QCOMPARE(again.value("colours").toStringList(), QStringList({"red", "blue"}));
+    QCOMPARE(again.value("Later/notes").toStringList(), QStringList({"a", "b"}));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -6,6 +6,7 @@
 #include "common/settingsstore.h"
 #include "fakesaveplatform.h"
 #include "fifoguard.h"
+#include "filehelpers.h"
 #include "mainwindow/customformatdialog.h"
 #include "mainwindow/form1.h"
 #include "modaldriver.h"
@@ -64,6 +65,9 @@ private slots:
     void customDialogShowsTheTemplateAsTyped();
     void customCancelKeepsTheOldTemplateAndFormat();
     void customOkRemembersTheTemplate();
+    void handWrittenTemplateIsReadAsWritten();
+    void refusedChoicesLeaveTheFile_data();
+    void refusedChoicesLeaveTheFile();
 
 private:
     std::unique_ptr<Form1> makeForm(FakeSavePlatform &fake, bool realClipboard = false)
@@ -494,6 +498,83 @@ void TestFormatMenu::customOkRemembersTheTemplate()
     QCOMPARE(offered, QStringLiteral("&#{hex}"));
     QCOMPARE(again->Options().Template, QStringLiteral("[{r}]"));
     QCOMPARE(SettingsStore().Value(QStringLiteral("template")), QStringLiteral("[{r}]"));
+}
+
+void TestFormatMenu::handWrittenTemplateIsReadAsWritten()
+{
+    // Commas outside quotes: QSettings alone would make a list of it.
+    const QString file = SettingsStore::DefaultFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QVERIFY(put(file, "[General]\nformat=template\ntemplate={r},{g},{b}\n"));
+    FakeSavePlatform fake;
+    {
+        auto form = makeForm(fake);
+        QCOMPARE(form->Format(), OutputFormat::Template);
+        QCOMPARE(form->Options().Template, QStringLiteral("{r},{g},{b}"));
+        form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
+        QCOMPARE(fake.clipboard.text.value_or(QString()), QStringLiteral("0,0,0H8,0,0i"));
+        // Another choice rewrites the file; the template stays as written.
+        form->findChild<QAction *>(QStringLiteral("Style_bold"))->trigger();
+    }
+    auto again = makeForm(fake);
+    QCOMPARE(again->Format(), OutputFormat::Template);
+    QCOMPARE(again->Options().Template, QStringLiteral("{r},{g},{b}"));
+    QVERIFY(again->Options().Bold);
+}
+
+void TestFormatMenu::refusedChoicesLeaveTheFile_data()
+{
+    // A value the window refuses gives the default and goes from the file
+    // when the window opens; the values it takes stay, and so does what
+    // another version keeps in a section of its own.
+    QTest::addColumn<QByteArray>("general"); // the [General] lines
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<OutputFormat>("format");
+
+    const QByteArray kept = "format=css\nbold=true\nspace=oklab\n";
+    QTest::newRow("a format this version does not know")
+        << QByteArray("format=klingon\n") << QStringList{"format"} << OutputFormat::Font;
+    QTest::newRow("an empty format") << QByteArray("format=\n") << QStringList{"format"} << OutputFormat::Font;
+    QTest::newRow("a template too long") << "template=" + QByteArray(20'000'000, 'x') + "\n" + kept
+                                         << QStringList{"template"} << OutputFormat::Css;
+    QTest::newRow("a template of 1001 characters, with commas")
+        << "template=" + QByteArray(1001, ',') + "\n" + kept << QStringList{"template"} << OutputFormat::Css;
+    QTest::newRow("an unknown placeholder")
+        << "template={hue}\n" + kept << QStringList{"template"} << OutputFormat::Css;
+    QTest::newRow("the custom format without its template")
+        << QByteArray("format=template\ntemplate={hue}\nbold=true\n") << QStringList{"format", "template"}
+        << OutputFormat::Font;
+    QTest::newRow("styles neither true nor false")
+        << QByteArray("bold=perhaps\nitalic=\nunderline=1\nstrikethrough=yes\nformat=css\nspace=oklab\n")
+        << QStringList{"bold", "italic", "underline", "strikethrough"} << OutputFormat::Css;
+    QTest::newRow("palette choices this version does not know")
+        << QByteArray("space=OKLAB\nsequence=zigzag\nwholecharacters=perhaps\nformat=css\nbold=true\n")
+        << QStringList{"space", "sequence", "wholecharacters"} << OutputFormat::Css;
+    QTest::newRow("all taken") << "template={r},{g},{b}\nsequence=text\nwholecharacters=false\n" + kept << QStringList()
+                               << OutputFormat::Css;
+}
+
+void TestFormatMenu::refusedChoicesLeaveTheFile()
+{
+    QFETCH(QByteArray, general);
+    QFETCH(QStringList, dropped);
+    QFETCH(OutputFormat, format);
+    const QString file = SettingsStore::DefaultFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QVERIFY(put(file, "[General]\n" + general + "[Later]\nnotes=kept\n"));
+    QStringList before = QSettings(file, QSettings::IniFormat).allKeys();
+    FakeSavePlatform fake;
+    auto form = makeForm(fake);
+    QCOMPARE(form->Format(), format);
+
+    QStringList after = QSettings(file, QSettings::IniFormat).allKeys();
+    for (const QString &key : dropped)
+        QVERIFY2(before.removeAll(key) == 1, qPrintable(key));
+    before.sort();
+    after.sort();
+    QCOMPARE(after, before);
+    // What is left is small: later writes stay quick.
+    QVERIFY2(QFileInfo(file).size() < 1000, qPrintable(QString::number(QFileInfo(file).size())));
 }
 
 QTEST_MAIN(TestFormatMenu)

@@ -38,6 +38,28 @@ QString settingOf(bool on)
     return on ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+// A remembered yes or no; anything else is refused and gives the default.
+bool readSetting(const SettingsStore &settings, const QString &key, bool byDefault, QStringList &refused)
+{
+    const QString value = settings.Value(key);
+    if (value == QLatin1String("true") || value == QLatin1String("false"))
+        return value == QLatin1String("true");
+    refused.append(key);
+    return byDefault;
+}
+
+// A remembered choice by its name; a name this version does not know is
+// refused and gives the default.
+template <typename Choice>
+Choice readNamed(const SettingsStore &settings, const QString &key, std::optional<Choice> (*named)(QStringView),
+                 Choice byDefault, QStringList &refused)
+{
+    if (const std::optional<Choice> choice = named(settings.Value(key)))
+        return *choice;
+    refused.append(key);
+    return byDefault;
+}
+
 } // namespace
 
 Form1::Form1(const SavePlatform &platform, QWidget *parent)
@@ -71,10 +93,7 @@ Form1::Form1(const SavePlatform &platform, QWidget *parent)
     createOptions(area);
     createQuitButton(area);
     createTextBox(area);
-    // The last choice of format, by its name; the classic one at first.
-    m_format = FormatNamed(m_settings.Value(QStringLiteral("format"))).value_or(OutputFormat::Font);
-    loadFormatChoices();
-    loadPaletteChoices();
+    loadChoices();
     m_menus = std::make_unique<MainMenus>(menuBar(), m_history->Stack(), m_format, Options());
     connectMenus();
     setTabOrder();
@@ -170,20 +189,36 @@ void Form1::chooseTemplate(OutputFormat format)
         contentChanged();
 }
 
-void Form1::loadFormatChoices()
+void Form1::loadChoices()
 {
-    m_bold = m_settings.Value(QStringLiteral("bold")) == QLatin1String("true");
-    m_italic = m_settings.Value(QStringLiteral("italic")) == QLatin1String("true");
-    m_underline = m_settings.Value(QStringLiteral("underline")) == QLatin1String("true");
-    m_strikethrough = m_settings.Value(QStringLiteral("strikethrough")) == QLatin1String("true");
-    // A template that this version cannot read (edited by hand, or from a
-    // later version) is dropped, and the format with it.
+    // A value refused (edited by hand, or from a later version) gives the
+    // default, and goes from the file at once: kept, it would be carried
+    // along in every later write of the file.
+    QStringList refused;
+    // The last choice of format, by its name; the classic one at first.
+    m_format = readNamed(m_settings, QStringLiteral("format"), FormatNamed, OutputFormat::Font, refused);
+    loadFormatChoices(refused);
+    loadPaletteChoices(refused);
+    m_settings.Forget(refused);
+}
+
+void Form1::loadFormatChoices(QStringList &refused)
+{
+    m_bold = readSetting(m_settings, QStringLiteral("bold"), false, refused);
+    m_italic = readSetting(m_settings, QStringLiteral("italic"), false, refused);
+    m_underline = readSetting(m_settings, QStringLiteral("underline"), false, refused);
+    m_strikethrough = readSetting(m_settings, QStringLiteral("strikethrough"), false, refused);
+    // A template that this version cannot read (too long, or with a
+    // placeholder it does not know) is refused, and the format with it.
     m_template = m_settings.Value(QStringLiteral("template"));
     QString error;
     if (!ColourTemplate::Parse(m_template, error)) {
         m_template.clear();
-        if (m_format == OutputFormat::Template)
+        refused.append(QStringLiteral("template"));
+        if (m_format == OutputFormat::Template) {
             m_format = OutputFormat::Font;
+            refused.append(QStringLiteral("format"));
+        }
     }
 }
 
@@ -196,12 +231,12 @@ void Form1::chooseStyle(const QString &key, bool &style, bool on)
     contentChanged();
 }
 
-void Form1::loadPaletteChoices()
+void Form1::loadPaletteChoices(QStringList &refused)
 {
     // By name; a name this version does not know gives the default.
-    m_space = SpreadSpaceNamed(m_settings.Value(QStringLiteral("space"))).value_or(SpreadSpace::Rgb);
-    m_sequence = ColourSequenceNamed(m_settings.Value(QStringLiteral("sequence"))).value_or(ColourSequence::Cycle);
-    m_wholeCharacters = m_settings.Value(QStringLiteral("wholecharacters")) != QLatin1String("false");
+    m_space = readNamed(m_settings, QStringLiteral("space"), SpreadSpaceNamed, SpreadSpace::Rgb, refused);
+    m_sequence = readNamed(m_settings, QStringLiteral("sequence"), ColourSequenceNamed, ColourSequence::Cycle, refused);
+    m_wholeCharacters = readSetting(m_settings, QStringLiteral("wholecharacters"), true, refused);
     m_editor->SetSpreadSpace(m_space);
 }
 

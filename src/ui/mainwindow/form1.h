@@ -81,12 +81,15 @@ private:
     // The Custom item: asks for the template; on OK the format becomes the
     // template one, on Cancel everything stays as it was.
     void chooseTemplate(OutputFormat templateFormat);
+    // The remembered choices of both menus; those refused are dropped from
+    // the settings file.
+    void loadChoices();
     // The Format menu's styles and the template, remembered by name.
-    void loadFormatChoices();
+    void loadFormatChoices(QStringList &refused);
     void chooseStyle(const QString &key, bool &style, bool on);
     // The Palette menu's choices: each remembered by its name, none of
     // them an undo step, as they change the options and not the palette.
-    void loadPaletteChoices();
+    void loadPaletteChoices(QStringList &refused);
     void chooseSpace(SpreadSpace space);
     void chooseSequence(ColourSequence sequence);
     void chooseWholeCharacters(bool whole);
