@@ -1622,8 +1622,6 @@ void TestHuewhirl::pipedPiecesColourAsTheFile()
     QVERIFY(put(path("in.txt"), bytes));
     const Run file = runProgram({"-c", path("in.txt")});
     QCOMPARE(file.status, 0);
-    QCOMPARE(ClassicColours(QString::fromUtf8(file.out)).size(), characters);
-    QVERIFY(file.out == inMemory(text, ConvertOptions{true, false, false}));
     for (qsizetype cut = 1; cut < bytes.size(); ++cut) {
         if ((uchar(bytes[cut]) & 0xC0) == 0x80)
             continue; // inside a code point
@@ -1649,6 +1647,8 @@ void TestHuewhirl::pipedPiecesColourAsTheFile()
         QVERIFY2(out == file.out,
                  qPrintable(QStringLiteral("cut after byte %1: %2").arg(cut).arg(QString::fromUtf8(out))));
     }
+    QCOMPARE(ClassicColours(QString::fromUtf8(file.out)).size(), characters);
+    QVERIFY(file.out == inMemory(text, ConvertOptions{true, false, false}));
 }
 
 void TestHuewhirl::stretchedFromALongPipe()
