@@ -3,7 +3,13 @@
 
 #include "html/characters.h"
 
+#include <QtAlgorithms>
+
 #include <unicode/uchar.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -99,47 +105,79 @@ inline std::uint8_t propertiesOf(char32_t c)
     return table.properties[c];
 }
 
-// Whether the classes of a code point and the one before it leave a
-// boundary between them whatever came earlier: after a letter, a control
-// or a line break (class Other, Control, CR, LF), anything but an extender
-// or a spacing mark starts a new character. Every code point below U+0300
-// is of those four classes.
+// Whether a code point below U+0300 starts a character after one of class
+// `before`: after a letter, a control or a line break (class Other,
+// Control, CR or LF) everything does but an extender or a spacing mark,
+// and no code point below U+0300 is one of those.
 inline bool endsWhatWasBefore(std::uint8_t before)
 {
     return before <= LineFeed;
 }
 
-// UAX #29's rules GB3 to GB999 between the code points before (`state`)
-// and `properties`; a CR and a LF are parted too (the steps have always
-// taken them apart).
+// What UAX #29's rules GB3 to GB999 say between a code point of one class
+// and one of another, where the two classes alone decide; a CR and a LF
+// are parted too (the steps have always taken them apart).
+enum Verdict : std::uint8_t {
+    Breaks,
+    Joins,
+    JoinsInAnEmojiSequence,  // GB11: after a joiner that follows a pictograph
+    PairsRegionalIndicators, // GB12, GB13: the second of a pair
+};
+constexpr std::uint8_t Classes = SyllableLVT + 1;
+
+constexpr Verdict ruleBetween(std::uint8_t before, std::uint8_t after)
+{
+    if (before == Control || before == CarriageReturn || before == LineFeed) // GB4 (and GB3)
+        return Breaks;
+    if (after == Control || after == CarriageReturn || after == LineFeed) // GB5
+        return Breaks;
+    if (after == Extend || after == ZeroWidthJoiner || after == SpacingMark) // GB9, GB9a
+        return Joins;
+    switch (before) {
+    case Prepend: // GB9b
+        return Joins;
+    case LeadingJamo: // GB6
+        return after == LeadingJamo || after == VowelJamo || after == SyllableLV || after == SyllableLVT ? Joins
+                                                                                                         : Breaks;
+    case SyllableLV:
+    case VowelJamo: // GB7
+        return after == VowelJamo || after == TrailingJamo ? Joins : Breaks;
+    case SyllableLVT:
+    case TrailingJamo: // GB8
+        return after == TrailingJamo ? Joins : Breaks;
+    case ZeroWidthJoiner: // GB11
+        return JoinsInAnEmojiSequence;
+    case RegionalIndicator: // GB12, GB13
+        return after == RegionalIndicator ? PairsRegionalIndicators : Breaks;
+    default: // GB999
+        return Breaks;
+    }
+}
+
+constexpr std::array<std::array<Verdict, Classes>, Classes> makeRules()
+{
+    std::array<std::array<Verdict, Classes>, Classes> rules{};
+    for (std::uint8_t before = 0; before < Classes; ++before) {
+        for (std::uint8_t after = 0; after < Classes; ++after)
+            rules[before][after] = ruleBetween(before, after);
+    }
+    return rules;
+}
+
+constexpr auto Rules = makeRules();
+
+// Whether there is a boundary between the code points before (`state`)
+// and one of `properties`.
 template <class State>
 inline bool breaksBefore(const State &state, std::uint8_t properties)
 {
-    const std::uint8_t kind = properties & ClassMask;
-    if (state.before == Control || state.before == CarriageReturn || state.before == LineFeed) // GB4 (and GB3)
-        return true;
-    if (kind == Control || kind == CarriageReturn || kind == LineFeed) // GB5
-        return true;
-    if (kind == Extend || kind == ZeroWidthJoiner || kind == SpacingMark) // GB9, GB9a
-        return false;
-    switch (state.before) {
-    case Prepend: // GB9b
-        return false;
-    case LeadingJamo: // GB6
-        return !(kind == LeadingJamo || kind == VowelJamo || kind == SyllableLV || kind == SyllableLVT);
-    case SyllableLV:
-    case VowelJamo: // GB7
-        return !(kind == VowelJamo || kind == TrailingJamo);
-    case SyllableLVT:
-    case TrailingJamo: // GB8
-        return kind != TrailingJamo;
-    case ZeroWidthJoiner: // GB11
-        return !(state.emoji == 2 && (properties & Pictographic));
-    case RegionalIndicator: // GB12, GB13
-        return !(kind == RegionalIndicator && state.oddRegional);
-    default: // GB999
-        return true;
+    switch (Rules[state.before][properties & ClassMask]) {
+    case Breaks: return true;
+    case Joins: return false;
+    case JoinsInAnEmojiSequence: return !(state.emoji == 2 && (properties & Pictographic));
+    case PairsRegionalIndicators: return !state.oddRegional;
     }
+    return true;
 }
 
 template <class State>
@@ -156,6 +194,25 @@ inline void advance(State &state, std::uint8_t properties)
     else
         state.emoji = 0;
     state.before = kind;
+}
+
+// The first unit from `from` on that is U+0300 or above; `end` if none.
+inline const char16_t *latinRunEnd(const char16_t *from, const char16_t *end)
+{
+#if defined(__SSE2__)
+    const __m128i last = _mm_set1_epi16(short(0x2FF));
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - from >= 8; from += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        // Zero in each lane at or below U+02FF.
+        const unsigned below = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(units, last), zero)));
+        if (below != 0xFFFF)
+            return from + qCountTrailingZeroBits(~below & 0xFFFF) / 2;
+    }
+#endif
+    while (from != end && *from < 0x300)
+        ++from;
+    return from;
 }
 
 inline bool isLineBreak(char16_t u)
@@ -272,9 +329,7 @@ bool CharacterSteps::findCharacters(QStringView text, bool last)
             // Letters below U+0300: each a character of its own.
             if (!boundary(at))
                 return false;
-            qsizetype end = at + 1;
-            while (end < size && units[end] < 0x300)
-                ++end;
+            const qsizetype end = latinRunEnd(units + at + 1, units + size) - units;
             start = end - 1;
             m_state = BreakState{};
             advance(m_state, propertiesOf(units[end - 1]));

@@ -15,7 +15,9 @@
 
 #include <unicode/ubrk.h>
 
+#include <iterator>
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -146,6 +148,7 @@ private slots:
     void wholeCharactersAreGraphemeClusters_data() { addHardTexts(); }
     void wholeCharactersAreGraphemeClusters();
     void unicodesOwnBreakTestCutAnywhere();
+    void mixedTextsCutAnywhere();
     void anyCutGivesTheSameSteps_data() { addHardTexts(); }
     void anyCutGivesTheSameSteps();
     void codePointsAreStepsOfTheirOwn_data() { addHardTexts(); }
@@ -243,6 +246,36 @@ void TestCharacters::unicodesOwnBreakTestCutAnywhere()
         QVERIFY2(stepsOf(text, true, everyUnit) == expected, qPrintable(where + QStringLiteral(", every unit apart")));
     }
     QVERIFY(lines > 500);
+}
+
+// Texts drawn from code points of every class the rules tell apart, the
+// same on every run: ICU's characters, wherever the text is cut.
+void TestCharacters::mixedTextsCutAnywhere()
+{
+    static const char32_t pool[] = {
+        U'a',    U'\r',   U'\n',   0x01,    0x300, 0x301,  0x200D, 0xFE0F, 0x1F469, 0x1F4BB, 0x1F44D,
+        0x1F3FD, 0x1F1E9, 0x1F1EA, 0x1F1EB, 0xA9,  0x2764, 0x1100, 0x1161, 0x11A8,  0xAC00,  0xAC01,
+        0x600,   0x903,   0x915,   0x93F,   0xE01, 0xE33,  0xD800, 0xDC00, 0xE0061, 0x20000,
+    };
+    std::mt19937 random(0x5E9);
+    for (int round = 0; round < 3000; ++round) {
+        std::u32string codePoints;
+        const int length = 1 + int(random() % 10);
+        for (int i = 0; i < length; ++i)
+            codePoints += pool[random() % std::size(pool)];
+        QString text;
+        for (const char32_t c : codePoints) {
+            if (QChar::isSurrogate(c))
+                text += QChar(char16_t(c)); // a lone half
+            else
+                text += FromUcs4(std::u32string(1, c));
+        }
+        const QStringList expected = clustersOf(text);
+        QVERIFY2(stepsOf(text, true) == expected, qPrintable(QString::number(round)));
+        for (qsizetype cut = 0; cut <= text.size(); ++cut)
+            QVERIFY2(stepsOf(text, true, {cut}) == expected,
+                     qPrintable(QStringLiteral("%1 cut at %2").arg(round).arg(cut)));
+    }
 }
 
 // Every BMP code point next to itself, next to a letter and before a
