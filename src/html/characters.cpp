@@ -20,7 +20,8 @@
 namespace {
 
 // A code point's part in finding characters: its Grapheme_Cluster_Break
-// class (the low four bits) and whether it is Extended_Pictographic.
+// class, and Pictograph for one that is Extended_Pictographic (all of them
+// are of class Other).
 enum Class : std::uint8_t {
     Other,
     Control,
@@ -36,11 +37,11 @@ enum Class : std::uint8_t {
     TrailingJamo,
     SyllableLV,
     SyllableLVT,
+    Pictograph,
+    Classes
 };
-constexpr std::uint8_t ClassMask = 0x0F;
-constexpr std::uint8_t Pictographic = 0x10;
 
-std::uint8_t propertiesFromIcu(char32_t c)
+std::uint8_t classFromIcu(char32_t c)
 {
     std::uint8_t kind = Other;
     switch (u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
@@ -60,20 +61,20 @@ std::uint8_t propertiesFromIcu(char32_t c)
     default: // Other, and the emoji classes no version since 11.0 gives
         break;
     }
-    if (u_hasBinaryProperty(UChar32(c), UCHAR_EXTENDED_PICTOGRAPHIC))
-        kind |= Pictographic;
+    if (kind == Other && u_hasBinaryProperty(UChar32(c), UCHAR_EXTENDED_PICTOGRAPHIC))
+        kind = Pictograph;
     return kind;
 }
 
-// The properties of the first two planes, where nearly all text is, kept
-// in a table filled a block at a time on first use (from any thread).
+// The classes of the first two planes, where nearly all text is, kept in a
+// table filled a block at a time on first use (from any thread).
 constexpr char32_t TableEnd = 0x20000;
 constexpr int BlockBits = 12;
 constexpr std::size_t Blocks = TableEnd >> BlockBits;
 
 struct PropertyTable
 {
-    std::array<std::uint8_t, TableEnd> properties{};
+    std::array<std::uint8_t, TableEnd> classes{};
     std::array<std::atomic<bool>, Blocks> ready{};
     std::array<std::once_flag, Blocks> filling;
 };
@@ -89,112 +90,100 @@ Q_NEVER_INLINE void fillBlock(PropertyTable &table, std::size_t block)
     std::call_once(table.filling[block], [&table, block] {
         const char32_t first = char32_t(block << BlockBits);
         for (char32_t c = first; c < first + (1u << BlockBits); ++c)
-            table.properties[c] = propertiesFromIcu(c);
+            table.classes[c] = classFromIcu(c);
         table.ready[block].store(true, std::memory_order_release);
     });
 }
 
-inline std::uint8_t propertiesOf(char32_t c)
+inline std::uint8_t classOf(char32_t c)
 {
     if (c >= TableEnd)
-        return propertiesFromIcu(c);
+        return classFromIcu(c);
     PropertyTable &table = propertyTable();
     const std::size_t block = c >> BlockBits;
     if (!table.ready[block].load(std::memory_order_acquire))
         fillBlock(table, block);
-    return table.properties[c];
+    return table.classes[c];
 }
 
-// Whether a code point below U+0300 starts a character after one of class
-// `before`: after a letter, a control or a line break (class Other,
-// Control, CR or LF) everything does but an extender or a spacing mark,
-// and no code point below U+0300 is one of those.
-inline bool endsWhatWasBefore(std::uint8_t before)
-{
-    return before <= LineFeed;
-}
-
-// What UAX #29's rules GB3 to GB999 say between a code point of one class
-// and one of another, where the two classes alone decide; a CR and a LF
-// are parted too (the steps have always taken them apart).
-enum Verdict : std::uint8_t {
-    Breaks,
-    Joins,
-    JoinsInAnEmojiSequence,  // GB11: after a joiner that follows a pictograph
-    PairsRegionalIndicators, // GB12, GB13: the second of a pair
+// Where the finder stands after a code point: its class, and for the
+// rules that look further back, whether it ends a pictograph and its
+// extenders (GB11), and whether it is a regional indicator that opens a
+// pair or closes one (GB12, GB13).
+enum State : std::uint8_t {
+    AfterOther,
+    AfterControl,
+    AfterCarriageReturn,
+    AfterLineFeed,
+    AfterExtend,
+    AfterJoiner,
+    AfterPairOpening, // a regional indicator that the next one pairs with
+    AfterPrepend,
+    AfterSpacingMark,
+    AfterLeadingJamo,
+    AfterVowelJamo,
+    AfterTrailingJamo,
+    AfterSyllableLV,
+    AfterSyllableLVT,
+    AfterPictograph,       // and any extenders after it
+    AfterPictographJoiner, // a pictograph, extenders and a joiner
+    AfterPairClosing,      // a regional indicator that closed a pair
+    States
 };
-constexpr std::uint8_t Classes = SyllableLVT + 1;
+static_assert(int(AfterControl) == 1, "the steps start as after a control");
 
-constexpr Verdict ruleBetween(std::uint8_t before, std::uint8_t after)
+// UAX #29's rules GB3 to GB999: whether a code point of class `next`
+// joins the character after `state`. A CR and a LF are parted too (the
+// steps have always taken them apart).
+constexpr bool joins(State state, Class next)
 {
-    if (before == Control || before == CarriageReturn || before == LineFeed) // GB4 (and GB3)
-        return Breaks;
-    if (after == Control || after == CarriageReturn || after == LineFeed) // GB5
-        return Breaks;
-    if (after == Extend || after == ZeroWidthJoiner || after == SpacingMark) // GB9, GB9a
-        return Joins;
-    switch (before) {
-    case Prepend: // GB9b
-        return Joins;
-    case LeadingJamo: // GB6
-        return after == LeadingJamo || after == VowelJamo || after == SyllableLV || after == SyllableLVT ? Joins
-                                                                                                         : Breaks;
-    case SyllableLV:
-    case VowelJamo: // GB7
-        return after == VowelJamo || after == TrailingJamo ? Joins : Breaks;
-    case SyllableLVT:
-    case TrailingJamo: // GB8
-        return after == TrailingJamo ? Joins : Breaks;
-    case ZeroWidthJoiner: // GB11
-        return JoinsInAnEmojiSequence;
-    case RegionalIndicator: // GB12, GB13
-        return after == RegionalIndicator ? PairsRegionalIndicators : Breaks;
-    default: // GB999
-        return Breaks;
+    if (state == AfterControl || state == AfterCarriageReturn || state == AfterLineFeed) // GB4 (and GB3)
+        return false;
+    if (next == Control || next == CarriageReturn || next == LineFeed) // GB5
+        return false;
+    if (next == Extend || next == ZeroWidthJoiner || next == SpacingMark) // GB9, GB9a
+        return true;
+    switch (state) {
+    case AfterPrepend: return true; // GB9b
+    case AfterLeadingJamo:          // GB6
+        return next == LeadingJamo || next == VowelJamo || next == SyllableLV || next == SyllableLVT;
+    case AfterSyllableLV:
+    case AfterVowelJamo: return next == VowelJamo || next == TrailingJamo; // GB7
+    case AfterSyllableLVT:
+    case AfterTrailingJamo: return next == TrailingJamo;     // GB8
+    case AfterPictographJoiner: return next == Pictograph;   // GB11
+    case AfterPairOpening: return next == RegionalIndicator; // GB12, GB13
+    default: return false;                                   // GB999
     }
 }
 
-constexpr std::array<std::array<Verdict, Classes>, Classes> makeRules()
+constexpr State after(State state, Class next)
 {
-    std::array<std::array<Verdict, Classes>, Classes> rules{};
-    for (std::uint8_t before = 0; before < Classes; ++before) {
-        for (std::uint8_t after = 0; after < Classes; ++after)
-            rules[before][after] = ruleBetween(before, after);
+    switch (next) {
+    case Pictograph: return AfterPictograph;
+    case Extend: return state == AfterPictograph ? AfterPictograph : AfterExtend;
+    case ZeroWidthJoiner: return state == AfterPictograph ? AfterPictographJoiner : AfterJoiner;
+    case RegionalIndicator: return state == AfterPairOpening ? AfterPairClosing : AfterPairOpening;
+    default: return State(next); // the states of the other classes are numbered as they are
     }
-    return rules;
 }
 
-constexpr auto Rules = makeRules();
-
-// Whether there is a boundary between the code points before (`state`)
-// and one of `properties`.
-template <class State>
-inline bool breaksBefore(const State &state, std::uint8_t properties)
+// The rules as one table: the next state, with Boundary set when a
+// character ends before the code point.
+constexpr std::uint8_t Boundary = 0x80;
+constexpr std::array<std::array<std::uint8_t, Classes>, States> makeSteps()
 {
-    switch (Rules[state.before][properties & ClassMask]) {
-    case Breaks: return true;
-    case Joins: return false;
-    case JoinsInAnEmojiSequence: return !(state.emoji == 2 && (properties & Pictographic));
-    case PairsRegionalIndicators: return !state.oddRegional;
+    std::array<std::array<std::uint8_t, Classes>, States> steps{};
+    for (int state = 0; state < States; ++state) {
+        for (int next = 0; next < Classes; ++next) {
+            steps[state][next] =
+                std::uint8_t(after(State(state), Class(next))) | (joins(State(state), Class(next)) ? 0 : Boundary);
+        }
     }
-    return true;
+    return steps;
 }
-
-template <class State>
-inline void advance(State &state, std::uint8_t properties)
-{
-    const std::uint8_t kind = properties & ClassMask;
-    state.oddRegional = kind == RegionalIndicator && !(state.before == RegionalIndicator && state.oddRegional);
-    if (properties & Pictographic)
-        state.emoji = 1;
-    else if (state.emoji == 1 && kind == Extend)
-        state.emoji = 1;
-    else if (state.emoji == 1 && kind == ZeroWidthJoiner)
-        state.emoji = 2;
-    else
-        state.emoji = 0;
-    state.before = kind;
-}
+constexpr auto Steps = makeSteps();
+static_assert(int(AfterSyllableLVT) == int(SyllableLVT) && int(AfterPrepend) == int(Prepend), "");
 
 // The first unit from `from` on that is U+0300 or above; `end` if none.
 inline const char16_t *latinRunEnd(const char16_t *from, const char16_t *end)
@@ -288,10 +277,10 @@ bool CharacterSteps::findCharacters(QStringView text, bool last)
         const char16_t high = m_held.back().unicode();
         m_held.chop(1);
         const bool pair = size > 0 && QChar::isLowSurrogate(units[0]);
-        const std::uint8_t properties = propertiesOf(pair ? QChar::surrogateToUcs4(high, units[0]) : high);
-        if (breaksBefore(m_state, properties) && !handHeld())
+        const std::uint8_t step = Steps[m_state][classOf(pair ? QChar::surrogateToUcs4(high, units[0]) : high)];
+        if ((step & Boundary) && !handHeld())
             return false;
-        advance(m_state, properties);
+        m_state = step & ~Boundary;
         m_held.append(QChar(high));
         if (pair) {
             m_held.append(QChar(units[0]));
@@ -325,17 +314,6 @@ bool CharacterSteps::findCharacters(QStringView text, bool last)
 
     while (at < size) {
         const char16_t unit = units[at];
-        if (unit < 0x300 && endsWhatWasBefore(m_state.before)) {
-            // Letters below U+0300: each a character of its own.
-            if (!boundary(at))
-                return false;
-            const qsizetype end = latinRunEnd(units + at + 1, units + size) - units;
-            start = end - 1;
-            m_state = BreakState{};
-            advance(m_state, propertiesOf(units[end - 1]));
-            at = end;
-            continue;
-        }
         char32_t c = unit;
         qsizetype length = 1;
         if (QChar::isHighSurrogate(unit)) {
@@ -348,11 +326,21 @@ bool CharacterSteps::findCharacters(QStringView text, bool last)
                 length = 2;
             }
         }
-        const std::uint8_t properties = propertiesOf(c);
-        if (breaksBefore(m_state, properties) && !boundary(at))
+        const std::uint8_t step = Steps[m_state][classOf(c)];
+        if ((step & Boundary) && !boundary(at))
             return false;
-        advance(m_state, properties);
+        m_state = step & ~Boundary;
         at += length;
+        if (unit < 0x300 && at < size && units[at] < 0x300) {
+            // No code point below U+0300 joins one before it that is below
+            // U+0300 too: each of the run is a character of its own.
+            if (!boundary(at))
+                return false;
+            const qsizetype end = latinRunEnd(units + at, units + size) - units;
+            start = end - 1;
+            m_state = Steps[AfterControl][classOf(units[end - 1])] & ~Boundary;
+            at = end;
+        }
     }
 
     if (last) {
@@ -373,7 +361,7 @@ bool CharacterSteps::findCharacters(QStringView text, bool last)
         if (!handHeld())
             return false;
         m_held = rest;
-        m_state = BreakState{};
+        m_state = AfterControl;
     }
     return true;
 }

@@ -49,15 +49,6 @@ public:
     bool Finish();
 
 private:
-    // Where the finder stands: what the last code point was, and the
-    // emoji sequence and the run of regional indicators it ends.
-    struct BreakState
-    {
-        std::uint8_t before = 1; // the last code point's class; 1 (a control) at the start
-        std::uint8_t emoji = 0;  // 1: a pictograph and extenders; 2: those and a joiner
-        bool oddRegional = false;
-    };
-
     bool findCharacters(QStringView text, bool last);
     bool splitCodePoints(QStringView text, bool last);
     bool handHeld();
@@ -70,7 +61,10 @@ private:
     // code point is not known yet (m_pendingHigh).
     QString m_held;
     bool m_pendingHigh = false;
-    BreakState m_state;
+    // Where the rules stand after the last code point found (its class and
+    // what the rules that look further back need); 1 at the start, as
+    // after a control.
+    std::uint8_t m_state = 1;
     bool m_failed = false;
 };
 
