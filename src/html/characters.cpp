@@ -3,27 +3,205 @@
 
 #include "html/characters.h"
 
-#include <QTextBoundaryFinder>
+#include <QtAlgorithms>
+
+#include <unicode/uchar.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace {
 
-// Whether a UTF-16 unit is a code point that never joins a neighbour into
-// one character: grapheme break property Other, no emoji that a joiner
-// links, no consonant an Indic virama links. Between two such code points
-// there is always a boundary, so text made of them needs no segmentation.
-// Checked against QTextBoundaryFinder, unit by unit, in the tests.
-inline bool standsAlone(char16_t u)
+// A code point's part in finding characters: its Grapheme_Cluster_Break
+// class, and Pictograph for one that is Extended_Pictographic (all of them
+// are of class Other).
+enum Class : std::uint8_t {
+    Other,
+    Control,
+    CarriageReturn,
+    LineFeed,
+    Extend,
+    ZeroWidthJoiner,
+    RegionalIndicator,
+    Prepend,
+    SpacingMark,
+    LeadingJamo,
+    VowelJamo,
+    TrailingJamo,
+    SyllableLV,
+    SyllableLVT,
+    Pictograph,
+    Classes
+};
+
+std::uint8_t classFromIcu(char32_t c)
 {
-    if (u < 0x300) // Latin, including all of Latin-1 and Latin Extended
+    std::uint8_t kind = Other;
+    switch (u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+    case U_GCB_CONTROL: kind = Control; break;
+    case U_GCB_CR: kind = CarriageReturn; break;
+    case U_GCB_LF: kind = LineFeed; break;
+    case U_GCB_EXTEND: kind = Extend; break;
+    case U_GCB_ZWJ: kind = ZeroWidthJoiner; break;
+    case U_GCB_REGIONAL_INDICATOR: kind = RegionalIndicator; break;
+    case U_GCB_PREPEND: kind = Prepend; break;
+    case U_GCB_SPACING_MARK: kind = SpacingMark; break;
+    case U_GCB_L: kind = LeadingJamo; break;
+    case U_GCB_V: kind = VowelJamo; break;
+    case U_GCB_T: kind = TrailingJamo; break;
+    case U_GCB_LV: kind = SyllableLV; break;
+    case U_GCB_LVT: kind = SyllableLVT; break;
+    default: // Other, and the emoji classes no version since 11.0 gives
+        break;
+    }
+    if (kind == Other && u_hasBinaryProperty(UChar32(c), UCHAR_EXTENDED_PICTOGRAPHIC))
+        kind = Pictograph;
+    return kind;
+}
+
+// The classes of the first two planes, where nearly all text is, kept in a
+// table filled a block at a time on first use (from any thread).
+constexpr char32_t TableEnd = 0x20000;
+constexpr int BlockBits = 12;
+constexpr std::size_t Blocks = TableEnd >> BlockBits;
+
+struct PropertyTable
+{
+    std::array<std::uint8_t, TableEnd> classes{};
+    std::array<std::atomic<bool>, Blocks> ready{};
+    std::array<std::once_flag, Blocks> filling;
+};
+
+PropertyTable &propertyTable()
+{
+    static PropertyTable table;
+    return table;
+}
+
+Q_NEVER_INLINE void fillBlock(PropertyTable &table, std::size_t block)
+{
+    std::call_once(table.filling[block], [&table, block] {
+        const char32_t first = char32_t(block << BlockBits);
+        for (char32_t c = first; c < first + (1u << BlockBits); ++c)
+            table.classes[c] = classFromIcu(c);
+        table.ready[block].store(true, std::memory_order_release);
+    });
+}
+
+inline std::uint8_t classOf(char32_t c)
+{
+    if (c >= TableEnd)
+        return classFromIcu(c);
+    PropertyTable &table = propertyTable();
+    const std::size_t block = c >> BlockBits;
+    if (!table.ready[block].load(std::memory_order_acquire))
+        fillBlock(table, block);
+    return table.classes[c];
+}
+
+// Where the finder stands after a code point: its class, and for the
+// rules that look further back, whether it ends a pictograph and its
+// extenders (GB11), and whether it is a regional indicator that opens a
+// pair or closes one (GB12, GB13).
+enum State : std::uint8_t {
+    AfterOther,
+    AfterControl,
+    AfterCarriageReturn,
+    AfterLineFeed,
+    AfterExtend,
+    AfterJoiner,
+    AfterPairOpening, // a regional indicator that the next one pairs with
+    AfterPrepend,
+    AfterSpacingMark,
+    AfterLeadingJamo,
+    AfterVowelJamo,
+    AfterTrailingJamo,
+    AfterSyllableLV,
+    AfterSyllableLVT,
+    AfterPictograph,       // and any extenders after it
+    AfterPictographJoiner, // a pictograph, extenders and a joiner
+    AfterPairClosing,      // a regional indicator that closed a pair
+    States
+};
+static_assert(int(AfterControl) == 1, "the steps start as after a control");
+
+// UAX #29's rules GB3 to GB999: whether a code point of class `next`
+// joins the character after `state`. A CR and a LF are parted too (the
+// steps have always taken them apart).
+constexpr bool joins(State state, Class next)
+{
+    if (state == AfterControl || state == AfterCarriageReturn || state == AfterLineFeed) // GB4 (and GB3)
+        return false;
+    if (next == Control || next == CarriageReturn || next == LineFeed) // GB5
+        return false;
+    if (next == Extend || next == ZeroWidthJoiner || next == SpacingMark) // GB9, GB9a
         return true;
-    if (u < 0x4E00)
-        return (u >= 0x370 && u < 0x483)     // Greek and Cyrillic letters
-            || (u >= 0x3041 && u <= 0x3096)  // hiragana
-            || (u >= 0x30A1 && u <= 0x30FA); // katakana
-    return u < 0xA000;                       // CJK ideographs
+    switch (state) {
+    case AfterPrepend: return true; // GB9b
+    case AfterLeadingJamo:          // GB6
+        return next == LeadingJamo || next == VowelJamo || next == SyllableLV || next == SyllableLVT;
+    case AfterSyllableLV:
+    case AfterVowelJamo: return next == VowelJamo || next == TrailingJamo; // GB7
+    case AfterSyllableLVT:
+    case AfterTrailingJamo: return next == TrailingJamo;     // GB8
+    case AfterPictographJoiner: return next == Pictograph;   // GB11
+    case AfterPairOpening: return next == RegionalIndicator; // GB12, GB13
+    default: return false;                                   // GB999
+    }
+}
+
+constexpr State after(State state, Class next)
+{
+    switch (next) {
+    case Pictograph: return AfterPictograph;
+    case Extend: return state == AfterPictograph ? AfterPictograph : AfterExtend;
+    case ZeroWidthJoiner: return state == AfterPictograph ? AfterPictographJoiner : AfterJoiner;
+    case RegionalIndicator: return state == AfterPairOpening ? AfterPairClosing : AfterPairOpening;
+    default: return State(next); // the states of the other classes are numbered as they are
+    }
+}
+
+// The rules as one table: the next state, with Boundary set when a
+// character ends before the code point.
+constexpr std::uint8_t Boundary = 0x80;
+constexpr std::array<std::array<std::uint8_t, Classes>, States> makeSteps()
+{
+    std::array<std::array<std::uint8_t, Classes>, States> steps{};
+    for (int state = 0; state < States; ++state) {
+        for (int next = 0; next < Classes; ++next) {
+            steps[state][next] =
+                std::uint8_t(after(State(state), Class(next))) | (joins(State(state), Class(next)) ? 0 : Boundary);
+        }
+    }
+    return steps;
+}
+constexpr auto Steps = makeSteps();
+static_assert(int(AfterSyllableLVT) == int(SyllableLVT) && int(AfterPrepend) == int(Prepend), "");
+
+// The first unit from `from` on that is U+0300 or above; `end` if none.
+inline const char16_t *latinRunEnd(const char16_t *from, const char16_t *end)
+{
+#if defined(__SSE2__)
+    const __m128i last = _mm_set1_epi16(short(0x2FF));
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - from >= 8; from += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        // Zero in each lane at or below U+02FF.
+        const unsigned below = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(units, last), zero)));
+        if (below != 0xFFFF)
+            return from + qCountTrailingZeroBits(~below & 0xFFFF) / 2;
+    }
+#endif
+    while (from != end && *from < 0x300)
+        ++from;
+    return from;
 }
 
 inline bool isLineBreak(char16_t u)
@@ -31,36 +209,19 @@ inline bool isLineBreak(char16_t u)
     return u == u'\r' || u == u'\n';
 }
 
-// The end of a stretch of text that needs segmenting, which holds a code
-// point that may join its neighbours at `from`: the first place after it
-// with a boundary that nothing can move, before a line break or between
-// two code points that stand alone. `text.size()` when the text ends first.
-qsizetype joiningStretchEnd(QStringView text, qsizetype from)
-{
-    for (qsizetype e = from + 1; e < text.size(); ++e) {
-        const char16_t u = text[e].unicode();
-        if (isLineBreak(u) || (standsAlone(u) && standsAlone(text[e - 1].unicode())))
-            return e;
-    }
-    return text.size();
-}
-
-qsizetype firstJoining(QStringView text, qsizetype from)
-{
-    const char16_t *units = text.utf16();
-    for (qsizetype i = from; i < text.size(); ++i) {
-        if (!standsAlone(units[i]))
-            return i;
-    }
-    return text.size();
-}
-
-bool isOneCodePoint(QStringView units)
+inline bool isOneCodePoint(QStringView units)
 {
     return units.size() == 1 || (units.size() == 2 && units[0].isHighSurrogate() && units[1].isLowSurrogate());
 }
 
 } // namespace
+
+QString CharacterDataVersion()
+{
+    UVersionInfo version;
+    u_getUnicodeVersion(version);
+    return QStringLiteral("%1.%2").arg(version[0]).arg(version[1]);
+}
 
 CharacterSteps::CharacterSteps(bool wholeCharacters, Receiver &receiver)
     : m_receiver(receiver)
@@ -73,100 +234,146 @@ bool CharacterSteps::Feed(QStringView text)
         return false;
     if (text.isEmpty())
         return true;
-    if (m_held.isEmpty())
-        return splitAll(text, false);
-    // What was held back meets the next piece. Where nothing can join them
-    // it goes on alone and the piece is not copied.
-    const char16_t next = text.front().unicode();
-    const char16_t held = m_held.back().unicode();
-    if (isLineBreak(next) || (m_whole && standsAlone(next) && standsAlone(held))
-        || (!m_whole && !QChar::isLowSurrogate(next))) {
-        const QString alone = std::exchange(m_held, QString());
-        return splitAll(alone, true) && splitAll(text, false);
-    }
-    QString joined = std::exchange(m_held, QString());
-    joined.append(text);
-    return splitAll(joined, false);
+    return m_whole ? findCharacters(text, false) : splitCodePoints(text, false);
 }
 
 bool CharacterSteps::Finish()
 {
     if (m_failed)
         return false;
-    const QString rest = std::exchange(m_held, QString());
-    return rest.isEmpty() || splitAll(rest, true);
+    return m_whole ? findCharacters(QStringView(), true) : splitCodePoints(QStringView(), true);
 }
 
-// Hands on the text; unless it is the last, the last character is held
-// back, as the next piece may go on with it.
-bool CharacterSteps::splitAll(QStringView text, bool last)
+// One step a code point: only a pair's first half waits for the next piece.
+bool CharacterSteps::splitCodePoints(QStringView text, bool last)
 {
-    if (text.isEmpty())
-        return true;
-    if (!m_whole) {
-        // One step a code point: only a pair's first half waits.
-        if (!last && text.back().isHighSurrogate()) {
-            m_held = text.back();
-            text.chop(1);
+    if (!m_held.isEmpty()) {
+        if (!text.isEmpty() && text.front().isLowSurrogate()) {
+            m_held.append(text.front());
+            text = text.sliced(1);
         }
-        return hand(text, true);
+        if (!handHeld())
+            return false;
     }
-    // Which character a first half begins is known only with its second:
-    // it waits with the character before it, which may yet join it.
-    if (!last && text.back().isHighSurrogate()) {
-        const bool split = splitAll(text.chopped(1), false);
-        m_held.append(text.back());
-        return split;
+    if (!last && !text.isEmpty() && text.back().isHighSurrogate()) {
+        m_held = text.back();
+        text.chop(1);
     }
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype joining = firstJoining(text, i);
-        if (joining == text.size()) {
-            const qsizetype keep = last ? 0 : 1;
-            if (!hand(text.sliced(i, text.size() - i - keep), true))
-                return false;
-            m_held = text.last(keep).toString();
+    return hand(text, true);
+}
+
+// Finds the boundaries of the text, the held start of a character before
+// it, and hands on every character that a boundary has ended: runs of
+// characters of one code point together, a longer one alone. Unless the
+// text is the last, the character it ends in is held back.
+bool CharacterSteps::findCharacters(QStringView text, bool last)
+{
+    const char16_t *const units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    if (m_pendingHigh) {
+        // The held pair's first half: its code point is known now.
+        m_pendingHigh = false;
+        const char16_t high = m_held.back().unicode();
+        m_held.chop(1);
+        const bool pair = size > 0 && QChar::isLowSurrogate(units[0]);
+        const std::uint8_t step = Steps[m_state][classOf(pair ? QChar::surrogateToUcs4(high, units[0]) : high)];
+        if ((step & Boundary) && !handHeld())
+            return false;
+        m_state = step & ~Boundary;
+        m_held.append(QChar(high));
+        if (pair) {
+            m_held.append(QChar(units[0]));
+            at = 1;
+        }
+    }
+    // The character being found begins in m_held while `inHeld`, and at
+    // `start` otherwise; the characters of one code point from `runStart`
+    // to `start` are still to be handed.
+    bool inHeld = !m_held.isEmpty();
+    qsizetype start = at;
+    qsizetype runStart = at;
+    // A boundary at `end`: hands on the character before it, unless it is
+    // of one code point and goes with the run.
+    const auto boundary = [&](qsizetype end) {
+        if (inHeld) {
+            m_held.append(text.sliced(start, end - start));
+            inHeld = false;
+            start = runStart = end;
+            return handHeld();
+        }
+        const QStringView character = text.sliced(start, end - start);
+        const qsizetype from = start;
+        start = end;
+        if (character.isEmpty() || isOneCodePoint(character))
             return true;
+        const QStringView run = text.sliced(runStart, from - runStart);
+        runStart = end;
+        return hand(run, true) && hand(character, false);
+    };
+
+    while (at < size) {
+        const char16_t unit = units[at];
+        char32_t c = unit;
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(unit)) {
+            if (at + 1 == size && !last) {
+                m_pendingHigh = true; // decided with the next piece
+                break;
+            }
+            if (at + 1 < size && QChar::isLowSurrogate(units[at + 1])) {
+                c = QChar::surrogateToUcs4(unit, units[at + 1]);
+                length = 2;
+            }
         }
-        // The code point before a joining one may be its base.
-        const qsizetype start = joining > i && !isLineBreak(text[joining - 1].unicode()) ? joining - 1 : joining;
-        if (!hand(text.sliced(i, start - i), true))
+        const std::uint8_t step = Steps[m_state][classOf(c)];
+        if ((step & Boundary) && !boundary(at))
             return false;
-        const qsizetype end = joiningStretchEnd(text, joining);
-        if (!splitRegion(text.sliced(start, end - start), last || end < text.size()))
+        m_state = step & ~Boundary;
+        at += length;
+        if (unit < 0x300 && at < size && units[at] < 0x300) {
+            // No code point below U+0300 joins one before it that is below
+            // U+0300 too: each of the run is a character of its own.
+            if (!boundary(at))
+                return false;
+            const qsizetype end = latinRunEnd(units + at, units + size) - units;
+            start = end - 1;
+            m_state = Steps[AfterControl][classOf(units[end - 1])] & ~Boundary;
+            at = end;
+        }
+    }
+
+    if (last) {
+        const bool found = boundary(size);
+        return found && hand(text.sliced(runStart), true);
+    }
+    if (!inHeld) {
+        if (!hand(text.sliced(runStart, start - runStart), true))
             return false;
-        i = end;
+    }
+    m_held.append(text.sliced(start));
+    // A character too long to hold is handed on as far as it has come; what
+    // follows it starts anew.
+    const qsizetype whole = m_held.size() - (m_pendingHigh ? 1 : 0);
+    if (whole > MaxHeldUnits) {
+        const QString rest = m_pendingHigh ? QString(m_held.back()) : QString();
+        m_held.chop(rest.size());
+        if (!handHeld())
+            return false;
+        m_held = rest;
+        m_state = AfterControl;
     }
     return true;
 }
 
-// Segments a stretch that begins and (when `last`) ends on a boundary;
-// otherwise its last character is held back.
-bool CharacterSteps::splitRegion(QStringView region, bool last)
+// Hands on the held units as one character and forgets them.
+bool CharacterSteps::handHeld()
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, region.data(), region.size());
-    qsizetype runStart = 0; // code points that are characters on their own
-    qsizetype from = 0;
-    for (qsizetype to = finder.toNextBoundary(); to > 0; to = finder.toNextBoundary()) {
-        // Qt 6.4 cuts the pair of a code point it has no properties for
-        // (one not yet assigned); a pair is never two characters here.
-        if (to < region.size() && region[to - 1].isHighSurrogate() && region[to].isLowSurrogate())
-            continue;
-        const QStringView character = region.sliced(from, to - from);
-        if (!last && to == region.size() && character.size() <= MaxHeldUnits) {
-            if (!hand(region.sliced(runStart, from - runStart), true))
-                return false;
-            m_held = character.toString();
-            return true;
-        }
-        if (!isOneCodePoint(character)) {
-            if (!hand(region.sliced(runStart, from - runStart), true) || !hand(character, false))
-                return false;
-            runStart = to;
-        }
-        from = to;
-    }
-    return hand(region.sliced(runStart), true);
+    if (m_held.isEmpty())
+        return true;
+    const bool handed = hand(m_held, isOneCodePoint(m_held));
+    m_held.resize(0);
+    return handed;
 }
 
 bool CharacterSteps::hand(QStringView units, bool codePoints)

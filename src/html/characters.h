@@ -6,21 +6,25 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
 // The steps of the colour sequence in a text fed in pieces: with whole
 // characters, one step for each user-perceived character (an extended
-// grapheme cluster of Unicode's UAX #29: a letter with its combining marks,
-// an emoji sequence, a flag, a Hangul syllable in jamo); otherwise one for
+// grapheme cluster as Unicode's UAX #29 defines it, over the properties of
+// the Unicode version ICU carries: a letter with its combining marks, an
+// emoji sequence, a flag, a Hangul syllable in jamo); otherwise one for
 // each code point (a valid surrogate pair is one). A CR and a LF are always
 // steps of their own, a CR LF two of them, as the sequence has always
 // counted them.
 //
-// Pieces may be cut anywhere, even inside a character: its start is held
-// back until the rest of it has come. A character longer than
-// MaxHeldUnits units that is cut between two pieces is taken as two.
+// Pieces may be cut anywhere, even inside a character: the last character
+// of a piece is held back until the next piece or the end shows where it
+// ends, and the steps are the same wherever the cuts fall. A character
+// longer than MaxHeldUnits units that is cut between two pieces is taken
+// as two.
 class CharacterSteps
 {
 public:
@@ -45,15 +49,28 @@ public:
     bool Finish();
 
 private:
-    bool splitAll(QStringView text, bool last);
-    bool splitRegion(QStringView region, bool last);
-    bool hand(QStringView codePoints, bool last);
+    bool findCharacters(QStringView text, bool last);
+    bool splitCodePoints(QStringView text, bool last);
+    bool handHeld();
+    bool hand(QStringView units, bool codePoints);
 
     Receiver &m_receiver;
     bool m_whole;
+    // The start of a character that is not yet known to be whole; with
+    // whole characters, its last unit may be a pair's first half whose
+    // code point is not known yet (m_pendingHigh).
     QString m_held;
+    bool m_pendingHigh = false;
+    // Where the rules stand after the last code point found (its class and
+    // what the rules that look further back need); 1 at the start, as
+    // after a control.
+    std::uint8_t m_state = 1;
     bool m_failed = false;
 };
+
+// The version of Unicode whose properties find whole characters, as
+// "15.0".
+QString CharacterDataVersion();
 
 // Counts the steps of a text fed in pieces, line by line, line breaks not
 // counted: what a stretched sequence spreads the palette over. A line ends

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-// The steps of the colour sequence: user-perceived characters as Qt's
-// grapheme boundaries give them (a CR and a LF always steps of their own),
+// The steps of the colour sequence: user-perceived characters as Unicode's
+// UAX #29 defines them (a CR and a LF always steps of their own), checked
+// against Unicode's own GraphemeBreakTest.txt and ICU's break iterator,
 // however the text is cut into pieces; or one step a code point. And the
 // counts a stretched sequence reads ahead.
 #include "fragmenttesting.h"
 #include "html/characters.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
-#include <QTextBoundaryFinder>
 
+#include <unicode/ubrk.h>
+
+#include <iterator>
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -42,17 +48,18 @@ public:
     bool pendingHigh = false;
 };
 
-// The characters as QTextBoundaryFinder sees the whole text, a CR LF taken
-// apart and a surrogate pair never cut (Qt 6.4 cuts the pair of a code
-// point not yet assigned).
+// The characters as ICU's break iterator finds them in the whole text, a
+// CR LF taken apart.
 QStringList clustersOf(const QString &text)
 {
     QStringList clusters;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    UErrorCode status = U_ZERO_ERROR;
+    UBreakIterator *const finder =
+        ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()), &status);
+    if (U_FAILURE(status))
+        return {QStringLiteral("ICU: %1").arg(QLatin1String(u_errorName(status)))};
     qsizetype from = 0;
-    for (qsizetype to = finder.toNextBoundary(); to > 0; to = finder.toNextBoundary()) {
-        if (to < text.size() && text[to - 1].isHighSurrogate() && text[to].isLowSurrogate())
-            continue;
+    for (int32_t to = ubrk_next(finder); to != UBRK_DONE; to = ubrk_next(finder)) {
         const QString cluster = text.mid(from, to - from);
         if (cluster == QLatin1String("\r\n"))
             clusters << QStringLiteral("\r") << QStringLiteral("\n");
@@ -60,6 +67,7 @@ QStringList clustersOf(const QString &text)
             clusters << cluster;
         from = to;
     }
+    ubrk_close(finder);
     return clusters;
 }
 
@@ -93,29 +101,41 @@ void addHardTexts()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("characters"); // steps with whole characters
-    QTest::newRow("ascii") << QStringLiteral("Hello, world") << 12;
-    QTest::newRow("precomposed é") << QStringLiteral("caf\u00e9") << 4;
-    QTest::newRow("e and a combining acute") << QStringLiteral("cafe\u0301 ok") << 7;
-    QTest::newRow("two marks on one letter") << QStringLiteral("a\u0301\u0323b") << 2;
-    QTest::newRow("a mark at the start") << QStringLiteral("\u0301ab") << 3;
-    QTest::newRow("a mark after a CR LF") << QStringLiteral("a\r\n\u0301b") << 5;
-    QTest::newRow("family (ZWJ)") << FromUcs4(U"x\U0001F468\u200D\U0001F469\u200D\U0001F467y") << 3;
-    QTest::newRow("flags") << FromUcs4(U"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA") << 2;
-    QTest::newRow("three regional indicators") << FromUcs4(U"\U0001F1EB\U0001F1F7\U0001F1E9") << 2;
-    QTest::newRow("skin tone") << FromUcs4(U"\U0001F44D\U0001F3FD!") << 2;
-    QTest::newRow("variation selector") << FromUcs4(U"\u2764\uFE0F love") << 6;
-    QTest::newRow("Hangul in jamo") << QStringLiteral("\u1112\u1161\u11AB\u1100\u1173\u11AF") << 2;
-    QTest::newRow("Hangul syllable and a final jamo") << QStringLiteral("\uD55C\u11AB") << 1;
-    QTest::newRow("Devanagari") << QStringLiteral("\u0928\u092E\u0938\u094D\u0924\u0947") << 3;
-    QTest::newRow("Greek and Cyrillic") << QStringLiteral("\u03B1\u03B2\u03B3 \u0436\u0437") << 6;
-    QTest::newRow("CJK and kana") << QStringLiteral("\u65E5\u672C\u3072\u3089\u30AB\u30BF") << 6;
+    QTest::addColumn<bool>("asIcu");     // ICU's break iterator finds the same
+    QTest::newRow("ascii") << QStringLiteral("Hello, world") << 12 << true;
+    QTest::newRow("precomposed é") << QStringLiteral("caf\u00e9") << 4 << true;
+    QTest::newRow("e and a combining acute") << QStringLiteral("cafe\u0301 ok") << 7 << true;
+    QTest::newRow("two marks on one letter") << QStringLiteral("a\u0301\u0323b") << 2 << true;
+    QTest::newRow("a mark at the start") << QStringLiteral("\u0301ab") << 3 << true;
+    QTest::newRow("a mark after a CR LF") << QStringLiteral("a\r\n\u0301b") << 5 << true;
+    QTest::newRow("family (ZWJ)") << FromUcs4(U"x\U0001F468\u200D\U0001F469\u200D\U0001F467y") << 3 << true;
+    QTest::newRow("flags") << FromUcs4(U"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA") << 2 << true;
+    QTest::newRow("three regional indicators") << FromUcs4(U"\U0001F1EB\U0001F1F7\U0001F1E9") << 2 << true;
+    QTest::newRow("skin tone") << FromUcs4(U"\U0001F44D\U0001F3FD!") << 2 << true;
+    QTest::newRow("variation selector") << FromUcs4(U"\u2764\uFE0F love") << 6 << true;
+    QTest::newRow("Hangul in jamo") << QStringLiteral("\u1112\u1161\u11AB\u1100\u1173\u11AF") << 2 << true;
+    QTest::newRow("Hangul syllable and a final jamo") << QStringLiteral("\uD55C\u11AB") << 1 << true;
+    // Unicode 15.0 has no rule that joins consonants across a virama;
+    // ICU 72's iterator has one of its own (which Unicode 15.1 took up).
+    QTest::newRow("Devanagari") << QStringLiteral("\u0928\u092E\u0938\u094D\u0924\u0947") << 4 << false;
+    QTest::newRow("Devanagari letter and a combining acute") << QStringLiteral("\u0915\u0301\u0916") << 2 << true;
+    QTest::newRow("thumbs up, then a flag") << FromUcs4(U"\U0001F44D\U0001F1E9\U0001F1EA") << 2 << true;
+    QTest::newRow("Devanagari letter, then a family")
+        << FromUcs4(U"\u0915\U0001F468\u200D\U0001F469\u200D\U0001F467") << 2 << true;
+    QTest::newRow("technologist, then a Bengali letter") << FromUcs4(U"\U0001F469\u200D\U0001F4BB\u0995") << 2 << true;
+    QTest::newRow("Tamil letter and virama, then a technologist")
+        << FromUcs4(U"\u0B95\u0BCD\U0001F469\u200D\U0001F4BB") << 2 << true;
+    QTest::newRow("Thai letter and vowel, heart on fire, Thai letter")
+        << FromUcs4(U"\u0E01\u0E33\u2764\uFE0F\u200D\U0001F525\u0E01") << 3 << true;
+    QTest::newRow("Greek and Cyrillic") << QStringLiteral("\u03B1\u03B2\u03B3 \u0436\u0437") << 6 << true;
+    QTest::newRow("CJK and kana") << QStringLiteral("\u65E5\u672C\u3072\u3089\u30AB\u30BF") << 6 << true;
     const QChar high(char16_t(0xD800)), low(char16_t(0xDC00)), lastHigh(char16_t(0xD83D));
-    QTest::newRow("lone surrogates") << QString(QStringLiteral("a") + high + u'b' + low + u'c' + lastHigh) << 6;
-    QTest::newRow("CR LF and lone breaks") << QStringLiteral("a\r\nb\rc\nd") << 8;
-    QTest::newRow("prepended mark before a digit") << QStringLiteral("\u06001x") << 2;
+    QTest::newRow("lone surrogates") << QString(QStringLiteral("a") + high + u'b' + low + u'c' + lastHigh) << 6 << true;
+    QTest::newRow("CR LF and lone breaks") << QStringLiteral("a\r\nb\rc\nd") << 8 << true;
+    QTest::newRow("prepended mark before a digit") << QStringLiteral("\u06001x") << 2 << true;
     QTest::newRow("prepended marks and an unassigned code point")
-        << FromUcs4(U"\U000111C2\U000111C3\U000111C9\U000111FA\r\n\U000111FA\U000111C2\r\n\U000111C2a") << 9;
-    QTest::newRow("ZWJ then a copyright sign") << QStringLiteral("\u00A9\u200D\u00A9a") << 2;
+        << FromUcs4(U"\U000111C2\U000111C3\U000111C9\U000111FA\r\n\U000111FA\U000111C2\r\n\U000111C2a") << 9 << true;
+    QTest::newRow("ZWJ then a copyright sign") << QStringLiteral("\u00A9\u200D\u00A9a") << 2 << true;
 }
 
 } // namespace
@@ -125,13 +145,15 @@ class TestCharacters : public QObject
     Q_OBJECT
 
 private slots:
-    void wholeCharactersAreQtsGraphemeClusters_data() { addHardTexts(); }
-    void wholeCharactersAreQtsGraphemeClusters();
+    void wholeCharactersAreGraphemeClusters_data() { addHardTexts(); }
+    void wholeCharactersAreGraphemeClusters();
+    void unicodesOwnBreakTestCutAnywhere();
+    void mixedTextsCutAnywhere();
     void anyCutGivesTheSameSteps_data() { addHardTexts(); }
     void anyCutGivesTheSameSteps();
     void codePointsAreStepsOfTheirOwn_data() { addHardTexts(); }
     void codePointsAreStepsOfTheirOwn();
-    void everyBmpCodePointAgreesWithQt();
+    void everyBmpCodePointAgreesWithIcu();
     void aCharacterLongerThanTheHoldIsCut();
     void refusedStepStopsTheSplitting();
     void countsPerLine_data();
@@ -140,12 +162,14 @@ private slots:
     void countsForACutStart();
 };
 
-void TestCharacters::wholeCharactersAreQtsGraphemeClusters()
+void TestCharacters::wholeCharactersAreGraphemeClusters()
 {
     QFETCH(QString, text);
     QFETCH(int, characters);
+    QFETCH(bool, asIcu);
     const QStringList steps = stepsOf(text, true);
-    QCOMPARE(steps, clustersOf(text));
+    if (asIcu)
+        QCOMPARE(steps, clustersOf(text));
     QCOMPARE(steps.size(), characters);
 }
 
@@ -171,10 +195,92 @@ void TestCharacters::codePointsAreStepsOfTheirOwn()
     QCOMPARE(stepsOf(text, false), codePointsOf(text));
 }
 
-// The code points taken to stand alone without asking Qt must be exactly
-// those Qt finds no joining in: every BMP code point next to itself, next
-// to a letter and before a combining mark.
-void TestCharacters::everyBmpCodePointAgreesWithQt()
+// Every line of Unicode's GraphemeBreakTest.txt, of the Unicode version
+// the program's properties come from: the characters it marks, a CR LF
+// taken apart, in one piece, cut in two at every unit, and cut at every
+// unit.
+void TestCharacters::unicodesOwnBreakTestCutAnywhere()
+{
+    QFile file(QStringLiteral(GRAPHEME_BREAK_TEST));
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName() + ": " + file.errorString()));
+    const QString first = QString::fromUtf8(file.readLine());
+    const QRegularExpressionMatch version =
+        QRegularExpression(QStringLiteral(R"(GraphemeBreakTest-(\d+\.\d+)\.\d+\.txt)")).match(first);
+    QVERIFY2(version.hasMatch(), qPrintable(first));
+    QCOMPARE(version.captured(1), CharacterDataVersion());
+    int lines = 0;
+    for (int number = 2; !file.atEnd(); ++number) {
+        const QString line = QString::fromUtf8(file.readLine()).section(u'#', 0, 0).trimmed();
+        if (line.isEmpty())
+            continue;
+        ++lines;
+        QString text;
+        QStringList expected;
+        for (const QString &field : line.split(u' ', Qt::SkipEmptyParts)) {
+            if (field == u"\u00F7") {
+                expected << QString();
+            } else if (field != u"\u00D7") {
+                bool ok = false;
+                const char32_t c = field.toUInt(&ok, 16);
+                QVERIFY2(ok, qPrintable(line));
+                text += FromUcs4(std::u32string(1, c));
+                expected.last() += FromUcs4(std::u32string(1, c));
+            }
+        }
+        expected.removeAll(QString());
+        // The steps take a CR LF apart.
+        const qsizetype crlf = expected.indexOf(QStringLiteral("\r\n"));
+        if (crlf >= 0) {
+            expected[crlf] = QStringLiteral("\r");
+            expected.insert(crlf + 1, QStringLiteral("\n"));
+        }
+        const QString where = QStringLiteral("line %1: %2").arg(number).arg(line);
+        QVERIFY2(stepsOf(text, true) == expected, qPrintable(where));
+        QList<qsizetype> everyUnit;
+        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+            QVERIFY2(stepsOf(text, true, {cut}) == expected,
+                     qPrintable(where + QStringLiteral(", cut at %1").arg(cut)));
+            if (cut > 0 && cut < text.size())
+                everyUnit << cut;
+        }
+        QVERIFY2(stepsOf(text, true, everyUnit) == expected, qPrintable(where + QStringLiteral(", every unit apart")));
+    }
+    QVERIFY(lines > 500);
+}
+
+// Texts drawn from code points of every class the rules tell apart, the
+// same on every run: ICU's characters, wherever the text is cut.
+void TestCharacters::mixedTextsCutAnywhere()
+{
+    static const char32_t pool[] = {
+        U'a',    U'\r',   U'\n',   0x01,    0x300, 0x301,  0x200D, 0xFE0F, 0x1F469, 0x1F4BB, 0x1F44D,
+        0x1F3FD, 0x1F1E9, 0x1F1EA, 0x1F1EB, 0xA9,  0x2764, 0x1100, 0x1161, 0x11A8,  0xAC00,  0xAC01,
+        0x600,   0x903,   0x915,   0x93F,   0xE01, 0xE33,  0xD800, 0xDC00, 0xE0061, 0x20000,
+    };
+    std::mt19937 random(0x5E9);
+    for (int round = 0; round < 3000; ++round) {
+        std::u32string codePoints;
+        const int length = 1 + int(random() % 10);
+        for (int i = 0; i < length; ++i)
+            codePoints += pool[random() % std::size(pool)];
+        QString text;
+        for (const char32_t c : codePoints) {
+            if (QChar::isSurrogate(c))
+                text += QChar(char16_t(c)); // a lone half
+            else
+                text += FromUcs4(std::u32string(1, c));
+        }
+        const QStringList expected = clustersOf(text);
+        QVERIFY2(stepsOf(text, true) == expected, qPrintable(QString::number(round)));
+        for (qsizetype cut = 0; cut <= text.size(); ++cut)
+            QVERIFY2(stepsOf(text, true, {cut}) == expected,
+                     qPrintable(QStringLiteral("%1 cut at %2").arg(round).arg(cut)));
+    }
+}
+
+// Every BMP code point next to itself, next to a letter and before a
+// combining mark, as ICU's break iterator finds them.
+void TestCharacters::everyBmpCodePointAgreesWithIcu()
 {
     QString text;
     for (char32_t c = 1; c < 0x10000; ++c) {

@@ -417,6 +417,8 @@ private slots:
     void stretchedAsTheCoreConverts();
     void charactersAcrossTheReadEdge_data();
     void charactersAcrossTheReadEdge();
+    void pipedPiecesColourAsTheFile_data();
+    void pipedPiecesColourAsTheFile();
     void stretchedFromALongPipe();
     void lineCountsKeepMemoryFlat();
     void fullTemporaryFolder();
@@ -1752,6 +1754,60 @@ void TestHuewhirl::charactersAcrossTheReadEdge()
             QVERIFY2(run.out == inMemory(text, options), qPrintable(what));
         }
     }
+}
+
+void TestHuewhirl::pipedPiecesColourAsTheFile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("characters");
+    QTest::newRow("thumbs up, then a flag") << FromUcs4(U"\U0001F44D\U0001F1E9\U0001F1EA") << 2;
+    QTest::newRow("Devanagari letter, then a family")
+        << FromUcs4(U"\u0915\U0001F468\u200D\U0001F469\u200D\U0001F467 x") << 4;
+    QTest::newRow("technologist between Bengali letters")
+        << FromUcs4(U"\u0995\U0001F469\u200D\U0001F4BB\u0995\u09BF") << 3;
+    QTest::newRow("Tamil letter and virama, then a technologist")
+        << FromUcs4(U"\u0B95\u0BCD\U0001F469\u200D\U0001F4BB") << 2;
+    QTest::newRow("Thai letter and vowel, heart on fire") << FromUcs4(U"\u0E01\u0E33\u2764\uFE0F\u200D\U0001F525") << 2;
+}
+
+// The same bytes through a real pipe, written in two pieces with a pause
+// between them so that the program reads them apart, cut between every two
+// code points: the colours of a file read at once.
+void TestHuewhirl::pipedPiecesColourAsTheFile()
+{
+    QFETCH(QString, text);
+    QFETCH(int, characters);
+    const QByteArray bytes = text.toUtf8();
+    QVERIFY(put(path("in.txt"), bytes));
+    const Run file = runProgram({"-c", path("in.txt")});
+    QCOMPARE(file.status, 0);
+    for (qsizetype cut = 1; cut < bytes.size(); ++cut) {
+        if ((uchar(bytes[cut]) & 0xC0) == 0x80)
+            continue; // inside a code point
+        Child child;
+        QVERIFY(child.Start({"-c"}, false, path("err.txt")));
+        QVERIFY(child.Write(bytes.constData(), cut));
+        ::usleep(30 * 1000);
+        QVERIFY(child.Write(bytes.constData() + cut, bytes.size() - cut));
+        child.CloseInput();
+        QByteArray out;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(child.OutputFd(), buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            out.append(buffer, n);
+        }
+        int status = 0;
+        QVERIFY(child.Wait(status));
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY2(out == file.out,
+                 qPrintable(QStringLiteral("cut after byte %1: %2").arg(cut).arg(QString::fromUtf8(out))));
+    }
+    QCOMPARE(ClassicColours(QString::fromUtf8(file.out)).size(), characters);
+    QVERIFY(file.out == inMemory(text, ConvertOptions{true, false, false}));
 }
 
 void TestHuewhirl::stretchedFromALongPipe()
