@@ -29,6 +29,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -64,6 +67,7 @@ private slots:
     void customDialogShowsTheTemplateAsTyped();
     void customCancelKeepsTheOldTemplateAndFormat();
     void customOkRemembersTheTemplate();
+    void customDialogKeepsItsWidthWithALongTemplate();
 
 private:
     std::unique_ptr<Form1> makeForm(FakeSavePlatform &fake, bool realClipboard = false)
@@ -494,6 +498,50 @@ void TestFormatMenu::customOkRemembersTheTemplate()
     QCOMPARE(offered, QStringLiteral("&#{hex}"));
     QCOMPARE(again->Options().Template, QStringLiteral("[{r}]"));
     QCOMPARE(SettingsStore().Value(QStringLiteral("template")), QStringLiteral("[{r}]"));
+}
+
+// A long template neither widens the dialog past the screen nor hides its
+// buttons: the example scrolls within the dialog, whether the template was
+// remembered or typed while the dialog is open.
+void TestFormatMenu::customDialogKeepsItsWidthWithALongTemplate()
+{
+    FakeSavePlatform fake;
+    const QString longTemplate = QStringLiteral("{hex}").repeated(200);
+    SettingsStore().SetValue(QStringLiteral("template"), longTemplate);
+    auto form = makeForm(fake);
+
+    QStringList problems;
+    const auto checkFits = [&problems](QWidget *dialog, const QString &when) {
+        QCoreApplication::processEvents();
+        const QRect screen = dialog->screen()->availableGeometry();
+        const CustomParts parts = customParts(dialog);
+        const QRect ok(parts.ok->mapToGlobal(QPoint(0, 0)), parts.ok->size());
+        const QRect cancel(parts.cancel->mapToGlobal(QPoint(0, 0)), parts.cancel->size());
+        if (dialog->frameGeometry().width() > screen.width() || dialog->width() > 800)
+            problems.append(when + QStringLiteral(": the dialog is %1 px wide").arg(dialog->width()));
+        if (!screen.contains(ok) || !screen.contains(cancel))
+            problems.append(when + QStringLiteral(": OK at x=%1, Cancel at x=%2").arg(ok.x()).arg(cancel.x()));
+        if (parts.example->text() != CustomFormatDialog::ExampleOf(parts.edit->text()))
+            problems.append(when + QStringLiteral(": the example is not whole"));
+        // The whole example can be scrolled into view.
+        auto *scroll = qobject_cast<QScrollArea *>(parts.example->parentWidget()->parentWidget());
+        if (!scroll || scroll->horizontalScrollBar()->maximum() <= 0)
+            problems.append(when + QStringLiteral(": the example does not scroll"));
+    };
+    ModalDriver driver({[&](QWidget *w) {
+        checkFits(w, QStringLiteral("opened"));
+        const CustomParts parts = customParts(w);
+        // Typed afresh: the short template first, then the long one after it.
+        retype(parts.edit, QStringLiteral("{r}"));
+        parts.edit->insert(longTemplate.left(995));
+        checkFits(w, QStringLiteral("typed"));
+        parts.ok->click();
+    }});
+    driver.start();
+    formatAction(*form, "template")->trigger();
+    QVERIFY2(driver.unexpected.isEmpty(), qPrintable(driver.unexpected.join(QStringLiteral(", "))));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    QCOMPARE(form->Options().Template, QStringLiteral("{r}") + longTemplate.left(995));
 }
 
 QTEST_MAIN(TestFormatMenu)
