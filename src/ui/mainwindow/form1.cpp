@@ -399,7 +399,10 @@ void Form1::SaveToFile()
 
 void Form1::SaveToClipboard()
 {
+    // A long fragment is made beside the window, as a file is written.
+    m_menus->SetWritingEnabled(false);
     m_saving.SaveToClipboard(recipe());
+    m_menus->SetWritingEnabled(true);
 }
 
 void Form1::OpenPalette()
