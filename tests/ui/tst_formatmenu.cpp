@@ -9,6 +9,7 @@
 #include "mainwindow/customformatdialog.h"
 #include "mainwindow/form1.h"
 #include "modaldriver.h"
+#include "output/savecommands.h"
 #include "platform/qtsaveplatform.h"
 #include "previewwindow/previewdocument.h"
 #include "previewwindow/previewpage.h"
@@ -58,6 +59,8 @@ private slots:
     void savesUseTheChosenFormat_data();
     void savesUseTheChosenFormat();
     void cssOnTheClipboardIsAlsoHtml();
+    void longFragmentsAreMadeBeforeAPaste_data();
+    void longFragmentsAreMadeBeforeAPaste();
     void previewShowsTheChosenFormat_data();
     void previewShowsTheChosenFormat();
     void stylesFollowTheFormats();
@@ -256,6 +259,70 @@ void TestFormatMenu::cssOnTheClipboardIsAlsoHtml()
     formatAction(*form, "bbcode")->trigger();
     form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
     QCOMPARE(QApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+}
+
+// Save To Clipboard through the window, with the real runner and clipboard:
+// a long fragment is made beside the window when it is saved, and a paste
+// gets the bytes made then, the same bytes each time (nothing is made
+// again); one beyond the limit is refused with a warning, the clipboard as
+// it was.
+void TestFormatMenu::longFragmentsAreMadeBeforeAPaste_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("lines"); // of 99 letters each
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("{hex} 200 times, 20 KiB of text") << "template" << 200 << true;
+    QTest::newRow("{hex} 200 times, 2 MiB of text") << "template" << 20000 << false;
+    QTest::newRow("CSS, 1 MiB of text") << "css" << 10000 << true;
+}
+
+void TestFormatMenu::longFragmentsAreMadeBeforeAPaste()
+{
+    QFETCH(QString, format);
+    QFETCH(int, lines);
+    QFETCH(bool, taken);
+    SettingsStore settings;
+    settings.SetValue(QStringLiteral("template"), QStringLiteral("{hex}").repeated(200));
+    settings.SetValue(QStringLiteral("format"), format);
+    FakeSavePlatform fake;
+    fake.dialog.AnswerPath(QStringLiteral("/out.txt"));
+    QtWriteRunner runner(nullptr);
+    auto form = std::make_unique<Form1>(
+        SavePlatform{fake.dialog, fake.openDialog, fake.messages, fake.files, m_clipboard, runner});
+    runner.SetParent(form.get());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QString text;
+    for (int line = 0; line < lines; ++line)
+        text += QString(99, QChar(u'a' + line % 26)) + u'\n';
+    form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(text);
+    form->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+
+    form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
+
+    if (!taken) {
+        QCOMPARE(fake.messages.Warnings().size(), 1);
+        QCOMPARE(fake.messages.Warnings()[0].caption, SaveCommands::Caption());
+        QCOMPARE(fake.messages.Warnings()[0].text, SaveCommands::ClipboardTooLargeWarning());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        form.reset();
+        return;
+    }
+    QVERIFY(fake.messages.shown.isEmpty());
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QCOMPARE(data->formats(), format == u"css" ? QStringList({"text/plain", "text/html"}) : QStringList{"text/plain"});
+    const QByteArray first = data->data(QStringLiteral("text/plain"));
+    const QByteArray again = data->data(QStringLiteral("text/plain"));
+    QVERIFY(first.size() > 8 * 1024 * 1024);
+    QVERIFY2(first.constData() == again.constData(), "each paste made the fragment anew");
+    if (format == u"css")
+        QVERIFY(data->data(QStringLiteral("text/html")).constData() == first.constData());
+
+    // The bytes are the fragment that Save To File writes.
+    form->findChild<QAction *>(QStringLiteral("Savefile"))->trigger();
+    QVERIFY(fake.files.files.value(QStringLiteral("/out.txt")) == first + "\r\n");
+    form.reset();
 }
 
 void TestFormatMenu::previewShowsTheChosenFormat_data()
