@@ -133,7 +133,8 @@ int childClipboard()
     resetPeak();
     QElapsedTimer clock;
     clock.start();
-    // The window's one copy of the text is moved in; the clipboard keeps it.
+    // The window's one copy of the text is moved in. Its fragment (all
+    // options) is beyond the clipboard's limit: this measures the refusal.
     commands.SaveToClipboard({std::move(text), AllOptions(), PaletteModel()});
     QCoreApplication::processEvents();
     const double took = ms(clock);
