@@ -11,6 +11,12 @@
 // The same saves through the main window show what the window adds: its
 // snapshot of the text box's text.
 //
+// Save To Clipboard of the fragments that are hardest on it (a long
+// template for each character, OkLCh stretched over 16 MiB), with the real
+// runner and clipboard: how long the command takes, the longest wait of the
+// window's event loop meanwhile, the peak memory, and what a paste then
+// costs (the clipboard's bytes as Qt's X11 side asks for them).
+//
 // Run it with `cmake --build <build dir> --target bench_save`, or run
 // huewhirler_savebench --converter for the converter's figures alone. It
 // prints figures and never fails the build.
@@ -32,9 +38,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -125,7 +133,8 @@ int childClipboard()
     resetPeak();
     QElapsedTimer clock;
     clock.start();
-    // The window's one copy of the text is moved in; the clipboard keeps it.
+    // The window's one copy of the text is moved in. Its fragment (all
+    // options) is beyond the clipboard's limit: this measures the refusal.
     commands.SaveToClipboard({std::move(text), AllOptions(), PaletteModel()});
     QCoreApplication::processEvents();
     const double took = ms(clock);
@@ -162,6 +171,72 @@ int childWindow(const QString &folder)
     const qint64 clipboardPeak = statusKiB("VmHWM") - rssBefore;
     const qint64 clipboardHeld = statusKiB("VmRSS") - rssBefore;
     std::printf("%.1f %.1f %.1f\n", filePeak / 1024.0, clipboardPeak / 1024.0, clipboardHeld / 1024.0);
+    return 0;
+}
+
+// One of the hard cases for the clipboard, by number.
+FragmentRecipe clipboardCase(int which)
+{
+    ConvertOptions options = OptionsFrom(ColorizeBit);
+    options.Template = QStringLiteral("{hex}").repeated(200);
+    switch (which) {
+    case 0: // {hex} 200 times on 1 MiB: some 1.2 GB
+        return {BenchText::Make(1024 * 1024, 0x48756557, "\r\n"), options, PaletteModel(), OutputFormat::Template};
+    case 1: // {hex} 200 times on 30,000 characters: some 35 MB
+        return {BenchText::Make(30000, 0x48756557, "\r\n"), options, PaletteModel(), OutputFormat::Template};
+    case 2: // OkLCh stretched over 16 MiB of text
+        options.Space = SpreadSpace::OkLch;
+        options.Sequence = ColourSequence::StretchText;
+        return {makeText(), options, PaletteModel()};
+    default: // the classic cycle on 16 MiB
+        return {makeText(), options, PaletteModel()};
+    }
+}
+
+const char *const ClipboardCaseNames[] = {"{hex} x200, 1 MiB of text", "{hex} x200, 30,000 characters",
+                                          "OkLCh over 16 MiB of text", "classic cycle, 16 MiB of text"};
+
+int childClipboardCase(int which)
+{
+    FragmentRecipe recipe = clipboardCase(which);
+    FakeSavePlatform fake;
+    QtClipboard clipboard;
+    QtWriteRunner runner(nullptr);
+    SaveCommands commands(fake.dialog, fake.messages, fake.files, clipboard, runner);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    // The longest gap between two turns of the event loop.
+    QElapsedTimer sinceTick;
+    double longestWait = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        longestWait = std::max(longestWait, ms(sinceTick));
+        sinceTick.restart();
+    });
+    heartbeat.start(1);
+    sinceTick.start();
+
+    const qint64 rssBefore = statusKiB("VmRSS");
+    resetPeak();
+    QElapsedTimer clock;
+    clock.start();
+    commands.SaveToClipboard(std::move(recipe));
+    const double took = ms(clock);
+    heartbeat.stop();
+    const qint64 peak = statusKiB("VmHWM") - rssBefore;
+    const qint64 held = statusKiB("VmRSS") - rssBefore;
+
+    const bool refused = !fake.messages.Warnings().isEmpty();
+    double paste = 0;
+    qsizetype pasted = 0;
+    if (!refused) {
+        clock.restart();
+        const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+        paste = ms(clock);
+        pasted = bytes.size();
+    }
+    std::printf("%s %.0f %.1f %.1f %.1f %.3f %.1f\n", refused ? "refused" : "taken", took, longestWait, peak / 1024.0,
+                held / 1024.0, paste, pasted / MiB);
     return 0;
 }
 
@@ -260,6 +335,8 @@ int main(int argc, char *argv[])
         return childSave(args[2]);
     if (args.size() >= 2 && args[1] == u"--clipboard")
         return childClipboard();
+    if (args.size() >= 3 && args[1] == u"--clipboard-case")
+        return childClipboardCase(args[2].toInt());
     if (args.size() >= 3 && args[1] == u"--window")
         return childWindow(args[2]);
 
@@ -294,6 +371,21 @@ int main(int argc, char *argv[])
         }
         std::printf("  run %d: Save To File peak %s MiB; Save To Clipboard peak %s MiB, held after %s MiB\n", run + 1,
                     qPrintable(window[0]), qPrintable(window[1]), qPrintable(window[2]));
+    }
+    std::printf("Save To Clipboard of the hardest fragments (limit %lld MiB), one fresh process each:\n",
+                qlonglong(SaveCommands::MaxClipboardBytes / (1024 * 1024)));
+    for (int which = 0; which < 4; ++which) {
+        const QStringList c = runChild({QStringLiteral("--clipboard-case"), QString::number(which)});
+        if (c.size() < 7) {
+            std::printf("  %s: failed\n", ClipboardCaseNames[which]);
+            continue;
+        }
+        std::printf("  %-30s %s in %s ms, the window's longest wait %s ms, peak %s MiB, held %s MiB",
+                    ClipboardCaseNames[which], qPrintable(c[0]), qPrintable(c[1]), qPrintable(c[2]), qPrintable(c[3]),
+                    qPrintable(c[4]));
+        if (c[0] == u"taken")
+            std::printf("; a paste of %s MiB gets its bytes in %s ms", qPrintable(c[6]), qPrintable(c[5]));
+        std::printf("\n");
     }
     sinks(dir.path());
     return 0;

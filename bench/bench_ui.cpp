@@ -303,8 +303,9 @@ void runClipboard(benchmark::State &state)
 {
     const Fixture &f = *fixture;
     QtClipboard clipboard;
+    const QByteArray bytes = f.fragment.toUtf8();
     for (auto _ : state) {
-        clipboard.SetFragment(FragmentRecipe{f.fragment, ConvertOptions(), PaletteModel()});
+        clipboard.SetFragment(FragmentRecipe{f.fragment, ConvertOptions(), PaletteModel()}, bytes);
         QCoreApplication::processEvents();
     }
 }

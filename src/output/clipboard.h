@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <QByteArray>
+
 struct FragmentRecipe;
 
 // The clipboard that Save To Clipboard fills; in the program QClipboard
@@ -11,9 +13,10 @@ class Clipboard
 {
 public:
     virtual ~Clipboard() = default;
-    // Replaces whatever the clipboard holds, in any format, by the fragment
-    // of the recipe: as plain text (an empty text too), and a fragment in
-    // HTML with CSS as HTML as well. The clipboard keeps the recipe and makes
-    // the fragment from it when another program asks for it.
-    virtual void SetFragment(FragmentRecipe recipe) = 0;
+    // Replaces whatever the clipboard holds, in any format, by the recipe's
+    // fragment, made beforehand: `utf8` is that fragment as UTF-8. It is
+    // offered as plain text (an empty text too), and a fragment in HTML with
+    // CSS as HTML as well. The clipboard keeps the bytes and serves every
+    // paste from them as they are; it never converts the recipe itself.
+    virtual void SetFragment(const FragmentRecipe &recipe, const QByteArray &utf8) = 0;
 };

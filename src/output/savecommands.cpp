@@ -3,7 +3,56 @@
 
 #include "output/savecommands.h"
 
+#include "output/writecontrol.h"
+
 #include <QCoreApplication>
+
+#include <new>
+
+namespace {
+
+// Collects the fragment's bytes up to a limit. A piece beyond the limit, or
+// a cancel, stops the conversion; too many bytes let go of what was
+// collected at once.
+class BoundedBytes : public ByteSink
+{
+public:
+    explicit BoundedBytes(qsizetype limit, WriteControl *control = nullptr)
+        : m_limit(limit)
+        , m_control(control)
+    { }
+
+    bool TakeBytes(QByteArrayView bytes) override
+    {
+        if (m_control && m_control->IsCancelled())
+            return false;
+        if (bytes.size() > m_limit - m_bytes.size()) {
+            m_bytes = QByteArray();
+            return false;
+        }
+        // QByteArray grows by reallocating its block, which for a large one
+        // moves pages rather than copying them.
+        m_bytes.append(bytes.data(), bytes.size());
+        if (m_control)
+            m_control->AddWritten(bytes.size());
+        return true;
+    }
+
+    // The bytes, their block no larger than they are.
+    QByteArray Take()
+    {
+        m_bytes.squeeze();
+        return std::exchange(m_bytes, QByteArray());
+    }
+    void Release() { m_bytes = QByteArray(); }
+
+private:
+    const qsizetype m_limit;
+    WriteControl *const m_control;
+    QByteArray m_bytes;
+};
+
+} // namespace
 
 SaveCommands::SaveCommands(SaveDialog &dialog, MessageBoxes &messages, FileSystem &files, Clipboard &clipboard,
                            WriteRunner &runner)
@@ -27,6 +76,18 @@ QString SaveCommands::OverwriteQuestion()
 QString SaveCommands::WriteFailedWarning()
 {
     return QCoreApplication::translate("SaveCommands", "Error occurred while trying to close file, please retry.");
+}
+
+QString SaveCommands::ClipboardTooLargeWarning()
+{
+    return QCoreApplication::translate("SaveCommands",
+                                       "The result is too large for the clipboard (more than 64 MiB). "
+                                       "Please use Save To File.");
+}
+
+QString SaveCommands::RunnerBusyWarning()
+{
+    return QCoreApplication::translate("SaveCommands", "Please wait until the file in progress is done, then retry.");
 }
 
 QList<FileType> SaveCommands::FileTypes()
@@ -62,7 +123,45 @@ void SaveCommands::SaveToFile(FragmentRecipe recipe)
 void SaveCommands::SaveToClipboard(FragmentRecipe recipe)
 {
     m_lastResult = std::move(recipe);
-    m_clipboard.SetFragment(m_lastResult);
+    const quint64 command = ++m_clipboardCommands;
+
+    // Most fragments are short: made here, at once.
+    if (m_lastResult.text.size() <= QuickClipboardText) {
+        BoundedBytes quick(QuickClipboardBytes);
+        if (m_lastResult.WriteUtf8(quick)) {
+            m_clipboard.SetFragment(m_lastResult, quick.Take());
+            return;
+        }
+    }
+
+    if (m_runner.IsRunning()) {
+        m_messages.Warn(Caption(), RunnerBusyWarning());
+        return;
+    }
+    // Its own copy (sharing the text): the window goes on during the run,
+    // and a command may replace the last result meanwhile.
+    const FragmentRecipe made = m_lastResult;
+    QByteArray bytes;
+    const WriteOutcome outcome = m_runner.Run([&made, &bytes](WriteControl &control) {
+        BoundedBytes sink(MaxClipboardBytes, &control);
+        try {
+            if (!made.WriteUtf8(sink))
+                return false;
+            bytes = sink.Take();
+            return true;
+        } catch (const std::bad_alloc &) {
+            // Less memory than the limit allows: refused as too large.
+            sink.Release();
+            return false;
+        }
+    });
+    if (outcome == WriteOutcome::Cancelled || command != m_clipboardCommands)
+        return;
+    if (outcome == WriteOutcome::Failed) {
+        m_messages.Warn(Caption(), ClipboardTooLargeWarning());
+        return;
+    }
+    m_clipboard.SetFragment(made, bytes);
 }
 
 void SaveCommands::WriteResultFile(const QString &path)

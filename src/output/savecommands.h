@@ -30,9 +30,15 @@ public:
     // the command silently, LastFileName unchanged), then WriteResultFile of
     // that path. Does nothing while another write is running.
     void SaveToFile(FragmentRecipe recipe);
-    // Keeps the recipe as the last result and puts it on the clipboard,
-    // which makes the fragment from it when it is asked for: as plain text,
-    // and a fragment in HTML with CSS as HTML too.
+    // Keeps the recipe as the last result, makes its fragment as UTF-8 and
+    // puts it on the clipboard: as plain text, and a fragment in HTML with
+    // CSS as HTML too. A paste is then served from those bytes. A short
+    // fragment of a short text is made at once; any other is made through
+    // the runner (beside the window, with progress and Cancel): a cancel
+    // leaves the clipboard as it was, and a fragment longer than
+    // MaxClipboardBytes is refused with ClipboardTooLargeWarning, the
+    // clipboard as it was. While the runner is busy with another file, a
+    // fragment that needs it is refused with RunnerBusyWarning.
     void SaveToClipboard(FragmentRecipe recipe);
     // Writes the last result and CR LF, as UTF-8 without a byte-order mark,
     // to the path, streamed from the converter; asks, writes and warns as
@@ -50,6 +56,27 @@ public:
     static QString WriteFailedWarning();          // "Error occurred while trying to close file, please retry."
     static QList<FileType> FileTypes();           // All Files (*.*), Text Files (*.txt), Batch Files (*.bat)
     static constexpr int PreselectedFileType = 1; // "Text Files (*.txt)", counted from 0
+    // "The result is too large for the clipboard (more than 64 MiB). Please use Save To File."
+    static QString ClipboardTooLargeWarning();
+    // "Please wait until the file in progress is done, then retry."
+    static QString RunnerBusyWarning();
+
+    // The longest fragment Save To Clipboard puts on the clipboard, in bytes
+    // of UTF-8. The clipboard is not a file: the program holds the whole
+    // fragment for as long as the clipboard is its own, a program that
+    // pastes takes it in whole (an editor or a browser that is handed
+    // hundreds of MiB stalls or gives up), and a paste that asks for
+    // Latin-1 (X11's STRING) makes Qt convert it on the window's thread,
+    // briefly three times its size. 64 MiB is far beyond any colourful
+    // message, a page or a long chat post, and keeps all of that to a
+    // fraction of a second and a few hundred MiB at worst. Save To File
+    // takes a fragment of any length.
+    static constexpr qsizetype MaxClipboardBytes = qsizetype(64) * 1024 * 1024;
+    // A text no longer than this (in UTF-16 units) whose fragment is no
+    // longer than QuickClipboardBytes is made at once on the caller's
+    // thread: a few milliseconds at most, too short for a progress window.
+    static constexpr qsizetype QuickClipboardText = 64 * 1024;
+    static constexpr qsizetype QuickClipboardBytes = 1024 * 1024;
 
 private:
     SaveDialog &m_dialog;
@@ -59,6 +86,9 @@ private:
     WriteRunner &m_runner;
     FragmentRecipe m_lastResult;
     QString m_lastFileName;
+    // Counts the Save To Clipboard commands: one that ends after a later
+    // one began leaves the clipboard to the later one.
+    quint64 m_clipboardCommands = 0;
 };
 
 // Writes the content to the path as both saves of the File menu (Save To

@@ -28,6 +28,53 @@ struct Rig
     SaveCommands commands{fake.dialog, fake.messages, fake.files, fake.clipboard, fake.runner};
 };
 
+// A recipe whose fragment is long for its text: the template {hex} 200
+// times, about 1.4 KB for each character.
+FragmentRecipe longPerCharacter(qsizetype characters)
+{
+    ConvertOptions options = OptionsFrom(ColorizeBit);
+    options.Template = QStringLiteral("{hex}").repeated(200);
+    return FragmentRecipe{QString(characters, u'x'), options, PaletteModel(), OutputFormat::Template};
+}
+
+// Counts bytes up to just beyond the clipboard's limit and keeps none.
+class ByteCounter : public ByteSink
+{
+public:
+    bool TakeBytes(QByteArrayView bytes) override
+    {
+        count += bytes.size();
+        return count <= SaveCommands::MaxClipboardBytes; // beyond it, more tells nothing
+    }
+    qsizetype count = 0;
+};
+
+qsizetype utf8Length(const FragmentRecipe &recipe)
+{
+    ByteCounter counter;
+    recipe.WriteUtf8(counter);
+    return counter.count;
+}
+
+// The longest text of longPerCharacter whose fragment fits on the
+// clipboard (not every character takes the same: a box that repeats the
+// colour before it writes no tag).
+qsizetype mostCharactersAllowed()
+{
+    const auto allowed = [](qsizetype characters) {
+        return utf8Length(longPerCharacter(characters)) <= SaveCommands::MaxClipboardBytes;
+    };
+    qsizetype fits = 1;
+    qsizetype tooMany = 1024;
+    while (allowed(tooMany))
+        fits = std::exchange(tooMany, 2 * tooMany);
+    while (tooMany - fits > 1) {
+        const qsizetype middle = fits + (tooMany - fits) / 2;
+        (allowed(middle) ? fits : tooMany) = middle;
+    }
+    return fits;
+}
+
 } // namespace
 
 class TestSaveCommands : public QObject
@@ -64,6 +111,10 @@ private slots:
     void clipboardFragmentIsMadeAfresh();
     void lastResultFollowsTheLatestCommand();
     void theTextIsNeverCopied();
+    void clipboardTakesAFragmentUpToTheLimit_data();
+    void clipboardTakesAFragmentUpToTheLimit();
+    void clipboardCancelLeavesTheClipboard();
+    void clipboardWhileAnotherFileIsInProgress();
 };
 
 void TestSaveCommands::startsEmpty()
@@ -79,6 +130,10 @@ void TestSaveCommands::fixedWords()
     QCOMPARE(SaveCommands::OverwriteQuestion(), QStringLiteral("Overwrite existing file?"));
     QCOMPARE(SaveCommands::WriteFailedWarning(),
              QStringLiteral("Error occurred while trying to close file, please retry."));
+    QCOMPARE(SaveCommands::ClipboardTooLargeWarning(),
+             QStringLiteral("The result is too large for the clipboard (more than 64 MiB). Please use Save To File."));
+    QCOMPARE(SaveCommands::RunnerBusyWarning(),
+             QStringLiteral("Please wait until the file in progress is done, then retry."));
 }
 
 void TestSaveCommands::dialogShowsTheThreeTypesWithTextFilesPreselected()
@@ -416,6 +471,84 @@ void TestSaveCommands::theTextIsNeverCopied()
     QCOMPARE(rig.commands.LastRecipe().text.constData(), characters);
     QCOMPARE(rig.fake.files.files.value(Path),
              SavedFileBytes(BuildHtml(QString(1000, u'x'), AllOptions(), PaletteModel())));
+}
+
+// A fragment is made once, when it is saved: a short one at once, a long one
+// through the runner (beside the window), and one longer than the limit not
+// at all: a warning, and the clipboard keeps what it held.
+void TestSaveCommands::clipboardTakesAFragmentUpToTheLimit_data()
+{
+    QTest::addColumn<qsizetype>("characters");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("taken");
+    const qsizetype most = mostCharactersAllowed();
+    QTest::newRow("short: made at once") << qsizetype(100) << 0 << true;
+    QTest::newRow("long: made by the runner") << qsizetype(5000) << 1 << true;
+    QTest::newRow("as long as allowed") << most << 1 << true;
+    QTest::newRow("one character more") << most + 1 << 1 << false;
+    QTest::newRow("2 Mi characters") << qsizetype(2 * 1024 * 1024) << 1 << false;
+}
+
+void TestSaveCommands::clipboardTakesAFragmentUpToTheLimit()
+{
+    QFETCH(qsizetype, characters);
+    QFETCH(int, runs);
+    QFETCH(bool, taken);
+    Rig rig;
+    rig.fake.clipboard.text = QStringLiteral("before");
+    const FragmentRecipe recipe = longPerCharacter(characters);
+    rig.commands.SaveToClipboard(recipe);
+
+    QCOMPARE(rig.fake.runner.runs, runs);
+    QVERIFY(rig.commands.LastRecipe() == recipe);
+    if (!taken) {
+        QCOMPARE(rig.fake.clipboard.timesSet, 0);
+        QCOMPARE(rig.fake.clipboard.text.value(), QStringLiteral("before"));
+        QCOMPARE(rig.fake.messages.shown.size(), 1);
+        QCOMPARE(rig.fake.messages.Warnings().size(), 1);
+        QCOMPARE(rig.fake.messages.Warnings()[0].caption, SaveCommands::Caption());
+        QCOMPARE(rig.fake.messages.Warnings()[0].text, SaveCommands::ClipboardTooLargeWarning());
+        return;
+    }
+    QVERIFY(rig.fake.messages.shown.isEmpty());
+    QCOMPARE(rig.fake.clipboard.timesSet, 1);
+    QVERIFY(rig.fake.clipboard.bytes.size() <= SaveCommands::MaxClipboardBytes);
+    ByteArraySink expected;
+    QVERIFY(recipe.WriteUtf8(expected));
+    QVERIFY(rig.fake.clipboard.bytes == expected.Bytes());
+    // Held compactly: the block no larger than the bytes.
+    QCOMPARE(rig.fake.clipboard.bytes.capacity(), rig.fake.clipboard.bytes.size());
+}
+
+void TestSaveCommands::clipboardCancelLeavesTheClipboard()
+{
+    Rig rig;
+    rig.fake.clipboard.text = QStringLiteral("before");
+    rig.fake.runner.cancel = true;
+    rig.commands.SaveToClipboard(longPerCharacter(5000));
+
+    QCOMPARE(rig.fake.runner.runs, 1);
+    QCOMPARE(rig.fake.clipboard.timesSet, 0);
+    QCOMPARE(rig.fake.clipboard.text.value(), QStringLiteral("before"));
+    QVERIFY(rig.fake.messages.shown.isEmpty());
+}
+
+// While another file is being saved or read, a short fragment still goes to
+// the clipboard; a long one, which needs the runner, is refused with a word.
+void TestSaveCommands::clipboardWhileAnotherFileIsInProgress()
+{
+    Rig rig;
+    rig.fake.runner.running = true;
+    rig.commands.SaveToClipboard({Text, ConvertOptions(), PaletteModel()});
+    QCOMPARE(rig.fake.clipboard.text.value_or(QString()), Text);
+    QVERIFY(rig.fake.messages.shown.isEmpty());
+
+    rig.commands.SaveToClipboard(longPerCharacter(5000));
+    QCOMPARE(rig.fake.runner.runs, 0);
+    QCOMPARE(rig.fake.clipboard.timesSet, 1);
+    QCOMPARE(rig.fake.clipboard.text.value_or(QString()), Text);
+    QCOMPARE(rig.fake.messages.Warnings().size(), 1);
+    QCOMPARE(rig.fake.messages.Warnings()[0].text, SaveCommands::RunnerBusyWarning());
 }
 
 QTEST_GUILESS_MAIN(TestSaveCommands)

@@ -167,20 +167,22 @@ public:
     QStringList reads;
 };
 
-// The clipboard: holds the last recipe put on it, and its text as a paste
-// would get it at that moment.
+// The clipboard: holds the last recipe put on it, and the bytes it was
+// given, which a paste gets, also as text.
 class FakeClipboard : public Clipboard
 {
 public:
-    void SetFragment(FragmentRecipe recipe) override
+    void SetFragment(const FragmentRecipe &recipe, const QByteArray &utf8) override
     {
-        text = recipe.Build();
-        this->recipe = std::move(recipe);
+        bytes = utf8;
+        text = QString::fromUtf8(utf8);
+        this->recipe = recipe;
         ++timesSet;
     }
 
     std::optional<FragmentRecipe> recipe;
     std::optional<QString> text; // nothing until something is put there
+    QByteArray bytes;
     int timesSet = 0;
 };
 

@@ -119,6 +119,7 @@ void TestBackgroundSave::slowReaderLeavesTheWindowFree()
     QString progressText;
     int dialogsDuringWrite = -1;
     QString clipboardDuringWrite;
+    bool saveFileStayedDisabled = false;
     QTimer::singleShot(QtWriteRunner::ProgressDelay + 400, this, [&] {
         saveFileWasDisabled = !action("Savefile")->isEnabled();
         QProgressDialog *dialog = progress();
@@ -133,6 +134,7 @@ void TestBackgroundSave::slowReaderLeavesTheWindowFree()
         edit->setPlainText(QStringLiteral("Hi"));
         action("Saveclipboard")->trigger();
         clipboardDuringWrite = m_fake.clipboard.text.value_or(QString());
+        saveFileStayedDisabled = !action("Savefile")->isEnabled();
         if (byClosing) {
             m_form->close();
         } else if (dialog) {
@@ -152,6 +154,7 @@ void TestBackgroundSave::slowReaderLeavesTheWindowFree()
     QVERIFY2(progressText.startsWith(QStringLiteral("Saving: ")), qPrintable(progressText));
     QCOMPARE(dialogsDuringWrite, 1);
     QCOMPARE(clipboardDuringWrite, QStringLiteral("Hi"));
+    QVERIFY(saveFileStayedDisabled);
     // A cancel shows nothing more.
     QCOMPARE(m_fake.messages.Warnings().size(), 0);
     QVERIFY(!progress());

@@ -10,6 +10,7 @@
 #include "mainwindow/customformatdialog.h"
 #include "mainwindow/form1.h"
 #include "modaldriver.h"
+#include "output/savecommands.h"
 #include "platform/qtsaveplatform.h"
 #include "previewwindow/previewdocument.h"
 #include "previewwindow/previewpage.h"
@@ -30,6 +31,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -56,6 +60,8 @@ private slots:
     void savesUseTheChosenFormat_data();
     void savesUseTheChosenFormat();
     void cssOnTheClipboardIsAlsoHtml();
+    void longFragmentsAreMadeBeforeAPaste_data();
+    void longFragmentsAreMadeBeforeAPaste();
     void previewShowsTheChosenFormat_data();
     void previewShowsTheChosenFormat();
     void stylesFollowTheFormats();
@@ -68,6 +74,7 @@ private slots:
     void handWrittenTemplateIsReadAsWritten();
     void refusedChoicesLeaveTheFile_data();
     void refusedChoicesLeaveTheFile();
+    void customDialogKeepsItsWidthWithALongTemplate();
 
 private:
     std::unique_ptr<Form1> makeForm(FakeSavePlatform &fake, bool realClipboard = false)
@@ -256,6 +263,70 @@ void TestFormatMenu::cssOnTheClipboardIsAlsoHtml()
     formatAction(*form, "bbcode")->trigger();
     form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
     QCOMPARE(QApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+}
+
+// Save To Clipboard through the window, with the real runner and clipboard:
+// a long fragment is made beside the window when it is saved, and a paste
+// gets the bytes made then, the same bytes each time (nothing is made
+// again); one beyond the limit is refused with a warning, the clipboard as
+// it was.
+void TestFormatMenu::longFragmentsAreMadeBeforeAPaste_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("lines"); // of 99 letters each
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("{hex} 200 times, 20 KiB of text") << "template" << 200 << true;
+    QTest::newRow("{hex} 200 times, 2 MiB of text") << "template" << 20000 << false;
+    QTest::newRow("CSS, 1 MiB of text") << "css" << 10000 << true;
+}
+
+void TestFormatMenu::longFragmentsAreMadeBeforeAPaste()
+{
+    QFETCH(QString, format);
+    QFETCH(int, lines);
+    QFETCH(bool, taken);
+    SettingsStore settings;
+    settings.SetValue(QStringLiteral("template"), QStringLiteral("{hex}").repeated(200));
+    settings.SetValue(QStringLiteral("format"), format);
+    FakeSavePlatform fake;
+    fake.dialog.AnswerPath(QStringLiteral("/out.txt"));
+    QtWriteRunner runner(nullptr);
+    auto form = std::make_unique<Form1>(
+        SavePlatform{fake.dialog, fake.openDialog, fake.messages, fake.files, m_clipboard, runner});
+    runner.SetParent(form.get());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QString text;
+    for (int line = 0; line < lines; ++line)
+        text += QString(99, QChar(u'a' + line % 26)) + u'\n';
+    form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(text);
+    form->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+
+    form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
+
+    if (!taken) {
+        QCOMPARE(fake.messages.Warnings().size(), 1);
+        QCOMPARE(fake.messages.Warnings()[0].caption, SaveCommands::Caption());
+        QCOMPARE(fake.messages.Warnings()[0].text, SaveCommands::ClipboardTooLargeWarning());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        form.reset();
+        return;
+    }
+    QVERIFY(fake.messages.shown.isEmpty());
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QCOMPARE(data->formats(), format == u"css" ? QStringList({"text/plain", "text/html"}) : QStringList{"text/plain"});
+    const QByteArray first = data->data(QStringLiteral("text/plain"));
+    const QByteArray again = data->data(QStringLiteral("text/plain"));
+    QVERIFY(first.size() > 8 * 1024 * 1024);
+    QVERIFY2(first.constData() == again.constData(), "each paste made the fragment anew");
+    if (format == u"css")
+        QVERIFY(data->data(QStringLiteral("text/html")).constData() == first.constData());
+
+    // The bytes are the fragment that Save To File writes.
+    form->findChild<QAction *>(QStringLiteral("Savefile"))->trigger();
+    QVERIFY(fake.files.files.value(QStringLiteral("/out.txt")) == first + "\r\n");
+    form.reset();
 }
 
 void TestFormatMenu::previewShowsTheChosenFormat_data()
@@ -575,6 +646,50 @@ void TestFormatMenu::refusedChoicesLeaveTheFile()
     QCOMPARE(after, before);
     // What is left is small: later writes stay quick.
     QVERIFY2(QFileInfo(file).size() < 1000, qPrintable(QString::number(QFileInfo(file).size())));
+}
+
+// A long template neither widens the dialog past the screen nor hides its
+// buttons: the example scrolls within the dialog, whether the template was
+// remembered or typed while the dialog is open.
+void TestFormatMenu::customDialogKeepsItsWidthWithALongTemplate()
+{
+    FakeSavePlatform fake;
+    const QString longTemplate = QStringLiteral("{hex}").repeated(200);
+    SettingsStore().SetValue(QStringLiteral("template"), longTemplate);
+    auto form = makeForm(fake);
+
+    QStringList problems;
+    const auto checkFits = [&problems](QWidget *dialog, const QString &when) {
+        QCoreApplication::processEvents();
+        const QRect screen = dialog->screen()->availableGeometry();
+        const CustomParts parts = customParts(dialog);
+        const QRect ok(parts.ok->mapToGlobal(QPoint(0, 0)), parts.ok->size());
+        const QRect cancel(parts.cancel->mapToGlobal(QPoint(0, 0)), parts.cancel->size());
+        if (dialog->frameGeometry().width() > screen.width() || dialog->width() > 800)
+            problems.append(when + QStringLiteral(": the dialog is %1 px wide").arg(dialog->width()));
+        if (!screen.contains(ok) || !screen.contains(cancel))
+            problems.append(when + QStringLiteral(": OK at x=%1, Cancel at x=%2").arg(ok.x()).arg(cancel.x()));
+        if (parts.example->text() != CustomFormatDialog::ExampleOf(parts.edit->text()))
+            problems.append(when + QStringLiteral(": the example is not whole"));
+        // The whole example can be scrolled into view.
+        auto *scroll = qobject_cast<QScrollArea *>(parts.example->parentWidget()->parentWidget());
+        if (!scroll || scroll->horizontalScrollBar()->maximum() <= 0)
+            problems.append(when + QStringLiteral(": the example does not scroll"));
+    };
+    ModalDriver driver({[&](QWidget *w) {
+        checkFits(w, QStringLiteral("opened"));
+        const CustomParts parts = customParts(w);
+        // Typed afresh: the short template first, then the long one after it.
+        retype(parts.edit, QStringLiteral("{r}"));
+        parts.edit->insert(longTemplate.left(995));
+        checkFits(w, QStringLiteral("typed"));
+        parts.ok->click();
+    }});
+    driver.start();
+    formatAction(*form, "template")->trigger();
+    QVERIFY2(driver.unexpected.isEmpty(), qPrintable(driver.unexpected.join(QStringLiteral(", "))));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    QCOMPARE(form->Options().Template, QStringLiteral("{r}") + longTemplate.left(995));
 }
 
 QTEST_MAIN(TestFormatMenu)

@@ -48,6 +48,13 @@ FragmentRecipe plain(const QString &text)
     return FragmentRecipe{text, ConvertOptions(), PaletteModel(), OutputFormat::Font};
 }
 
+// Puts the recipe's fragment on the clipboard as Save To Clipboard does:
+// made first, then handed over as UTF-8.
+void put(QtClipboard &qtClipboard, const FragmentRecipe &recipe)
+{
+    qtClipboard.SetFragment(recipe, recipe.Build().toUtf8());
+}
+
 } // namespace
 
 class TestQtClipboard : public QObject
@@ -83,7 +90,7 @@ void TestQtClipboard::richContentIsReplacedByPlainTextOnly()
     QVERIFY(content()->hasImage());
 
     QtClipboard qtClipboard;
-    qtClipboard.SetFragment(plain(QStringLiteral("<font color=\"000000\">H")));
+    put(qtClipboard, plain(QStringLiteral("<font color=\"000000\">H")));
 
     QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
     QCOMPARE(content()->text(), QStringLiteral("<font color=\"000000\">H"));
@@ -97,7 +104,7 @@ void TestQtClipboard::emptyTextGivesAnEmptyText()
 {
     putRichContent();
     QtClipboard qtClipboard;
-    qtClipboard.SetFragment(plain(QString()));
+    put(qtClipboard, plain(QString()));
 
     QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
     QVERIFY(content()->hasText());
@@ -111,7 +118,7 @@ void TestQtClipboard::nonAsciiAndEmojiArriveUnchanged()
     const QString text =
         QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C ") + QString::fromUcs4(U"\U0001F3A8\U0001F44D\U0001F3FD");
     QtClipboard qtClipboard;
-    qtClipboard.SetFragment(plain(text));
+    put(qtClipboard, plain(text));
     QCOMPARE(clipboard()->text(), text);
     QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
 }
@@ -119,8 +126,8 @@ void TestQtClipboard::nonAsciiAndEmojiArriveUnchanged()
 void TestQtClipboard::secondTextReplacesTheFirst()
 {
     QtClipboard qtClipboard;
-    qtClipboard.SetFragment(plain(QStringLiteral("first")));
-    qtClipboard.SetFragment(plain(QStringLiteral("second")));
+    put(qtClipboard, plain(QStringLiteral("first")));
+    put(qtClipboard, plain(QStringLiteral("second")));
     QCOMPARE(clipboard()->text(), QStringLiteral("second"));
     QCOMPARE(content()->formats(), QStringList{QStringLiteral("text/plain")});
 }

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 CustomFormatDialog::CustomFormatDialog(const QString &current, QWidget *parent)
@@ -42,7 +44,22 @@ CustomFormatDialog::CustomFormatDialog(const QString &current, QWidget *parent)
     m_example->setTextFormat(Qt::PlainText);
     m_example->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_example->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    layout->addWidget(m_example);
+    // One line that scrolls sideways: a long template's example (a thousand
+    // characters make several thousand) would otherwise widen the dialog
+    // past the screen and push its buttons off it. The template's own line
+    // scrolls as a line edit does.
+    auto *exampleView = new QScrollArea(this);
+    exampleView->setObjectName(QStringLiteral("Templateexampleview"));
+    exampleView->setFrameShape(QFrame::NoFrame);
+    exampleView->setWidgetResizable(true);
+    exampleView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    exampleView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    exampleView->setWidget(m_example);
+    exampleView->viewport()->setAutoFillBackground(false);
+    m_example->setAutoFillBackground(false);
+    exampleView->setFixedHeight(m_example->sizeHint().height()
+                                + exampleView->horizontalScrollBar()->sizeHint().height());
+    layout->addWidget(exampleView);
 
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("Templateerror"));

@@ -14,7 +14,8 @@ class QLineEdit;
 // The Format menu's Custom item: the user writes the notation put before
 // each colour (ColourTemplate), sees "Hi" written in it as it is typed, and
 // is told what is wrong with a template that cannot be read, whose OK is
-// then disabled.
+// then disabled. However long the template, the dialog keeps its width: the
+// template's line and the example's line scroll sideways.
 //
 // Tests drive it as the user would, through AskTemplate under a modal
 // driver and its parts' object names: "Customformat" (the dialog),

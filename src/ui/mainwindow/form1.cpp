@@ -434,7 +434,15 @@ void Form1::SaveToFile()
 
 void Form1::SaveToClipboard()
 {
+    // A long fragment is made beside the window, as a file is written. (A
+    // short one may be saved while a file is written; the menus then stay
+    // as that write set them.)
+    const bool idle = !m_runner.IsRunning();
+    if (idle)
+        m_menus->SetWritingEnabled(false);
     m_saving.SaveToClipboard(recipe());
+    if (idle)
+        m_menus->SetWritingEnabled(true);
 }
 
 void Form1::OpenPalette()

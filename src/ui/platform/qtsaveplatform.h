@@ -87,13 +87,13 @@ private:
 };
 
 // QClipboard (the clipboard proper, not the X11 selection): cleared, then
-// given a QMimeData that keeps the recipe and offers text/plain (and
-// text/html too when the fragment is HTML with CSS), making the fragment
-// each time another program asks for it.
+// given a QMimeData that holds the fragment's UTF-8 bytes as text/plain (and
+// as text/html too when the fragment is HTML with CSS). Another program's
+// paste is served from those bytes, without any conversion.
 class QtClipboard : public Clipboard
 {
 public:
-    void SetFragment(FragmentRecipe recipe) override;
+    void SetFragment(const FragmentRecipe &recipe, const QByteArray &utf8) override;
 };
 
 // Runs a write on a thread of its own while the window's events go on being
