@@ -26,7 +26,7 @@ public:
     {
         step();
         addUnits(c);
-        m_wordStart = c == U'\r' || c == U' ' || c == U'\n';
+        setWordStart(c == U'\r' || c == U' ' || c == U'\n');
     }
 
     bool CodePoints(QStringView units) override
@@ -49,14 +49,23 @@ public:
             addUnits(pair ? QChar::surrogateToUcs4(units[i], units[i + 1]) : units[i].unicode());
             i += pair ? 1 : 0;
         }
-        m_wordStart = units.front() == u' ';
+        setWordStart(units.front() == u' ');
         return true;
     }
 
-    bool LargeNext() const { return m_wordStart || m_wasLarge; }
     const FragmentFigures &Figures() const { return m_figures; }
+    // Counted from a line's start, the state after the last step is whether
+    // it and the one before started a word.
+    StretchFigures Stretch() const { return StretchFigures{m_figures, m_firstWordStart, m_wordStart, m_wasLarge}; }
 
 private:
+    void setWordStart(bool wordStart)
+    {
+        m_wordStart = wordStart;
+        if (m_figures.characters == 1)
+            m_firstWordStart = wordStart;
+    }
+
     void step()
     {
         ++m_figures.characters;
@@ -81,6 +90,7 @@ private:
     FragmentFigures m_figures;
     bool m_wordStart = true;
     bool m_wasLarge = true;
+    bool m_firstWordStart = true;
 };
 
 bool isSeparator(char32_t c)
@@ -120,6 +130,11 @@ FragmentFigures &FragmentFigures::operator-=(const FragmentFigures &other)
 
 LineFigures CountLine(QStringView line, bool wholeCharacters)
 {
+    return CountStretch(line, wholeCharacters).Line();
+}
+
+StretchFigures CountStretch(QStringView line, bool wholeCharacters)
+{
     Counter counter;
     if (wholeCharacters && !StepsAreCodePoints(line)) {
         // The separators as the CR LFs the text has in their place.
@@ -129,7 +144,7 @@ LineFigures CountLine(QStringView line, bool wholeCharacters)
         CharacterSteps steps(true, counter);
         steps.Feed(units);
         steps.Finish();
-        return LineFigures{counter.Figures(), counter.LargeNext()};
+        return counter.Stretch();
     }
     const char16_t *in = line.utf16();
     const char16_t *const end = in + line.size();
@@ -144,7 +159,26 @@ LineFigures CountLine(QStringView line, bool wholeCharacters)
             c = QChar::surrogateToUcs4(char16_t(c), *in++);
         counter.Add(c);
     }
-    return LineFigures{counter.Figures(), counter.LargeNext()};
+    return counter.Stretch();
+}
+
+StretchFigures JoinStretches(const StretchFigures &before, const StretchFigures &after)
+{
+    const qsizetype steps = after.figures.characters;
+    if (steps == 0)
+        return before;
+    StretchFigures joined = after;
+    joined.figures += before.figures;
+    // Counted alone, the stretch's first two steps had a line's start
+    // before them, and both got a size tag.
+    joined.figures.sizeTags -= qsizetype(!(before.lastWordStart || before.beforeLastWordStart));
+    if (steps > 1)
+        joined.figures.sizeTags -= qsizetype(!(after.firstWordStart || before.lastWordStart));
+    else
+        joined.beforeLastWordStart = before.lastWordStart;
+    if (before.figures.characters > 0)
+        joined.firstWordStart = before.firstWordStart;
+    return joined;
 }
 
 bool StepsAreCodePoints(QStringView line)

@@ -45,6 +45,30 @@ struct LineFigures
 // (CharacterSteps); otherwise a code point.
 LineFigures CountLine(QStringView line, bool wholeCharacters = false);
 
+// A stretch of a line that begins and ends on bounds of whole characters,
+// counted alone as CountLine counts a line, with what joining it to the
+// stretches beside it needs: a step gets a size tag when one of the two
+// steps before it starts a word (a CR, a LF, a space, or a character that
+// begins with a space), so only the first two steps of a stretch depend on
+// the one before. A long line is kept as such stretches, and an edit
+// counts only the stretches it touches.
+struct StretchFigures
+{
+    FragmentFigures figures;    // as if the stretch began its line
+    bool firstWordStart = true; // its first step starts a word
+    // Whether its last step and the one before start a word; true where
+    // there is no such step, as at a line's start.
+    bool lastWordStart = true;
+    bool beforeLastWordStart = true;
+
+    LineFigures Line() const { return LineFigures{figures, lastWordStart || beforeLastWordStart}; }
+};
+
+StretchFigures CountStretch(QStringView stretch, bool wholeCharacters = false);
+// `after` following `before` in one line: the figures of both as one
+// stretch. An empty stretch changes nothing.
+StretchFigures JoinStretches(const StretchFigures &before, const StretchFigures &after);
+
 // Whether a line's figures are the same whether characters are kept whole
 // or not: it holds nothing that could join into a character of several
 // code points. Cheap, so that the whole count is made only where needed.
