@@ -17,6 +17,11 @@ constexpr qsizetype ColorTagLength = 21;
 constexpr qsizetype SizeTagLength = 14;
 constexpr qsizetype StyleTagLength = 3;
 
+bool isSeparator(char32_t c)
+{
+    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
 // FragmentLength's walk, keeping the figures apart instead of one sum.
 class Counter : public CharacterSteps::Receiver
 {
@@ -29,11 +34,18 @@ public:
         setWordStart(c == U'\r' || c == U' ' || c == U'\n');
     }
 
+    // A separator, a step of its own, counts as the CR LF in its place.
     bool CodePoints(QStringView units) override
     {
         for (qsizetype i = 0; i < units.size(); ++i) {
             const bool pair = units[i].isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate();
-            Add(pair ? QChar::surrogateToUcs4(units[i], units[i + 1]) : units[i].unicode());
+            const char32_t c = pair ? QChar::surrogateToUcs4(units[i], units[i + 1]) : units[i].unicode();
+            if (isSeparator(c)) {
+                Add(U'\r');
+                Add(U'\n');
+            } else {
+                Add(c);
+            }
             i += pair ? 1 : 0;
         }
         return true;
@@ -93,12 +105,31 @@ private:
     bool m_firstWordStart = true;
 };
 
-bool isSeparator(char32_t c)
+} // namespace
+
+class StretchCounter::Steps : public Counter
+{ };
+
+StretchCounter::StretchCounter()
+    : m_steps(std::make_unique<Steps>())
+{ }
+
+StretchCounter::~StretchCounter() = default;
+
+bool StretchCounter::CodePoints(QStringView units)
 {
-    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    return m_steps->CodePoints(units);
 }
 
-} // namespace
+bool StretchCounter::Character(QStringView units)
+{
+    return m_steps->Character(units);
+}
+
+StretchFigures StretchCounter::Figures() const
+{
+    return m_steps->Stretch();
+}
 
 qsizetype FragmentFigures::Length(const ConvertOptions &options) const
 {

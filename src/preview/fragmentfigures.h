@@ -4,8 +4,11 @@
 #pragma once
 
 #include "html/buildhtml.h"
+#include "html/characters.h"
 
 #include <QStringView>
+
+#include <memory>
 
 // What a piece of the text adds to the fragment's length, in figures that
 // answer for every set of options, so that ticking an option needs no
@@ -68,6 +71,27 @@ StretchFigures CountStretch(QStringView stretch, bool wholeCharacters = false);
 // `after` following `before` in one line: the figures of both as one
 // stretch. An empty stretch changes nothing.
 StretchFigures JoinStretches(const StretchFigures &before, const StretchFigures &after);
+
+// Counts a stretch fed to it as the steps of whole characters
+// (CharacterSteps), as CountStretch(stretch, true) counts it; a line or
+// paragraph separator, a step of its own, as the CR LF in its place. What
+// cuts a long line into stretches counts them on the way.
+class StretchCounter : public CharacterSteps::Receiver
+{
+public:
+    StretchCounter();
+    ~StretchCounter() override;
+    StretchCounter(const StretchCounter &) = delete;
+    StretchCounter &operator=(const StretchCounter &) = delete;
+
+    bool CodePoints(QStringView units) override;
+    bool Character(QStringView units) override;
+    StretchFigures Figures() const;
+
+private:
+    class Steps;
+    std::unique_ptr<Steps> m_steps;
+};
 
 // Whether a line's figures are the same whether characters are kept whole
 // or not: it holds nothing that could join into a character of several

@@ -39,8 +39,8 @@ QString blockText(const QTextBlock &block, int from, int to)
 // Where a text fed in pieces may be cut on bounds of whole characters: at
 // the first bound at least `units` after the last cut, and, where the text
 // can be taken up as it was counted before, at the first of `resumes` that
-// is a bound, where it stops. Positions count from the start of what is
-// fed.
+// is a bound, where it stops. It counts each stretch's whole characters on
+// the way. Positions count from the start of what is fed.
 class StretchCutter : public CharacterSteps::Receiver
 {
 public:
@@ -53,7 +53,16 @@ public:
     bool CodePoints(QStringView units) override { return steps(units, true); }
     bool Character(QStringView units) override { return steps(units, false); }
 
+    // After the last step: the stretch since the last cut, if any, ends.
+    void Close()
+    {
+        if (m_position > lastCut())
+            m_whole.push_back(m_counter->Figures());
+    }
+
     const std::vector<qsizetype> &Cuts() const { return m_cuts; }
+    // The figures of each stretch with whole characters, in order.
+    const std::vector<StretchFigures> &Whole() const { return m_whole; }
     // The index of the resume where it stopped, or -1.
     qsizetype Resumed() const { return m_resumed; }
 
@@ -63,6 +72,17 @@ private:
     bool steps(QStringView units, bool codePoints)
     {
         const qsizetype end = m_position + units.size();
+        qsizetype counted = m_position;
+        // Counts the steps up to `to` in the stretch they belong to.
+        const auto count = [&](qsizetype to) {
+            if (to <= counted)
+                return;
+            if (codePoints)
+                m_counter->CodePoints(units.sliced(counted - m_position, to - counted));
+            else
+                m_counter->Character(units);
+            counted = to;
+        };
         for (;;) {
             const qsizetype resume = m_next < qsizetype(m_resumes.size()) ? m_resumes[size_t(m_next)]
                                                                           : std::numeric_limits<qsizetype>::max();
@@ -79,6 +99,7 @@ private:
             }
             if (resume <= bound) {
                 if (resume == bound) {
+                    count(bound);
                     cut(bound);
                     m_resumed = m_next;
                     return false;
@@ -86,16 +107,23 @@ private:
                 ++m_next; // inside a character now: no bound
                 continue;
             }
+            count(bound);
             cut(bound);
         }
+        count(end);
         m_position = end;
         return true;
     }
 
+    qsizetype lastCut() const { return m_cuts.empty() ? 0 : m_cuts.back(); }
+
     void cut(qsizetype at)
     {
-        if (at > (m_cuts.empty() ? 0 : m_cuts.back()))
+        if (at > lastCut()) {
             m_cuts.push_back(at);
+            m_whole.push_back(m_counter->Figures());
+            m_counter = std::make_unique<StretchCounter>();
+        }
         m_target = at + m_units;
     }
 
@@ -106,6 +134,8 @@ private:
     qsizetype m_resumed = -1;
     qsizetype m_position = 0;
     std::vector<qsizetype> m_cuts;
+    std::unique_ptr<StretchCounter> m_counter = std::make_unique<StretchCounter>();
+    std::vector<StretchFigures> m_whole;
 };
 
 } // namespace
@@ -186,12 +216,17 @@ PreviewText::Block PreviewText::countLong(const QTextBlock &block, Stretches bef
         if (going)
             steps.Finish();
     }
+    if (cutter.Resumed() < 0)
+        cutter.Close();
     s_unitsCounted += text.size();
 
     auto stretches = std::make_unique<Stretches>(std::move(before));
+    const size_t kept = stretches->size();
     const qsizetype resumed = cutter.Resumed();
     const qsizetype stop = resumed >= 0 ? resumes[size_t(resumed)].position - from : qsizetype(length - from);
     qsizetype start = 0;
+    // The whole characters were counted with the cuts; code points are
+    // counted here, each stretch on its own.
     const auto countStretch = [&](qsizetype end) {
         const QStringView stretch = QStringView(text).sliced(start, end - start);
         s_unitsCounted += stretch.size();
@@ -199,7 +234,8 @@ PreviewText::Block PreviewText::countLong(const QTextBlock &block, Stretches bef
         counted.length = qint32(stretch.size());
         counted.separators = qint32(std::count_if(stretch.cbegin(), stretch.cend(), isSeparator));
         counted.codePoints = CountStretch(stretch);
-        counted.whole = StepsAreCodePoints(stretch) ? counted.codePoints : CountStretch(stretch, true);
+        const size_t index = stretches->size() - kept;
+        counted.whole = index < cutter.Whole().size() ? cutter.Whole()[index] : CountStretch(stretch, true);
         stretches->push_back(counted);
         start = end;
     };
