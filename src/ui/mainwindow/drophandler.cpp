@@ -24,7 +24,7 @@ namespace {
 // costs little, one into a long line of emoji far more (each piece of it is
 // shaped as it goes in).
 constexpr qint64 SliceNanoseconds = 8'000'000;
-constexpr qsizetype FirstSliceChars = 16 * 1024;
+constexpr qsizetype FirstSliceChars = 4 * 1024;
 constexpr qsizetype SmallestSliceChars = 1024;
 
 // The next slice's size after one of `size` characters took `took`
