@@ -17,6 +17,11 @@ constexpr qsizetype ColorTagLength = 21;
 constexpr qsizetype SizeTagLength = 14;
 constexpr qsizetype StyleTagLength = 3;
 
+bool isSeparator(char32_t c)
+{
+    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
 // FragmentLength's walk, keeping the figures apart instead of one sum.
 class Counter : public CharacterSteps::Receiver
 {
@@ -26,14 +31,21 @@ public:
     {
         step();
         addUnits(c);
-        m_wordStart = c == U'\r' || c == U' ' || c == U'\n';
+        setWordStart(c == U'\r' || c == U' ' || c == U'\n');
     }
 
+    // A separator, a step of its own, counts as the CR LF in its place.
     bool CodePoints(QStringView units) override
     {
         for (qsizetype i = 0; i < units.size(); ++i) {
             const bool pair = units[i].isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate();
-            Add(pair ? QChar::surrogateToUcs4(units[i], units[i + 1]) : units[i].unicode());
+            const char32_t c = pair ? QChar::surrogateToUcs4(units[i], units[i + 1]) : units[i].unicode();
+            if (isSeparator(c)) {
+                Add(U'\r');
+                Add(U'\n');
+            } else {
+                Add(c);
+            }
             i += pair ? 1 : 0;
         }
         return true;
@@ -49,14 +61,23 @@ public:
             addUnits(pair ? QChar::surrogateToUcs4(units[i], units[i + 1]) : units[i].unicode());
             i += pair ? 1 : 0;
         }
-        m_wordStart = units.front() == u' ';
+        setWordStart(units.front() == u' ');
         return true;
     }
 
-    bool LargeNext() const { return m_wordStart || m_wasLarge; }
     const FragmentFigures &Figures() const { return m_figures; }
+    // Counted from a line's start, the state after the last step is whether
+    // it and the one before started a word.
+    StretchFigures Stretch() const { return StretchFigures{m_figures, m_firstWordStart, m_wordStart, m_wasLarge}; }
 
 private:
+    void setWordStart(bool wordStart)
+    {
+        m_wordStart = wordStart;
+        if (m_figures.characters == 1)
+            m_firstWordStart = wordStart;
+    }
+
     void step()
     {
         ++m_figures.characters;
@@ -81,14 +102,34 @@ private:
     FragmentFigures m_figures;
     bool m_wordStart = true;
     bool m_wasLarge = true;
+    bool m_firstWordStart = true;
 };
 
-bool isSeparator(char32_t c)
+} // namespace
+
+class StretchCounter::Steps : public Counter
+{ };
+
+StretchCounter::StretchCounter()
+    : m_steps(std::make_unique<Steps>())
+{ }
+
+StretchCounter::~StretchCounter() = default;
+
+bool StretchCounter::CodePoints(QStringView units)
 {
-    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    return m_steps->CodePoints(units);
 }
 
-} // namespace
+bool StretchCounter::Character(QStringView units)
+{
+    return m_steps->Character(units);
+}
+
+StretchFigures StretchCounter::Figures() const
+{
+    return m_steps->Stretch();
+}
 
 qsizetype FragmentFigures::Length(const ConvertOptions &options) const
 {
@@ -120,6 +161,11 @@ FragmentFigures &FragmentFigures::operator-=(const FragmentFigures &other)
 
 LineFigures CountLine(QStringView line, bool wholeCharacters)
 {
+    return CountStretch(line, wholeCharacters).Line();
+}
+
+StretchFigures CountStretch(QStringView line, bool wholeCharacters)
+{
     Counter counter;
     if (wholeCharacters && !StepsAreCodePoints(line)) {
         // The separators as the CR LFs the text has in their place.
@@ -129,7 +175,7 @@ LineFigures CountLine(QStringView line, bool wholeCharacters)
         CharacterSteps steps(true, counter);
         steps.Feed(units);
         steps.Finish();
-        return LineFigures{counter.Figures(), counter.LargeNext()};
+        return counter.Stretch();
     }
     const char16_t *in = line.utf16();
     const char16_t *const end = in + line.size();
@@ -144,7 +190,26 @@ LineFigures CountLine(QStringView line, bool wholeCharacters)
             c = QChar::surrogateToUcs4(char16_t(c), *in++);
         counter.Add(c);
     }
-    return LineFigures{counter.Figures(), counter.LargeNext()};
+    return counter.Stretch();
+}
+
+StretchFigures JoinStretches(const StretchFigures &before, const StretchFigures &after)
+{
+    const qsizetype steps = after.figures.characters;
+    if (steps == 0)
+        return before;
+    StretchFigures joined = after;
+    joined.figures += before.figures;
+    // Counted alone, the stretch's first two steps had a line's start
+    // before them, and both got a size tag.
+    joined.figures.sizeTags -= qsizetype(!(before.lastWordStart || before.beforeLastWordStart));
+    if (steps > 1)
+        joined.figures.sizeTags -= qsizetype(!(after.firstWordStart || before.lastWordStart));
+    else
+        joined.beforeLastWordStart = before.lastWordStart;
+    if (before.figures.characters > 0)
+        joined.firstWordStart = before.firstWordStart;
+    return joined;
 }
 
 bool StepsAreCodePoints(QStringView line)

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "html/buildhtml.h"
+#include "html/characters.h"
 
 #include <QStringView>
+
+#include <memory>
 
 // What a piece of the text adds to the fragment's length, in figures that
 // answer for every set of options, so that ticking an option needs no
@@ -44,6 +47,51 @@ struct LineFigures
 // With `wholeCharacters`, a step is a user-perceived character
 // (CharacterSteps); otherwise a code point.
 LineFigures CountLine(QStringView line, bool wholeCharacters = false);
+
+// A stretch of a line that begins and ends on bounds of whole characters,
+// counted alone as CountLine counts a line, with what joining it to the
+// stretches beside it needs: a step gets a size tag when one of the two
+// steps before it starts a word (a CR, a LF, a space, or a character that
+// begins with a space), so only the first two steps of a stretch depend on
+// the one before. A long line is kept as such stretches, and an edit
+// counts only the stretches it touches.
+struct StretchFigures
+{
+    FragmentFigures figures;    // as if the stretch began its line
+    bool firstWordStart = true; // its first step starts a word
+    // Whether its last step and the one before start a word; true where
+    // there is no such step, as at a line's start.
+    bool lastWordStart = true;
+    bool beforeLastWordStart = true;
+
+    LineFigures Line() const { return LineFigures{figures, lastWordStart || beforeLastWordStart}; }
+};
+
+StretchFigures CountStretch(QStringView stretch, bool wholeCharacters = false);
+// `after` following `before` in one line: the figures of both as one
+// stretch. An empty stretch changes nothing.
+StretchFigures JoinStretches(const StretchFigures &before, const StretchFigures &after);
+
+// Counts a stretch fed to it as the steps of whole characters
+// (CharacterSteps), as CountStretch(stretch, true) counts it; a line or
+// paragraph separator, a step of its own, as the CR LF in its place. What
+// cuts a long line into stretches counts them on the way.
+class StretchCounter : public CharacterSteps::Receiver
+{
+public:
+    StretchCounter();
+    ~StretchCounter() override;
+    StretchCounter(const StretchCounter &) = delete;
+    StretchCounter &operator=(const StretchCounter &) = delete;
+
+    bool CodePoints(QStringView units) override;
+    bool Character(QStringView units) override;
+    StretchFigures Figures() const;
+
+private:
+    class Steps;
+    std::unique_ptr<Steps> m_steps;
+};
 
 // Whether a line's figures are the same whether characters are kept whole
 // or not: it holds nothing that could join into a character of several

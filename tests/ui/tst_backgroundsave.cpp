@@ -13,6 +13,7 @@
 #include "output/droppedtextfile.h"
 #include "platform/qtsaveplatform.h"
 #include "savedfiles.h"
+#include "textbox/textbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +58,8 @@ private slots:
     void quickSaveShowsNoProgress();
     void droppedTextGoesInBesideTheWindow_data();
     void droppedTextGoesInBesideTheWindow();
+    void longPasteGoesInBesideTheWindow_data();
+    void longPasteGoesInBesideTheWindow();
 
 private:
     QAction *action(const char *name) const { return m_form->findChild<QAction *>(QLatin1String(name)); }
@@ -252,6 +255,81 @@ void TestBackgroundSave::droppedTextGoesInBesideTheWindow()
     QString expected = QString::fromUtf8(content);
     expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     QCOMPARE(m_form->Text(), before + expected);
+    // One undo step takes all of it back.
+    edit->undo();
+    QCOMPARE(m_form->Text(), before);
+}
+
+void TestBackgroundSave::longPasteGoesInBesideTheWindow_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("to the end") << false;
+    QTest::newRow("Cancel in the progress window") << true;
+}
+
+// One line as long as the largest file the box takes, pasted with Ctrl+V
+// over a selection: it goes in as a dropped file does, beside the window,
+// and Cancel leaves the text, the selection's words too, as it was.
+void TestBackgroundSave::longPasteGoesInBesideTheWindow()
+{
+    QFETCH(bool, cancel);
+    QString pasted;
+    pasted.reserve(DroppedTextFile::MaxBytes);
+    const QString words = QStringLiteral("Colours for every letter of one long line. ");
+    while (pasted.size() + words.size() <= DroppedTextFile::MaxBytes)
+        pasted += words;
+    QVERIFY(pasted.size() > TextBox::SliceChars);
+    QGuiApplication::clipboard()->setText(pasted);
+
+    auto *edit = m_form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    edit->setPlainText(QStringLiteral("before and after"));
+    QTextCursor selection(edit->document());
+    selection.setPosition(7);
+    selection.setPosition(10, QTextCursor::KeepAnchor);
+    edit->setTextCursor(selection);
+    edit->setFocus();
+    const QString before = m_form->Text();
+    edit->document()->clearUndoRedoStacks();
+
+    int ticks = 0;
+    QTimer heartbeat;
+    connect(&heartbeat, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    heartbeat.start(20);
+    QString progressText;
+    bool typingRefused = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        QProgressDialog *dialog = progress();
+        if (!dialog || !dialog->isVisible() || !progressText.isEmpty())
+            return;
+        progressText = dialog->labelText();
+        typingRefused = edit->isReadOnly();
+        if (cancel)
+            QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    watch.start(10);
+
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    // The paste returns at once; the text follows.
+    const QString rightAfterPaste = m_form->Text();
+    const auto done = [&] {
+        const bool ended = cancel ? !progressText.isEmpty() : edit->document()->characterCount() > pasted.size();
+        return ended && !edit->isReadOnly() && !progress();
+    };
+    QVERIFY(QTest::qWaitFor(done, 120000));
+    QVERIFY2(rightAfterPaste == before, "the paste went in at once");
+
+    QCOMPARE(m_fake.messages.Warnings().size(), 0);
+    QVERIFY(ticks >= 10); // the event loop ran all along
+    if (cancel) {
+        QVERIFY2(!progressText.isEmpty(), "no progress window came to cancel");
+        QVERIFY(typingRefused);
+        QCOMPARE(m_form->Text(), before);
+        QVERIFY(!edit->document()->isUndoAvailable());
+        return;
+    }
+    QCOMPARE(m_form->Text(), QStringLiteral("before ") + pasted + QStringLiteral(" after"));
+    QCOMPARE(edit->textCursor().position(), 7 + int(pasted.size()));
     // One undo step takes all of it back.
     edit->undo();
     QCOMPARE(m_form->Text(), before);

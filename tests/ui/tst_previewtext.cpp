@@ -101,6 +101,38 @@ QString clusterText()
     return text;
 }
 
+// One line of about `length` units dense in characters of several code
+// points, with a run of 3,000 regional indicators (longer than a stretch
+// the counter keeps), whose pairs an indicator more or less at its start
+// pairs anew to its end.
+QString denseLine(qsizetype length)
+{
+    const QStringList words = {QStringLiteral("Cafe\u0301"),
+                               Flag + Flag + Flag,
+                               Family,
+                               QStringLiteral("a\u0308\u0323b"),
+                               Pair + QStringLiteral("\u0308"),
+                               QStringLiteral("whirl"),
+                               QStringLiteral(" \u0301x"),
+                               DecomposedE + Flag};
+    QString line;
+    for (int i = 0; line.size() < length; ++i) {
+        if (i % 2000 == 700) {
+            for (int f = 0; f < 3000; ++f)
+                line += codePoint(0x1F1E6 + f % 26);
+            line += u' ';
+        }
+        line += words[(i * 7 + i / 3) % words.size()] + u' ';
+    }
+    return line;
+}
+
+// Where denseLine's run of regional indicators starts.
+qsizetype indicatorRun(const QString &line)
+{
+    return line.indexOf(codePoint(0x1F1E6) + codePoint(0x1F1E7) + codePoint(0x1F1E8));
+}
+
 enum Where { Start, Middle, MiddleLineStart, MiddleLineEnd, End };
 
 int positionOf(const QTextDocument *document, Where where, int offset)
@@ -146,6 +178,10 @@ private slots:
     void documentGoesFirst();
     void longLinesOfTheTextBox_data();
     void longLinesOfTheTextBox();
+    void editsInALongLine_data();
+    void editsInALongLine();
+    void typingInALongLineCountsAroundTheKey();
+    void closedPreviewCountsNothing();
 
     void previewFollowsTyping();
     void optionToggles();
@@ -374,6 +410,131 @@ void TestPreviewText::longLinesOfTheTextBox()
         return;
     box->undo();
     compareWithText(counted);
+}
+
+// A line far longer than a stretch: every edit counts again only the
+// stretches around it, and the figures stay those of the whole text, also
+// where the edit joins or parts characters across a stretch's bound.
+void TestPreviewText::editsInALongLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pasted");
+
+    const QString line = denseLine(100000);
+    const QString text = line + u'\n' + line.left(30000);
+    const int middle = int(line.size() / 2);
+    const int run = int(indicatorRun(line));
+    QVERIFY(run > 0);
+    QTest::newRow("letter typed in the middle") << text << middle << 0 << int(Qt::Key_X) << QString();
+    QTest::newRow("letter typed at the line's end") << text << int(line.size()) << 0 << int(Qt::Key_Z) << QString();
+    QTest::newRow("backspace at the line's end")
+        << text << int(line.size()) << 0 << int(Qt::Key_Backspace) << QString();
+    QTest::newRow("mark typed on a letter")
+        << text << int(line.indexOf(QStringLiteral("whirl"), middle) + 5) << 0 << 0 << QStringLiteral("\u0301");
+    QTest::newRow("indicator typed before a run of them") << text << run << 0 << 0 << codePoint(0x1F1FA);
+    QTest::newRow("indicator taken out of a run of them")
+        << text << run + 2 * 1001 << 2 << int(Qt::Key_Delete) << QString();
+    QTest::newRow("emoji joined to the one before")
+        << text << int(line.indexOf(Pair + QStringLiteral("\u0308"), middle) + 2) << 0 << 0
+        << QStringLiteral("\u200D") + Pair;
+    QTest::newRow("stretches deleted") << text << 30000 << 20000 << int(Qt::Key_Delete) << QString();
+    QTest::newRow("line broken in the middle") << text << middle << 0 << int(Qt::Key_Return) << QString();
+    QTest::newRow("long lines joined") << text << int(line.size() + 1) << 0 << int(Qt::Key_Backspace) << QString();
+    QTest::newRow("long text pasted in the middle") << text << middle << 0 << 0 << denseLine(30000);
+    QTest::newRow("text with a separator pasted")
+        << text << middle << 10 << 0 << QStringLiteral("a") + QChar(0x2028) + Family + QChar(0x2028);
+    QTest::newRow("long line replaced by a short one") << text << 0 << int(line.size()) << 0 << QStringLiteral("short");
+}
+
+void TestPreviewText::editsInALongLine()
+{
+    QFETCH(QString, text);
+    QFETCH(int, at);
+    QFETCH(int, selected);
+    QFETCH(int, key);
+    QFETCH(QString, pasted);
+
+    QPlainTextEdit *box = textBox();
+    box->setPlainText(text);
+    PreviewText counted(box->document());
+    const QString before = m_form->Text();
+    QTextCursor cursor(box->document());
+    cursor.setPosition(at);
+    cursor.setPosition(at + selected, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    if (key)
+        QTest::keyClick(box, Qt::Key(key));
+    else
+        box->insertPlainText(pasted);
+    const QString after = m_form->Text();
+    QVERIFY(after != before);
+    compareWithText(counted);
+    if (QTest::currentTestFailed())
+        return;
+
+    box->undo();
+    QCOMPARE(m_form->Text(), before);
+    compareWithText(counted);
+    if (QTest::currentTestFailed())
+        return;
+
+    box->redo();
+    QCOMPARE(m_form->Text(), after);
+    compareWithText(counted);
+}
+
+// Keys typed in a long line with the Preview open: each counts a few
+// stretches around it, never the whole line, and the status line gives the
+// whole fragment's length.
+void TestPreviewText::typingInALongLineCountsAroundTheKey()
+{
+    QPlainTextEdit *box = textBox();
+    const QString line = denseLine(400000);
+    box->setPlainText(line);
+    m_form->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+    PreviewWindow *preview = openPreview();
+    QVERIFY(preview);
+    QTextCursor cursor(box->document());
+    cursor.setPosition(int(line.size() / 2));
+    box->setTextCursor(cursor);
+
+    for (int key : {int(Qt::Key_X), int(Qt::Key_Space), int(Qt::Key_Backspace), int(Qt::Key_End), int(Qt::Key_Y)}) {
+        const qint64 before = PreviewText::UnitsCounted();
+        QTest::keyClick(box, Qt::Key(key));
+        const qint64 counted = PreviewText::UnitsCounted() - before;
+        QVERIFY2(counted < line.size() / 8, qPrintable(QStringLiteral("%1 units counted").arg(counted)));
+    }
+    QTRY_VERIFY(!preview->UpdatePending());
+    QCOMPARE(statusLine(preview),
+             PreviewWindow::StatusText(PreviewFigures{FragmentLength(m_form->Text(), m_form->Options()), true}));
+}
+
+// Once the Preview is closed nothing reads the figures, and typing counts
+// nothing; opened again, it shows the text as it is now.
+void TestPreviewText::closedPreviewCountsNothing()
+{
+    QPlainTextEdit *box = textBox();
+    box->setPlainText(longText());
+    QPointer<PreviewWindow> preview = openPreview();
+    QVERIFY(preview);
+    preview->close();
+    QTRY_VERIFY(!preview);
+
+    const qint64 before = PreviewText::UnitsCounted();
+    box->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(box, QStringLiteral("Hi there"));
+    QTest::keyClick(box, Qt::Key_Return);
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(clusterText());
+    QCOMPARE(PreviewText::UnitsCounted(), before);
+
+    preview = openPreview();
+    QVERIFY(preview);
+    QCOMPARE(statusLine(preview),
+             PreviewWindow::StatusText(PreviewFigures{FragmentLength(m_form->Text(), m_form->Options()), true}));
 }
 
 PreviewWindow *TestPreviewText::openPreview()

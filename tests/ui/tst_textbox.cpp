@@ -7,6 +7,7 @@
 // catch a hang.
 #include "fakesaveplatform.h"
 #include "mainwindow/form1.h"
+#include "textbox/textboxlayout.h"
 #include "textbox/textsteps.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -21,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -119,6 +121,7 @@ private slots:
     void showsAndScrollsToEnd();
     void cursorFollowsTheText();
     void typingAtEndKeepsTextExact();
+    void editsInALongLineReadOnlyWhatTheyAdd();
     void editsAcrossTheLineKeepTextExact_data();
     void stepsAsQtStepsTheWholeLine_data();
     void stepsAsQtStepsTheWholeLine();
@@ -236,6 +239,44 @@ void TestTextBox::typingAtEndKeepsTextExact()
 
     QCOMPARE(m_form->Text(), line + typed + QStringLiteral("0123456789"));
     QVERIFY(m_edit->viewport()->rect().contains(m_edit->cursorRect().center()));
+}
+
+// A key in a long line reads from the document only what it added: the
+// rest of the line is kept beside it and changed in place, never copied.
+void TestTextBox::editsInALongLineReadOnlyWhatTheyAdd()
+{
+    const QString line = words(LineChars, latin(), QStringLiteral(" "));
+    paste(line);
+    QString expected = line;
+    const auto read = [this](const std::function<void()> &edit) {
+        const qint64 before = TextBoxLayout::UnitsRead();
+        edit();
+        return TextBoxLayout::UnitsRead() - before;
+    };
+
+    for (const char key : {'a', 'b', ' ', 'c'})
+        QCOMPARE(read([&] { QTest::keyClick(m_edit, key); }), 1);
+    expected += QStringLiteral("ab c");
+    QCOMPARE(read([&] { QTest::keyClick(m_edit, Qt::Key_Backspace); }), 0);
+    expected.chop(1);
+
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.setPosition(int(LineChars / 2));
+    m_edit->setTextCursor(cursor);
+    QCOMPARE(read([&] { QTest::keyClick(m_edit, 'x'); }), 1);
+    expected.insert(LineChars / 2, u'x');
+    cursor.setPosition(1000);
+    cursor.setPosition(1100, QTextCursor::KeepAnchor);
+    m_edit->setTextCursor(cursor);
+    QCOMPARE(read([&] { m_edit->insertPlainText(QStringLiteral("\u00E9t\u00E9")); }), 3);
+    expected.replace(1000, 100, QStringLiteral("\u00E9t\u00E9"));
+
+    QCOMPARE(m_form->Text(), expected);
+    // The line as the box keeps it: a step from the end (after a space)
+    // to the start of the last word.
+    m_edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(m_edit, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(m_edit->textCursor().position(), int(expected.lastIndexOf(u' ', expected.size() - 2) + 1));
 }
 
 void TestTextBox::editsAcrossTheLineKeepTextExact_data()

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QUrl>
 
@@ -18,9 +19,21 @@
 
 namespace {
 
-// A dropped text goes into the text box in slices of this many characters,
-// each a few milliseconds of the window's time.
-constexpr qsizetype PasteSliceChars = 256 * 1024;
+// The slices of a text put in by slices are sized to take about this long
+// on the window's thread, a part of one frame: a slice into lines of text
+// costs little, one into a long line of emoji far more (each piece of it is
+// shaped as it goes in).
+constexpr qint64 SliceNanoseconds = 8'000'000;
+constexpr qsizetype FirstSliceChars = 4 * 1024;
+constexpr qsizetype SmallestSliceChars = 1024;
+
+// The next slice's size after one of `size` characters took `took`
+// nanoseconds: towards the time wanted, at most twice as large.
+qsizetype nextSliceChars(qsizetype size, qint64 took)
+{
+    const double scaled = double(size) * double(SliceNanoseconds) / double(std::max<qint64>(took, 1));
+    return std::clamp(qsizetype(std::min(scaled, 2.0 * double(size))), SmallestSliceChars, TextBox::SliceChars);
+}
 
 QString firstPaletteFile(const QStringList &paths)
 {
@@ -50,6 +63,11 @@ DropHandler::DropHandler(QWidget *window, TextBox *box, MessageBoxes &messages, 
     connect(box, &TextBox::FilesDropped, this, [this](const QStringList &paths, const QTextCursor &at) {
         QMetaObject::invokeMethod(
             this, [this, paths, at] { insertFiles(paths, at); }, Qt::QueuedConnection);
+    });
+    // A long text pasted goes in the same way, once the paste is over.
+    connect(box, &TextBox::LongTextPasted, this, [this](const QString &text, const QTextCursor &at) {
+        QMetaObject::invokeMethod(
+            this, [this, text, at] { insertText(text, at); }, Qt::QueuedConnection);
     });
 }
 
@@ -107,30 +125,65 @@ void DropHandler::insertFiles(const QStringList &paths, const QTextCursor &at)
                 .arg(paths.constFirst()));
         return;
     }
-    // Read and decoded beside the window; then put in a slice at a time on
-    // the window's thread, which alone may touch the text box. One run, so
-    // that one progress window with one Cancel covers both.
-    TextBox *box = m_box;
-    box->BeginSlicedPaste(at);
+    // Read and decoded beside the window, then put in by slices.
     DroppedTextFile::Result read;
+    const WriteOutcome outcome = insertBySlices(at, false, [&read, &paths](WriteControl &control) {
+        read = DroppedTextFile::Read(paths, control);
+        return read.text ? &*read.text : nullptr;
+    });
+    if (outcome == WriteOutcome::Failed && !read.failure.isEmpty())
+        m_messages.Warn(SaveCommands::Caption(), read.failure);
+}
+
+void DropHandler::insertText(const QString &text, const QTextCursor &at)
+{
+    if (m_runner.IsRunning()) {
+        m_messages.Warn(
+            SaveCommands::Caption(),
+            QCoreApplication::translate("DropHandler", "A file is being written; paste again once that is done."));
+        return;
+    }
+    insertBySlices(at, true, [&text](WriteControl &) { return &text; });
+}
+
+WriteOutcome DropHandler::insertBySlices(const QTextCursor &at, bool overSelection,
+                                         const std::function<const QString *(WriteControl &)> &text)
+{
+    // Put in a slice at a time on the window's thread, which alone may
+    // touch the text box, from a run beside it: one run, so that one
+    // progress window with one Cancel covers the reading too. The progress
+    // counts the slices by their size in UTF-8.
+    TextBox *box = m_box;
+    box->BeginSlicedPaste(at, overSelection);
     const WriteOutcome outcome = m_runner.Run(
-        [box, &read, &paths](WriteControl &control) {
-            read = DroppedTextFile::Read(paths, control);
-            if (!read.text)
+        [box, &text](WriteControl &control) {
+            const QString *whole = text(control);
+            if (!whole)
                 return false;
-            const QString &text = *read.text;
-            for (qsizetype from = 0; from < text.size();) {
-                const qsizetype end = TextBox::SliceEnd(text, from, PasteSliceChars);
-                const QString slice = text.mid(from, end - from);
+            const bool counted = control.Written() > 0;
+            qsizetype size = FirstSliceChars;
+            for (qsizetype from = 0; from < whole->size();) {
+                const qsizetype end = TextBox::SliceEnd(*whole, from, size);
+                const QString slice = whole->mid(from, end - from);
+                qint64 took = 0;
                 if (!RunOnThreadOf(
-                        box, [box, slice] { box->PasteSlice(slice); }, control))
+                        box,
+                        [box, &slice, &took] {
+                            QElapsedTimer timer;
+                            timer.start();
+                            box->PasteSlice(slice);
+                            took = timer.nsecsElapsed();
+                        },
+                        control))
                     return false;
+                if (!counted)
+                    control.AddWritten(QStringView(slice).toUtf8().size());
+                size = nextSliceChars(size, took);
                 from = end;
             }
             return true;
         },
         WorkKind::Reading);
     box->EndSlicedPaste(outcome == WriteOutcome::Written);
-    if (outcome == WriteOutcome::Failed && !read.failure.isEmpty())
-        m_messages.Warn(SaveCommands::Caption(), read.failure);
+    return outcome;
 }

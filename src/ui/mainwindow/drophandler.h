@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "output/writerunner.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -12,7 +14,7 @@ class MessageBoxes;
 class QMimeData;
 class QTextCursor;
 class TextBox;
-class WriteRunner;
+class WriteControl;
 
 // Files dropped on the main window.
 //
@@ -24,9 +26,11 @@ class WriteRunner;
 //   named pipe or a device is refused at once and a file too large before
 //   it is read; then read and decoded beside the window and put in a slice
 //   at a time, all under one progress window with Cancel.
+// - A text pasted (or dropped) on the text box that is longer than
+//   TextBox::SliceChars goes in the same way, over the selection.
 //
 // It watches the window and the text box (an event filter on each) and
-// takes the text box's FilesDropped.
+// takes the text box's FilesDropped and LongTextPasted.
 class DropHandler : public QObject
 {
 public:
@@ -45,6 +49,11 @@ protected:
 private:
     bool takePaletteDrop(QEvent *event);
     void insertFiles(const QStringList &paths, const QTextCursor &at);
+    void insertText(const QString &text, const QTextCursor &at);
+    // Puts in the text that `text` gives (beside the window; null when it
+    // gives none) by slices, under one run of the runner.
+    WriteOutcome insertBySlices(const QTextCursor &at, bool overSelection,
+                                const std::function<const QString *(WriteControl &)> &text);
 
     TextBox *m_box;
     MessageBoxes &m_messages;

@@ -518,8 +518,8 @@ void Form1::ShowPreview()
     // The preview reads the start of the text and the figures kept for it,
     // never the whole text, so that an update costs the same at any length.
     if (!m_previewText)
-        m_previewText = std::make_unique<PreviewText>(m_text->document());
-    PreviewWindow::ShowPreview(
+        m_previewText = new PreviewText(m_text->document());
+    PreviewWindow *window = PreviewWindow::ShowPreview(
         m_preview,
         [this] {
             const ConvertOptions options = Options();
@@ -533,6 +533,8 @@ void Form1::ShowPreview()
             return PreviewSource{std::move(start.text), options, m_model, length, start.cut, m_format, counts};
         },
         this);
+    // The figures are kept for the window alone and go with it.
+    m_previewText->setParent(window);
 }
 
 void Form1::contentChanged()

@@ -135,6 +135,8 @@ private:
     QPushButton *m_quit = nullptr;
     TextBox *m_text = nullptr;
     QPointer<PreviewWindow> m_preview;
-    // Made when the preview is first opened, then kept current with the text.
-    std::unique_ptr<PreviewText> m_previewText;
+    // Made when the preview opens and kept current with the text while it
+    // is open; it goes with the preview's window, so that a text edited
+    // with the Preview closed costs no counting.
+    QPointer<PreviewText> m_previewText;
 };

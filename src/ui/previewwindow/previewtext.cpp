@@ -10,6 +10,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -19,19 +21,138 @@ bool isSeparator(QChar c)
     return c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
+// A long block's text is read this many units at a time where only a part
+// of it is counted.
+constexpr int ReadUnits = 4 * 1024;
+
+// The text of a block from `from` to `to`, read without copying the rest.
+QString blockText(const QTextBlock &block, int from, int to)
+{
+    if (from >= to)
+        return QString();
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + from);
+    cursor.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+// Where a text fed in pieces may be cut on bounds of whole characters: at
+// the first bound at least `units` after the last cut, and, where the text
+// can be taken up as it was counted before, at the first of `resumes` that
+// is a bound, where it stops. It counts each stretch's whole characters on
+// the way. Positions count from the start of what is fed.
+class StretchCutter : public CharacterSteps::Receiver
+{
+public:
+    StretchCutter(qsizetype units, std::vector<qsizetype> resumes)
+        : m_units(units)
+        , m_target(units)
+        , m_resumes(std::move(resumes))
+    { }
+
+    bool CodePoints(QStringView units) override { return steps(units, true); }
+    bool Character(QStringView units) override { return steps(units, false); }
+
+    // After the last step: the stretch since the last cut, if any, ends.
+    void Close()
+    {
+        if (m_position > lastCut())
+            m_whole.push_back(m_counter->Figures());
+    }
+
+    const std::vector<qsizetype> &Cuts() const { return m_cuts; }
+    // The figures of each stretch with whole characters, in order.
+    const std::vector<StretchFigures> &Whole() const { return m_whole; }
+    // The index of the resume where it stopped, or -1.
+    qsizetype Resumed() const { return m_resumed; }
+
+private:
+    // Steps from m_position: each code point its own (`codePoints`) or all
+    // of them one character.
+    bool steps(QStringView units, bool codePoints)
+    {
+        const qsizetype end = m_position + units.size();
+        qsizetype counted = m_position;
+        // Counts the steps up to `to` in the stretch they belong to.
+        const auto count = [&](qsizetype to) {
+            if (to <= counted)
+                return;
+            if (codePoints)
+                m_counter->CodePoints(units.sliced(counted - m_position, to - counted));
+            else
+                m_counter->Character(units);
+            counted = to;
+        };
+        for (;;) {
+            const qsizetype resume = m_next < qsizetype(m_resumes.size()) ? m_resumes[size_t(m_next)]
+                                                                          : std::numeric_limits<qsizetype>::max();
+            const qsizetype wanted = std::min(m_target, resume);
+            if (wanted > end)
+                break;
+            // The first bound at or after `wanted`.
+            qsizetype bound = std::max(wanted, m_position);
+            if (bound > m_position && bound < end) {
+                if (!codePoints)
+                    bound = end;
+                else if (units[bound - m_position].isLowSurrogate() && units[bound - m_position - 1].isHighSurrogate())
+                    ++bound;
+            }
+            if (resume <= bound) {
+                if (resume == bound) {
+                    count(bound);
+                    cut(bound);
+                    m_resumed = m_next;
+                    return false;
+                }
+                ++m_next; // inside a character now: no bound
+                continue;
+            }
+            count(bound);
+            cut(bound);
+        }
+        count(end);
+        m_position = end;
+        return true;
+    }
+
+    qsizetype lastCut() const { return m_cuts.empty() ? 0 : m_cuts.back(); }
+
+    void cut(qsizetype at)
+    {
+        if (at > lastCut()) {
+            m_cuts.push_back(at);
+            m_whole.push_back(m_counter->Figures());
+            m_counter = std::make_unique<StretchCounter>();
+        }
+        m_target = at + m_units;
+    }
+
+    const qsizetype m_units;
+    qsizetype m_target;
+    std::vector<qsizetype> m_resumes;
+    qsizetype m_next = 0;
+    qsizetype m_resumed = -1;
+    qsizetype m_position = 0;
+    std::vector<qsizetype> m_cuts;
+    std::unique_ptr<StretchCounter> m_counter = std::make_unique<StretchCounter>();
+    std::vector<StretchFigures> m_whole;
+};
+
 } // namespace
 
 PreviewText::PreviewText(QTextDocument *document, QObject *parent)
     : QObject(parent)
     , m_document(document)
 {
-    connect(document, &QTextDocument::contentsChange, this,
-            [this](int position, int, int charsAdded) { contentsChange(position, charsAdded); });
+    connect(document, &QTextDocument::contentsChange, this, [this](int position, int charsRemoved, int charsAdded) {
+        contentsChange(position, charsRemoved, charsAdded);
+    });
     countAll();
 }
 
 PreviewText::Block PreviewText::count(const QString &line)
 {
+    s_unitsCounted += line.size();
     const LineFigures figures = CountLine(line);
     Block block{qint32(figures.figures.characters),
                 qint32(figures.figures.sizeTags),
@@ -67,6 +188,93 @@ void PreviewText::add(const Block &block, int sign)
     m_separators += sign * block.separators;
 }
 
+PreviewText::Block PreviewText::countLong(const QTextBlock &block, Stretches before, int from,
+                                          const std::vector<Resume> &resumes, Stretches::const_iterator resumesEnd)
+{
+    const int length = block.length() - 1;
+    std::vector<qsizetype> positions;
+    positions.reserve(resumes.size());
+    for (const Resume &resume : resumes)
+        positions.push_back(resume.position - from);
+    StretchCutter cutter(StretchUnits, std::move(positions));
+    CharacterSteps steps(true, cutter);
+    // The block's text from `from` on, as far as it was read.
+    QString text;
+    if (from == 0 && resumes.empty()) {
+        text = block.text();
+        steps.Feed(text);
+        steps.Finish();
+    } else {
+        bool going = true;
+        for (int read = from; going && read < length;) {
+            const int to = std::min(length, read + ReadUnits);
+            const QString piece = blockText(block, read, to);
+            text += piece;
+            going = steps.Feed(piece);
+            read = to;
+        }
+        if (going)
+            steps.Finish();
+    }
+    if (cutter.Resumed() < 0)
+        cutter.Close();
+    s_unitsCounted += text.size();
+
+    auto stretches = std::make_unique<Stretches>(std::move(before));
+    const size_t kept = stretches->size();
+    const qsizetype resumed = cutter.Resumed();
+    const qsizetype stop = resumed >= 0 ? resumes[size_t(resumed)].position - from : qsizetype(length - from);
+    qsizetype start = 0;
+    // The whole characters were counted with the cuts; code points are
+    // counted here, each stretch on its own.
+    const auto countStretch = [&](qsizetype end) {
+        const QStringView stretch = QStringView(text).sliced(start, end - start);
+        s_unitsCounted += stretch.size();
+        Stretch counted;
+        counted.length = qint32(stretch.size());
+        counted.separators = qint32(std::count_if(stretch.cbegin(), stretch.cend(), isSeparator));
+        counted.codePoints = CountStretch(stretch);
+        const size_t index = stretches->size() - kept;
+        counted.whole = index < cutter.Whole().size() ? cutter.Whole()[index] : CountStretch(stretch, true);
+        stretches->push_back(counted);
+        start = end;
+    };
+    for (const qsizetype cut : cutter.Cuts()) {
+        if (cut < stop)
+            countStretch(cut);
+    }
+    if (stop > start)
+        countStretch(stop);
+    if (resumed >= 0)
+        stretches->insert(stretches->end(), resumes[size_t(resumed)].stretch, resumesEnd);
+    return joined(std::move(stretches));
+}
+
+PreviewText::Block PreviewText::joined(std::unique_ptr<Stretches> stretches)
+{
+    StretchFigures codePoints;
+    StretchFigures whole;
+    qint32 separators = 0;
+    for (const Stretch &stretch : *stretches) {
+        codePoints = JoinStretches(codePoints, stretch.codePoints);
+        whole = JoinStretches(whole, stretch.whole);
+        separators += stretch.separators;
+    }
+    const LineFigures line = codePoints.Line();
+    const LineFigures wholeLine = whole.Line();
+    Block block{qint32(line.figures.characters),
+                qint32(line.figures.sizeTags),
+                qint32(line.figures.units),
+                qint32(line.figures.upperUnits),
+                qint32(wholeLine.figures.characters),
+                qint32(wholeLine.figures.sizeTags),
+                separators,
+                line.largeBreak,
+                wholeLine.largeBreak,
+                std::move(stretches)};
+    return block;
+}
+
 void PreviewText::countAll()
 {
     m_blocks.clear();
@@ -78,7 +286,10 @@ void PreviewText::countAll()
     m_separators = 0;
     m_blocks.reserve(size_t(m_document->blockCount()));
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-        m_blocks.push_back(count(block.text()));
+        if (block.length() - 1 > LongBlock)
+            m_blocks.push_back(countLong(block, {}, 0, {}, {}));
+        else
+            m_blocks.push_back(count(block.text()));
         add(m_blocks.back(), +1);
     }
 }
@@ -86,8 +297,10 @@ void PreviewText::countAll()
 // The blocks before the change are as they were, and so are those after
 // it, only moved along: the blocks from the one holding `position` to the
 // one holding the end of what was added replace as many blocks, less the
-// number the document gained.
-void PreviewText::contentsChange(int position, int charsAdded)
+// number the document gained. In a long block, the stretches before the
+// change are kept, and those after it where the count meets one of their
+// bounds.
+void PreviewText::contentsChange(int position, int charsRemoved, int charsAdded)
 {
     const QTextBlock first = m_document->findBlock(position);
     QTextBlock last = m_document->findBlock(position + charsAdded);
@@ -106,19 +319,70 @@ void PreviewText::contentsChange(int position, int charsAdded)
     }
 
     const auto begin = m_blocks.begin() + from;
-    std::for_each(begin, begin + oldCount, [this](const Block &block) { add(block, -1); });
-    if (oldCount < newCount)
-        m_blocks.insert(begin + oldCount, size_t(newCount - oldCount), Block());
-    else
-        m_blocks.erase(begin + newCount, begin + oldCount);
+    std::vector<Block> old(std::make_move_iterator(begin), std::make_move_iterator(begin + oldCount));
+    std::for_each(old.begin(), old.end(), [this](const Block &block) { add(block, -1); });
 
-    size_t index = size_t(from);
-    for (QTextBlock block = first;; block = block.next(), ++index) {
-        m_blocks[index] = count(block.text());
-        add(m_blocks[index], +1);
+    // What the long blocks at either end keep, where the change as reported
+    // fits the lengths kept.
+    Stretches before;
+    int start = 0;
+    std::vector<Resume> resumes;
+    const int inFirst = position - first.position();
+    qint64 oldLength = oldCount - 1;
+    for (const Block &block : old)
+        oldLength += block.units;
+    qint64 newLength = newCount - 1;
+    for (QTextBlock block = first;; block = block.next()) {
+        newLength += block.length() - 1;
         if (block == last)
             break;
     }
+    const qint64 delta = qint64(charsAdded) - charsRemoved;
+    if (!old.empty() && oldLength + delta == newLength && inFirst + charsRemoved <= oldLength) {
+        if (const Stretches *kept = old.front().stretches.get()) {
+            // Up to a bound two units or more before the change: the code
+            // point after it is as it was, so it still is a bound.
+            auto stretch = kept->cbegin();
+            while (stretch != kept->cend() && start + stretch->length + 2 <= inFirst)
+                start += (stretch++)->length;
+            before.assign(kept->cbegin(), stretch);
+        }
+        if (const Stretches *kept = old.back().stretches.get()) {
+            const qint64 newLastStart = last.position() - first.position();
+            qint64 at = oldLength - old.back().units;
+            for (auto stretch = kept->cbegin(); stretch != kept->cend(); at += (stretch++)->length) {
+                const qint64 moved = at + delta - newLastStart;
+                if (at >= inFirst + charsRemoved && moved > 0)
+                    resumes.push_back(Resume{qsizetype(moved), stretch});
+            }
+        }
+    }
+
+    std::vector<Block> fresh;
+    fresh.reserve(size_t(newCount));
+    for (QTextBlock block = first;; block = block.next()) {
+        const bool isFirst = block == first;
+        const bool isLast = block == last;
+        if (block.length() - 1 > LongBlock) {
+            fresh.push_back(
+                countLong(block, isFirst ? std::move(before) : Stretches(), isFirst ? start : 0,
+                          isLast ? resumes : std::vector<Resume>(),
+                          isLast && old.back().stretches ? old.back().stretches->cend() : Stretches::const_iterator()));
+        } else {
+            fresh.push_back(count(block.text()));
+        }
+        add(fresh.back(), +1);
+        if (isLast)
+            break;
+    }
+
+    const qsizetype same = std::min<qsizetype>(oldCount, newCount);
+    std::move(fresh.begin(), fresh.begin() + same, begin);
+    if (oldCount < newCount)
+        m_blocks.insert(begin + same, std::make_move_iterator(fresh.begin() + same),
+                        std::make_move_iterator(fresh.end()));
+    else
+        m_blocks.erase(begin + same, begin + oldCount);
 }
 
 qsizetype PreviewText::FragmentLength(const ConvertOptions &options) const

@@ -10,8 +10,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class QTextBlock;
 class QTextDocument;
 
 // What the preview needs of the text box's document, kept ready while the
@@ -21,6 +23,12 @@ class QTextDocument;
 // stretched sequence spreads over. All follow the text as Form1::Text()
 // gives it: every block ends in a CR LF but the last, and a line separator
 // inside a block is a CR LF as well.
+//
+// A block of more than LongBlock units is kept as stretches of about
+// StretchUnits, cut on bounds of whole characters, each with its own
+// figures: an edit in such a line counts again only the stretches it
+// touches, from a bound before the change to the first old bound after it
+// that is still one, and joins the figures of all of them.
 class PreviewText : public QObject
 {
     Q_OBJECT
@@ -40,7 +48,25 @@ public:
     // a start that ReadStart gave of the present text.
     CutCounts CountsForCut(const Start &start, bool wholeCharacters) const;
 
+    static constexpr int LongBlock = 16 * 1024;
+    static constexpr int StretchUnits = 4 * 1024;
+
+    // For the tests: the units of text that every PreviewText together has
+    // counted so far (each stretch's and each line's, as often as it was
+    // counted), so that a test can see the work an edit costs.
+    static qint64 UnitsCounted() { return s_unitsCounted; }
+
 private:
+    // A stretch of a long block: its length and figures, both ways.
+    struct Stretch
+    {
+        qint32 length = 0;
+        qint32 separators = 0;
+        StretchFigures codePoints;
+        StretchFigures whole;
+    };
+    using Stretches = std::vector<Stretch>;
+
     // One block's share, in 32 bits (a document holds fewer than 2^31
     // characters): a long text has one of these per line. The figures with
     // one step for each code point, and where whole characters step
@@ -58,11 +84,25 @@ private:
         qint32 separators = 0;
         bool largeBreak = true;
         bool wholeLargeBreak = true;
+        // A long block's stretches, in order.
+        std::unique_ptr<Stretches> stretches;
     };
 
-    void contentsChange(int position, int charsAdded);
+    void contentsChange(int position, int charsRemoved, int charsAdded);
     void countAll();
     static Block count(const QString &line);
+    // A block counted in stretches: those given before `from`, then the
+    // text from `from` on, up to the block's end or the first of `resumes`
+    // (ascending, with the stretch each starts) that is a bound of whole
+    // characters; from there on, the stretches given after.
+    struct Resume
+    {
+        qsizetype position;
+        Stretches::const_iterator stretch;
+    };
+    static Block countLong(const QTextBlock &block, Stretches before, int from, const std::vector<Resume> &resumes,
+                           Stretches::const_iterator resumesEnd);
+    static Block joined(std::unique_ptr<Stretches> stretches);
     void add(const Block &block, int sign);
     // The steps of the line of the text that holds document position
     // `position`, its break not counted.
@@ -77,4 +117,6 @@ private:
     qsizetype m_wholeSizeTags = 0;
     qsizetype m_wholeLargeBreaks = 0;
     qsizetype m_separators = 0;
+
+    static inline qint64 s_unitsCounted = 0;
 };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -424,6 +425,13 @@ bool TextBox::canInsertFromMimeData(const QMimeData *source) const
 void TextBox::insertFromMimeData(const QMimeData *source)
 {
     if (!namesLocalFiles(source)) {
+        if (source->hasText() && isSignalConnected(QMetaMethod::fromSignal(&TextBox::LongTextPasted))) {
+            const QString text = source->text();
+            if (text.size() > SliceChars) {
+                emit LongTextPasted(text, textCursor());
+                return;
+            }
+        }
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
@@ -433,10 +441,11 @@ void TextBox::insertFromMimeData(const QMimeData *source)
     emit FilesDropped(paths, textCursor());
 }
 
-void TextBox::BeginSlicedPaste(const QTextCursor &at)
+void TextBox::BeginSlicedPaste(const QTextCursor &at, bool overSelection)
 {
     m_slicedAt = at;
-    m_slicedAt->clearSelection();
+    if (!overSelection)
+        m_slicedAt->clearSelection();
     m_sliceInserted = false;
     // Typing between the slices would come between them in the undo steps
     // too, and a cancel would take back the typing.

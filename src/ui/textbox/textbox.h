@@ -25,13 +25,20 @@ class TextBox : public QPlainTextEdit
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
+    // A text longer than this goes in by slices (a sliced paste) of at most
+    // this many characters, each a few milliseconds of the window's time: a
+    // dropped file's, and a pasted one.
+    static constexpr qsizetype SliceChars = 256 * 1024;
+
     // Puts a text in at the cursor's place as a paste would, for a text too
     // long to go in at once without holding the window up: it goes in a
     // slice at a time, with the window's events served in between, as one
-    // undo step, and the view follows the cursor at the end. The box takes no typing
-    // meanwhile. EndSlicedPaste(false) takes back the slices put in so far,
+    // undo step, and the view follows the cursor at the end. With
+    // `overSelection` the first slice replaces the cursor's selection, as a
+    // paste does. The box takes no typing meanwhile. EndSlicedPaste(false)
+    // takes back the slices put in so far, and the selection they replaced,
     // as if none had been.
-    void BeginSlicedPaste(const QTextCursor &at);
+    void BeginSlicedPaste(const QTextCursor &at, bool overSelection = false);
     void PasteSlice(const QString &slice);
     void EndSlicedPaste(bool keep);
     // Where a slice of at most `size` characters from `from` ends: never
@@ -43,6 +50,11 @@ signals:
     // cursor is; nothing has been read yet. Whoever reads them puts their
     // text in with a sliced paste.
     void FilesDropped(const QStringList &paths, const QTextCursor &at);
+    // A text longer than SliceChars was pasted (or dropped) where the
+    // cursor is, over its selection; nothing has gone in yet. Whoever takes
+    // it puts it in with a sliced paste. With nothing connected, the text
+    // goes in at once as QPlainTextEdit pastes it.
+    void LongTextPasted(const QString &text, const QTextCursor &at);
 
 protected:
     bool event(QEvent *event) override;

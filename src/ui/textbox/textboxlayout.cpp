@@ -9,8 +9,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
-// Only QTextEngine::validate(), see TextBoxLayout::updateBlock.
+// Only the text of QTextEngine's layout data, see TextBoxLayout::updateBlock.
 #include <QtGui/private/qtextengine_p.h>
 
 #include <algorithm>
@@ -142,24 +143,30 @@ public:
         settle(0);
     }
 
-    // The text changed from `from` on: `removed` characters became `added`
-    // ones. Only the pieces around the change are measured again; a piece
-    // that touches the change on either side is included, so that the new
-    // cuts are chosen with the text on both sides in place.
-    void update(const QString &text, qsizetype from, qsizetype removed, qsizetype added)
+    // Whether the text changes from `from` on, `removed` characters
+    // becoming some others, leave it `length` characters long.
+    bool fits(qsizetype from, qsizetype removed, qsizetype added, qsizetype length) const
+    {
+        return !m_pieces.empty() && from >= 0 && from + removed <= m_text.size()
+            && m_text.size() - removed + added == length;
+    }
+
+    // The text changed from `from` on: `removed` characters became `added`,
+    // which fits() the block. The change is made to the text kept here, in
+    // place, so that a keystroke in a long line copies none of it. Only the
+    // pieces around the change are measured again; a piece that touches the
+    // change on either side is included, so that the new cuts are chosen
+    // with the text on both sides in place.
+    void update(QStringView added, qsizetype from, qsizetype removed)
     {
         const qsizetype oldLength = m_text.size();
-        if (m_pieces.empty() || from < 0 || from + removed > oldLength || text.size() != oldLength - removed + added) {
-            build(text, m_style);
-            return;
-        }
-        const qsizetype delta = added - removed;
+        const qsizetype delta = added.size() - removed;
         const size_t first = pieceAt(std::max<qsizetype>(from - 1, 0));
         const size_t last = pieceAt(std::min(from + removed, oldLength - 1));
         const qsizetype start = m_pieces[first].start;
         const qsizetype end = m_pieces[last].start + m_pieces[last].length + delta;
 
-        m_text = text;
+        m_text.replace(from, removed, added.data(), added.size());
         std::vector<Piece> fresh = split(start, end);
         m_pieces.erase(m_pieces.begin() + first, m_pieces.begin() + last + 1);
         m_pieces.insert(m_pieces.begin() + first, fresh.begin(), fresh.end());
@@ -541,12 +548,8 @@ void TextBoxLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 // Returns whether the block is a long line.
 bool TextBoxLayout::updateBlock(QTextBlock block, int from, int charsRemoved, int charsAdded)
 {
-    if (block.length() - 1 <= LongLength) {
-        dropPieces(block);
-        return false;
-    }
-    const QString text = block.text();
-    if (text.contains(QChar::LineSeparator)) {
+    const int length = block.length() - 1;
+    if (length <= LongLength) {
         dropPieces(block);
         return false;
     }
@@ -557,26 +560,61 @@ bool TextBoxLayout::updateBlock(QTextBlock block, int from, int charsRemoved, in
     option.setTextDirection(block.textDirection());
     const Style style{document()->defaultFont(), option, paintDevice()};
 
+    QTextEngine *engine = block.layout()->engine();
     Line *line = lineOf(block);
-    if (!line) {
-        line = new Line(m_longLines);
-        block.setUserData(line);
-        line->build(text, style);
-    } else if (!(line->style() == style) || from < 0) {
-        line->build(text, style);
+    const int inBlock = from - block.position();
+    if (line && from >= 0 && line->style() == style && line->fits(inBlock, charsRemoved, charsAdded, length)) {
+        // Only what was added is read: the rest of a long line is kept. The
+        // cursor that reads it asks the block's layout for its line, which
+        // must have text (see below) to answer without analysing the line.
+        shareText(engine, line->text());
+        QTextCursor added(block);
+        added.setPosition(from);
+        added.setPosition(from + charsAdded, QTextCursor::KeepAnchor);
+        const QString text = added.selectedText();
+        s_unitsRead += text.size();
+        // The layout lets go of the line's text before it changes in place.
+        engine->invalidate();
+        if (text.contains(QChar::LineSeparator)) {
+            dropPieces(block);
+            return false;
+        }
+        line->update(text, inBlock, charsRemoved);
     } else {
-        line->update(text, from - block.position(), charsRemoved, charsAdded);
+        const QString text = block.text();
+        s_unitsRead += text.size();
+        if (text.contains(QChar::LineSeparator)) {
+            dropPieces(block);
+            return false;
+        }
+        if (!line) {
+            line = new Line(m_longLines);
+            block.setUserData(line);
+        }
+        line->build(text, style);
     }
-    // QPlainTextDocumentLayout must not draw it, and it is one line high.
+    // QPlainTextEdit must not draw it, and it is one line high.
+    engine->invalidate();
     block.clearLayout();
     // After every edit Qt asks the block's own layout for the cursor's line
     // (QTextCursor's x, the cursor rectangle). With no text read in yet, the
     // layout first analyses the whole line: scripts and bidirectional runs,
     // some 35 ms per MiB of mixed scripts, to find that it has no lines.
-    // Reading the text in now (a copy, no analysis) answers that at once.
-    block.layout()->engine()->validate();
+    // Given the text now, shared with the line rather than read from the
+    // document (QTextEngine::validate() copies it), it answers at once.
+    shareText(engine, line->text());
     block.setLineCount(block.isVisible() ? 1 : 0);
     return true;
+}
+
+// Gives a long block's layout its text, as QTextEngine::validate() would,
+// but shared with the line: no copy, and no analysis.
+void TextBoxLayout::shareText(QTextEngine *engine, const QString &text)
+{
+    if (engine->layoutData)
+        return;
+    engine->layoutData = new QTextEngine::LayoutData();
+    engine->layoutData->string = text;
 }
 
 void TextBoxLayout::dropPieces(QTextBlock block)

@@ -14,6 +14,7 @@
 #include <utility>
 
 class QPlainTextEdit;
+class QTextEngine;
 
 // The text box's document layout: it lays out every line, ordinary and long.
 //
@@ -77,6 +78,11 @@ public:
     void DrawBlock(QPainter *painter, const QTextBlock &block, const QPointF &topLeft, const QRectF &clip,
                    const QList<QTextLayout::FormatRange> &selections, int cursor, int cursorWidth) const;
 
+    // For the tests: the units of text read from the document for long
+    // lines so far, by every layout together; an edit in a long line reads
+    // only what it added.
+    static qint64 UnitsRead() { return s_unitsRead; }
+
     QRectF blockBoundingRect(const QTextBlock &block) const override;
     QSizeF documentSize() const override;
     QRectF frameBoundingRect(QTextFrame *frame) const override;
@@ -92,6 +98,7 @@ private:
     void seekWidest();
     bool wantsPieces(const QTextBlock &block) const;
     bool updateBlock(QTextBlock block, int from, int charsRemoved, int charsAdded);
+    static void shareText(QTextEngine *engine, const QString &text);
     void dropPieces(QTextBlock block);
     void refreshExtent();
     void setExtent(qreal width);
@@ -110,4 +117,6 @@ private:
     QTimer m_seek;
     int m_seekNext = 0;
     qreal m_seekWidth = 0;
+
+    static inline qint64 s_unitsRead = 0;
 };
