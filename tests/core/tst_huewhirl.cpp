@@ -917,6 +917,25 @@ void TestHuewhirl::shellRuns_data()
         << R"sh("$HW" -p "$(printf 'p\377.gpl')")sh" << Hi << EX_NOINPUT << none
         << Bytes("huewhirl: p\\xFF.gpl: No such file or directory\n");
 
+    // A text that ends with a line break gets the end marks before it, with
+    // its last line: an IRC client sends every line, and a line of ^O alone
+    // would be a message that looks empty.
+    QTest::newRow("irc, ^O with the last line") << R"sh("$HW" -c -f irc | head -n 1)sh" << Bytes("Hi\n") << 0
+                                                << Bytes("\x03"
+                                                         "01Hi\x0F\n")
+                                                << none;
+    QTest::newRow("ansi, the reset with the last line")
+        << R"sh("$HW" -c -f ansi)sh" << Bytes("Hi\n\n") << 0 << Bytes("\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m\n\n\n")
+        << none;
+    QTest::newRow("discord, the reset with the last line")
+        << R"sh("$HW" -cl -f discord)sh" << Bytes("Hi\n") << 0
+        << Bytes("```ansi\n\x1B[1;30mH\x1B[0;30mi\x1B[0m\n\n```\n") << none;
+    QTest::newRow("irc -o, CR LF, ^O with the last line")
+        << R"sh("$HW" -c -f irc -o out; s=$?; cat out; exit $s)sh" << Bytes("Hi\r\n") << 0
+        << Bytes("\x03"
+                 "01Hi\x0F\n\r\n")
+        << none;
+
     // Bad input half-way: what was written is ended by the format's end
     // marks, so no terminal stays coloured and no element open.
     const Bytes badAt2 = "huewhirl: standard input: invalid UTF-8 at byte offset 2 (line 1)\n";

@@ -201,31 +201,46 @@ void TestFormatMenu::savesUseTheChosenFormat_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QString>("text");
     QTest::newRow("font") << "font"
-                          << "<font color=\"000000\">H<font color=\"080000\">i";
+                          << "<font color=\"000000\">H<font color=\"080000\">i" << QString();
     QTest::newRow("css") << "css"
-                         << "<span style=\"color:#000000\">H</span><span style=\"color:#080000\">i</span>";
+                         << "<span style=\"color:#000000\">H</span><span style=\"color:#080000\">i</span>" << QString();
     QTest::newRow("bbcode") << "bbcode"
-                            << "[color=#000000]H[/color][color=#080000]i[/color]";
+                            << "[color=#000000]H[/color][color=#080000]i[/color]" << QString();
     QTest::newRow("ansi") << "ansi"
-                          << "\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m";
+                          << "\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m" << QString();
     QTest::newRow("hex") << "hex"
-                         << "&#000000H&#080000i";
+                         << "&#000000H&#080000i" << QString();
     QTest::newRow("minimessage") << "minimessage"
-                                 << "<#000000>H<#080000>i";
+                                 << "<#000000>H<#080000>i" << QString();
     QTest::newRow("discord") << "discord"
-                             << "```ansi\n\x1B[0;30mHi\x1B[0m\n```";
+                             << "```ansi\n\x1B[0;30mHi\x1B[0m\n```" << QString();
     QTest::newRow("pango") << "pango"
-                           << "<span foreground=\"#000000\">H</span><span foreground=\"#080000\">i</span>";
+                           << "<span foreground=\"#000000\">H</span><span foreground=\"#080000\">i</span>" << QString();
+    // The text box's line break is CR LF; the end marks come before it.
+    QTest::newRow("irc, a line break last") << "irc"
+                                            << "\x03"
+                                               "01Hi\x0F\n"
+                                            << "Hi\n";
+    QTest::newRow("ansi, a line break last") << "ansi"
+                                             << "\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m\n"
+                                             << "Hi\n";
+    QTest::newRow("discord, a line break last") << "discord"
+                                                << "```ansi\n\x1B[0;30mHi\x1B[0m\n\n```"
+                                                << "Hi\n";
 }
 
 void TestFormatMenu::savesUseTheChosenFormat()
 {
     QFETCH(QString, format);
     QFETCH(QString, fragment);
+    QFETCH(QString, text);
     FakeSavePlatform fake;
     fake.dialog.AnswerPath(QStringLiteral("/out.txt"));
     auto form = makeForm(fake);
+    if (!text.isNull())
+        form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(text);
     formatAction(*form, qPrintable(format))->trigger();
 
     form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
