@@ -661,10 +661,11 @@ struct CssNotation : PlainNotation
     static char16_t *End(char16_t *out, bool) { return out; }
 };
 
-struct BBCodeNotation : PlainNotation
+class BBCodeNotation : public PlainNotation
 {
+public:
     static constexpr qsizetype MaxOpening = 8 + 6 + 1;
-    static constexpr qsizetype MaxMarks = 7 + 8 + 15 + 8;
+    static constexpr qsizetype MaxMarks = 7 + 8 + 15 + 12; // [size=large]
     static constexpr qsizetype MaxCharacter = 2;
     static constexpr qsizetype MaxAtEnd = 15;
     static constexpr bool EndingLargerEndsColor = false;
@@ -676,9 +677,22 @@ struct BBCodeNotation : PlainNotation
         return put(out, u"]");
     }
     static char16_t *CloseColor(char16_t *out) { return put(out, u"[/color]"); }
-    // The legacy scale of 1 to 7 around 3, as many forums read it: one
-    // step larger, as the classic fragment's letter.
-    static char16_t *OpenLarger(char16_t *out) { return put(out, u"[size=4]"); }
+    explicit BBCodeNotation(const ConvertOptions &options)
+    {
+        // The chosen notation's opening, as UTF-16 (it is ASCII).
+        const QLatin1StringView opening = InfoOf(options.BBCodeLarger).opening;
+        Q_ASSERT(opening.size() <= qsizetype(m_opening.size()));
+        std::copy(opening.begin(), opening.end(), m_opening.begin());
+        m_openingLength = opening.size();
+    }
+
+    // By default the legacy scale of 1 to 7 around 3, as many forums read
+    // it: one step larger, as the classic fragment's letter.
+    char16_t *OpenLarger(char16_t *out) const
+    {
+        std::memcpy(out, m_opening.data(), size_t(m_openingLength) * sizeof(char16_t));
+        return out + m_openingLength;
+    }
     static char16_t *CloseLarger(char16_t *out) { return put(out, u"[/size]"); }
     static char16_t *LineBreak(char16_t *out) { return put(out, u"\n"); }
     static char16_t *Character(char16_t *out, char32_t c) { return writeCodePoint(out, c); }
@@ -695,6 +709,10 @@ struct BBCodeNotation : PlainNotation
         static constexpr StyleCodes codes{u"[/b]", u"[/i]", u"[/u]", u"[/s]"};
         return putStyleEnds(out, styles, codes);
     }
+
+private:
+    std::array<char16_t, 12> m_opening{};
+    qsizetype m_openingLength = 0;
 };
 
 struct AnsiNotation : PlainNotation
@@ -1669,6 +1687,36 @@ const QList<FormatInfo> &OutputFormats()
          QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Custom…"))},
     };
     return formats;
+}
+
+const QList<BBCodeSizeInfo> &BBCodeSizes()
+{
+    // The menu texts are translated where they are shown, in this context.
+    static const QList<BBCodeSizeInfo> notations = {
+        {BBCodeSize::Scale, QLatin1StringView("scale"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("BBCodeSize", "Scale of 1 to 7, [size=4] (vBulletin, XenForo, SMF)")),
+         QLatin1StringView("[size=4]")},
+        {BBCodeSize::Percent, QLatin1StringView("percent"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("BBCodeSize", "Percent, [size=150] (phpBB)")),
+         QLatin1StringView("[size=150]")},
+        {BBCodeSize::Named, QLatin1StringView("named"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("BBCodeSize", "Size name, [size=large] (MyBB)")),
+         QLatin1StringView("[size=large]")},
+        {BBCodeSize::Tenths, QLatin1StringView("tenths"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("BBCodeSize", "Tenths of an em, [size=12] (@bbob)")),
+         QLatin1StringView("[size=12]")},
+    };
+    return notations;
+}
+
+const BBCodeSizeInfo &InfoOf(BBCodeSize notation)
+{
+    return RowOfChoice(BBCodeSizes(), &BBCodeSizeInfo::notation, notation);
+}
+
+std::optional<BBCodeSize> BBCodeSizeNamed(QStringView name)
+{
+    return ChoiceNamed(BBCodeSizes(), &BBCodeSizeInfo::notation, name);
 }
 
 const QList<ColourSequenceInfo> &ColourSequences()

@@ -221,7 +221,8 @@ QList<Seen> readCss(const QString &out)
 QList<Seen> readBBCode(const QString &out)
 {
     static const QRegularExpression tag(
-        QStringLiteral("^(\\[color=#([0-9A-F]{6})\\]|\\[/color\\]|\\[size=4\\]|\\[/size\\]|\\[(/?)([bius])\\])"));
+        QStringLiteral("^(\\[color=#([0-9A-F]{6})\\]|\\[/color\\]|\\[size=(?:4|150|large|12)\\]|\\[/size\\]|"
+                       "\\[(/?)([bius])\\])"));
     QList<Seen> seen;
     QList<std::optional<Rgb>> colors{std::nullopt};
     int larger = 0;
@@ -240,7 +241,7 @@ QList<Seen> readBBCode(const QString &out)
             else if (m.capturedLength(4))
                 styles.append(styles.last() | styleOfLetter(m.capturedView(4)));
             else
-                larger += t == u"[size=4]" ? 1 : -1;
+                larger += t == u"[/size]" ? -1 : 1;
             continue;
         }
         Seen s{QString(), colors.last(), larger > 0, styles.last()};
@@ -825,6 +826,8 @@ private slots:
     void endMarksBeforeTheLastLineBreaks_data();
     void endMarksBeforeTheLastLineBreaks();
     void namesAndMenuTexts();
+    void bbcodeSizeNotations_data();
+    void bbcodeSizeNotations();
     void cssIsValidHtml5();
     void examplesOfTheNewFormats_data();
     void examplesOfTheNewFormats();
@@ -1070,6 +1073,50 @@ void TestFormats::endMarksBeforeTheLastLineBreaks()
     QFETCH(int, options);
     QFETCH(QString, expected);
     QCOMPARE(FragmentRecipe({text, OptionsFrom(options), PaletteModel(), OutputFormat(format)}).Build(), expected);
+}
+
+void TestFormats::bbcodeSizeNotations_data()
+{
+    QTest::addColumn<int>("notation");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("scale, the default") << int(
+        BBCodeSize::Scale) << QStringLiteral("[color=#000000][size=4]H[/size][/color][color=#080000]i[/color]");
+    QTest::newRow("percent") << int(BBCodeSize::Percent)
+                             << QStringLiteral("[color=#000000][size=150]H[/size][/color][color=#080000]i[/color]");
+    QTest::newRow("named") << int(BBCodeSize::Named)
+                           << QStringLiteral("[color=#000000][size=large]H[/size][/color][color=#080000]i[/color]");
+    QTest::newRow("tenths") << int(BBCodeSize::Tenths)
+                            << QStringLiteral("[color=#000000][size=12]H[/size][/color][color=#080000]i[/color]");
+}
+
+// The larger letter as each forum engine reads [size]; the reader sees the
+// same characters, colours and larger letters in every notation.
+void TestFormats::bbcodeSizeNotations()
+{
+    QFETCH(int, notation);
+    QFETCH(QString, expected);
+    ConvertOptions options = OptionsFrom(5);
+    options.BBCodeLarger = BBCodeSize(notation);
+    QCOMPARE(FragmentRecipe({QStringLiteral("Hi"), options, PaletteModel(), OutputFormat::BBCode}).Build(), expected);
+
+    const QString text = QStringLiteral("Colour every letter, then\r\nthe next word.");
+    const PaletteModel palette = unevenPalette();
+    options.BBCodeLarger = BBCodeSize::Scale;
+    const QList<Seen> scale = readBBCode(FragmentRecipe{text, options, palette, OutputFormat::BBCode}.Build());
+    options.BBCodeLarger = BBCodeSize(notation);
+    QCOMPARE(describe(readBBCode(FragmentRecipe{text, options, palette, OutputFormat::BBCode}.Build())),
+             describe(scale));
+    // Every other format writes the same whatever the notation.
+    for (const FormatInfo &info : OutputFormats()) {
+        if (info.format == OutputFormat::BBCode)
+            continue;
+        options.BBCodeLarger = BBCodeSize::Scale;
+        const QString before = FragmentRecipe{text, options, palette, info.format}.Build();
+        options.BBCodeLarger = BBCodeSize(notation);
+        QCOMPARE(FragmentRecipe({text, options, palette, info.format}).Build(), before);
+    }
+    // Names for the command line and the settings.
+    QCOMPARE(BBCodeSizeNamed(QString(InfoOf(BBCodeSize(notation)).name)), std::optional(BBCodeSize(notation)));
 }
 
 void TestFormats::namesAndMenuTexts()

@@ -917,6 +917,19 @@ void TestHuewhirl::shellRuns_data()
         << R"sh("$HW" -p "$(printf 'p\377.gpl')")sh" << Hi << EX_NOINPUT << none
         << Bytes("huewhirl: p\\xFF.gpl: No such file or directory\n");
 
+    // The BBCode size's notations, as the window's Format menu writes them
+    // (tst_formatmenu has the same rows).
+    for (const auto &[name, opening] : {std::pair{"scale", "[size=4]"}, std::pair{"percent", "[size=150]"},
+                                        std::pair{"named", "[size=large]"}, std::pair{"tenths", "[size=12]"}}) {
+        QTest::addRow("--bbcode-size %s", name)
+            << QStringLiteral("\"$HW\" -cl -f bbcode --bbcode-size %1").arg(QLatin1String(name)) << Hi << 0
+            << Bytes("[color=#000000]" + Bytes(opening) + "H[/size][/color][color=#080000]i[/color]\n") << none;
+    }
+    QTest::newRow("--bbcode-size, an unknown notation")
+        << R"sh("$HW" -f bbcode --bbcode-size 4)sh" << Hi << EX_USAGE << none
+        << Bytes("huewhirl: unknown BBCode size notation '4'; it is one of scale, percent, named, tenths.\n"
+                 "huewhirl: 'huewhirl --help' lists the options.\n");
+
     // A text that ends with a line break gets the end marks before it, with
     // its last line: an IRC client sends every line, and a line of ^O alone
     // would be a message that looks empty.

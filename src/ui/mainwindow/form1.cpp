@@ -121,6 +121,11 @@ void Form1::connectMenus()
         const ColourSequence sequence = sequences[i].sequence;
         connect(menus.sequences[i], &QAction::triggered, this, [this, sequence] { chooseSequence(sequence); });
     }
+    const QList<BBCodeSizeInfo> &notations = BBCodeSizes();
+    for (qsizetype i = 0; i < notations.size(); ++i) {
+        const BBCodeSize notation = notations[i].notation;
+        connect(menus.bbcodeSizes[i], &QAction::triggered, this, [this, notation] { chooseBBCodeSize(notation); });
+    }
     connect(menus.keepWhole, &QAction::toggled, this, &Form1::chooseWholeCharacters);
     // Each style with the setting that remembers it.
     const struct
@@ -176,6 +181,8 @@ void Form1::loadFormatChoices()
     m_italic = m_settings.Value(QStringLiteral("italic")) == QLatin1String("true");
     m_underline = m_settings.Value(QStringLiteral("underline")) == QLatin1String("true");
     m_strikethrough = m_settings.Value(QStringLiteral("strikethrough")) == QLatin1String("true");
+    // By name; a name this version does not know gives the default.
+    m_bbcodeSize = BBCodeSizeNamed(m_settings.Value(QStringLiteral("bbcodesize"))).value_or(BBCodeSize::Scale);
     // A template that this version cannot read (edited by hand, or from a
     // later version) is dropped, and the format with it.
     m_template = m_settings.Value(QStringLiteral("template"));
@@ -185,6 +192,15 @@ void Form1::loadFormatChoices()
         if (m_format == OutputFormat::Template)
             m_format = OutputFormat::Font;
     }
+}
+
+void Form1::chooseBBCodeSize(BBCodeSize notation)
+{
+    if (notation == m_bbcodeSize)
+        return;
+    m_bbcodeSize = notation;
+    m_settings.SetValue(QStringLiteral("bbcodesize"), QString(InfoOf(notation).name));
+    contentChanged();
 }
 
 void Form1::chooseStyle(const QString &key, bool &style, bool on)
@@ -386,6 +402,7 @@ ConvertOptions Form1::Options() const
     options.Underline = m_underline;
     options.Strikethrough = m_strikethrough;
     options.Template = m_template;
+    options.BBCodeLarger = m_bbcodeSize;
     return options;
 }
 
