@@ -3,6 +3,7 @@
 
 #include "preview/pagewriter.h"
 
+#include "preview/browsernesting.h"
 #include "preview/htmlchars.h"
 #include "preview/markupreader.h"
 #include "preview/openelements.h"
@@ -97,35 +98,20 @@ bool isPlainName(const QString &name, bool attribute)
     });
 }
 
-// What the open <font> elements set; the innermost one that sets a
-// property decides it.
-struct FontState
-{
-    QString color;
-    int size = 0;
-    QString face;
+} // namespace
 
-    bool isPlain() const { return color.isEmpty() && size == 0 && face.isEmpty(); }
-};
-
-// Writes the flat copy from the fragment's tokens: text runs with the state
-// of the open <font> elements as one closed element each, other tags
-// re-written cleanly and placed as a browser's tree builder places them,
-// within the page's limits.
+// Writes the flat copy from the fragment's tokens: text runs with the look
+// a browser shows them in (NestedLooks) as one closed element each, other
+// tags re-written cleanly and placed as a browser's tree builder places
+// them, within the page's limits. Read in pieces, it is the check of a
+// fragment streamed to a file (BrowserColourCheck), which keeps no page.
 class PageWriter
 {
 public:
-    explicit PageWriter(QStringView fragment)
-        : m_in(fragment)
+    // Reads the fragment, or a piece of it after the pieces before.
+    void Read(QStringView fragment)
     {
-        m_fonts.emplace_back();
-    }
-
-    QString Write()
-    {
-        m_out.reserve(m_in.size() + m_in.size() / 2 + 200);
-        m_out += u"<html><body bgcolor=\"#FFFFFF\" style=\"color:#000000; font-size:12pt\">";
-        MarkupReader reader(m_in);
+        MarkupReader reader(fragment);
         MarkupToken token;
         while (reader.Next(token)) {
             switch (token.kind) {
@@ -140,22 +126,36 @@ public:
                 break;
             }
         }
+    }
+
+    QString Write(QStringView fragment)
+    {
+        m_out.reserve(fragment.size() + fragment.size() / 2 + 200);
+        m_out += u"<html><body bgcolor=\"#FFFFFF\" style=\"color:#000000; font-size:12pt\">";
+        Read(fragment);
         m_out += u"</body></html>";
         return m_out;
     }
+
+    // Forgets the page written so far; the reading goes on where it was.
+    void DropPage() { m_out.clear(); }
+
+    // The first character (from 1, as the page's text counts them) that a
+    // browser shows in another colour than its tags say; 0 if none yet.
+    qint64 FirstWrongCharacter() const { return m_firstWrong; }
 
 private:
     void followFont(const MarkupToken &tag)
     {
         if (tag.kind == MarkupToken::StartTag)
             openFont(tag);
-        else if (m_fonts.size() > 1)
-            m_fonts.pop_back();
+        else
+            m_looks.CloseFont();
     }
 
     void openFont(const MarkupToken &tag)
     {
-        FontState state = m_fonts.back();
+        FontState state;
         if (const QString *color = tag.Value(u"color")) {
             const QString parsed = legacyColor(*color);
             if (!parsed.isEmpty())
@@ -169,7 +169,7 @@ private:
             if (!StripSpaces(*face).isEmpty() && m_limits.AdmitFace(*face))
                 state.face = *face;
         }
-        m_fonts.push_back(state);
+        m_looks.OpenFont(state);
     }
 
     // What a browser shows of an element whose content is not markup: the
@@ -212,11 +212,26 @@ private:
         m_out += u'>';
     }
 
+    // Counts the text's characters, and finds the first one that shows
+    // another colour than its tags say (a space shows none).
+    void countCharacters(QStringView text)
+    {
+        const bool wrong = m_firstWrong == 0 && m_looks.ShowsWrongColour();
+        for (const QChar c : text) {
+            if (c.isLowSurrogate())
+                continue;
+            ++m_characters;
+            if (wrong && m_firstWrong == 0 && !IsSpace(c))
+                m_firstWrong = m_characters;
+        }
+    }
+
     void writeText(QStringView text)
     {
         if (text.isEmpty())
             return;
-        const FontState &state = m_fonts.back();
+        countCharacters(text);
+        const FontState &state = m_looks.Shown();
         if (state.isPlain()) {
             appendEscaped(text);
             return;
@@ -305,6 +320,7 @@ private:
         if (isVoid || (!write && m_open.Size() >= OpenElements::Followed))
             return;
         m_open.Push(OpenElements::Element{tag.name, write, table});
+        m_looks.OpenElement();
     }
 
     // Whether a row or cell fits its table's cells; counts it if so.
@@ -330,6 +346,7 @@ private:
     {
         while (m_open.Size() > at) {
             const OpenElements::Element closed = m_open.Pop();
+            m_looks.CloseElement();
             if (closed.written) {
                 m_out += u"</";
                 m_out += closed.name;
@@ -338,16 +355,60 @@ private:
         }
     }
 
-    const QStringView m_in;
     QString m_out;
-    std::vector<FontState> m_fonts;
+    NestedLooks m_looks;
     OpenElements m_open;
     PageLimits m_limits;
+    qint64 m_characters = 0;
+    qint64 m_firstWrong = 0;
 };
 
-} // namespace
-
-QString PreviewHtml(const QString &fragment)
+QString PreviewHtml(const QString &fragment, qint64 *firstWrongCharacter)
 {
-    return PageWriter(fragment).Write();
+    PageWriter writer;
+    QString page = writer.Write(fragment);
+    if (firstWrongCharacter)
+        *firstWrongCharacter = writer.FirstWrongCharacter();
+    return page;
+}
+
+BrowserColourCheck::BrowserColourCheck()
+    : m_reader(std::make_unique<PageWriter>())
+{ }
+
+BrowserColourCheck::~BrowserColourCheck() = default;
+
+bool BrowserColourCheck::Take(QStringView piece)
+{
+    if (m_reader->FirstWrongCharacter() != 0)
+        return true; // found: the rest is not read
+    m_pending += piece;
+    // Read up to the last tag that is whole: one cut by the piece's end
+    // waits for the rest (a '<' that starts none, a while only).
+    const qsizetype lastOpen = m_pending.lastIndexOf(u'<');
+    qsizetype cut = m_pending.size();
+    if (lastOpen >= 0 && m_pending.indexOf(u'>', lastOpen) < 0 && cut - lastOpen < MaxHeld)
+        cut = lastOpen;
+    if (cut > 0)
+        readPending(cut);
+    return true;
+}
+
+void BrowserColourCheck::Finish()
+{
+    if (m_reader->FirstWrongCharacter() == 0)
+        readPending(m_pending.size());
+    m_pending.clear();
+}
+
+void BrowserColourCheck::readPending(qsizetype cut)
+{
+    m_reader->Read(QStringView(m_pending).first(cut));
+    m_reader->DropPage();
+    m_pending.remove(0, cut);
+}
+
+qint64 BrowserColourCheck::FirstWrongCharacter() const
+{
+    return m_reader->FirstWrongCharacter();
 }
