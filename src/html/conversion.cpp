@@ -1793,5 +1793,10 @@ qsizetype FragmentRecipe::Length() const
 bool FragmentRecipe::WriteUtf8(ByteSink &out) const
 {
     Utf8Sink sink(out);
+    return WriteTo(sink);
+}
+
+bool FragmentRecipe::WriteTo(FragmentSink &sink) const
+{
     return convertWhole(text, options, palette, sink, format, cutCounts);
 }

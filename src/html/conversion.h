@@ -197,4 +197,6 @@ struct FragmentRecipe
     qsizetype Length() const;
     // The fragment as UTF-8; false when the sink refused a piece.
     bool WriteUtf8(ByteSink &out) const;
+    // The fragment in pieces; false when the sink refused one.
+    bool WriteTo(FragmentSink &sink) const;
 };

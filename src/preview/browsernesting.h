@@ -37,6 +37,12 @@ struct FontState
 //
 // Meant() is the look as the tags say it, every element nested; Shown()
 // as a browser shows it.
+//
+// What it keeps is bounded: of the elements past the depth, all beside one
+// another, only the count and the last; of the fonts as meant, as many.
+// The classic fragment closes nothing, so that is all there is to know;
+// an end tag typed past the depth uncovers an element that is not kept,
+// which is then taken to show what its tags mean.
 class NestedLooks
 {
 public:
@@ -53,10 +59,15 @@ public:
     void OpenElement();
     void CloseElement();
 
-    const FontState &Shown() const { return m_open.empty() ? m_plain : m_open.back().shown; }
-    const FontState &Meant() const { return m_meant.empty() ? m_plain : m_meant.back(); }
+    const FontState &Shown() const;
+    const FontState &Meant() const;
     // Whether text here shows another colour than its tags say.
     bool ShowsWrongColour() const { return Shown().color != Meant().color; }
+    // Whether the elements open are more than a browser nests.
+    bool PastTheDepth() const { return m_beside > 0; }
+    // Past the depth: what a new element inherits, the look of the parent
+    // the elements are put in.
+    const FontState &BesideLook() const { return m_lastBeside.inherited; }
 
 private:
     struct Open
@@ -69,7 +80,15 @@ private:
     void open(const FontState &set, bool font);
     void closeInnermost(bool font);
 
+    // The elements a browser nests, then those it puts beside the last of
+    // them: their count and the last.
     std::vector<Open> m_open;
+    qsizetype m_beside = 0;
+    Open m_lastBeside;
+    // The fonts' looks as meant, kept as deep as m_open; past that, the
+    // count and the last.
     std::vector<FontState> m_meant;
+    qsizetype m_meantBeyond = 0;
+    FontState m_lastMeant;
     FontState m_plain;
 };

@@ -54,7 +54,9 @@ private:
     // The most of a tag cut by a piece's end kept for the next one.
     static constexpr qsizetype MaxHeld = 64 * 1024;
 
-    void readPending(qsizetype cut);
+    void readUpToTheLastWholeTag(QStringView text);
+    void read(QStringView text);
+    void readPastTheDepth(QStringView piece);
 
     std::unique_ptr<PageWriter> m_reader;
     QString m_pending;
