@@ -69,6 +69,13 @@ struct Options
                                                                   "(0-255) and {h1}...{h6} (each hex digit) filled in; "
                                                                   "{{ and }} for a brace."),
                                       "TEMPLATE"};
+    QCommandLineOption bbcodeSize{"bbcode-size",
+                                  QCoreApplication::translate("huewhirl",
+                                                              "With -f bbcode: how the larger letter's size is "
+                                                              "written, as the forum reads [size]: scale (default, "
+                                                              "[size=4]), percent ([size=150]), named ([size=large]) "
+                                                              "or tenths ([size=12])."),
+                                  "NOTATION"};
     QCommandLineOption bold{"bold", QCoreApplication::translate("huewhirl", "Set the whole text bold.")};
     QCommandLineOption italic{"italic", QCoreApplication::translate("huewhirl", "Set the whole text in italics.")};
     QCommandLineOption underline{"underline", QCoreApplication::translate("huewhirl", "Underline the whole text.")};
@@ -85,7 +92,7 @@ struct Options
     void AddTo(QCommandLineParser &parser) const
     {
         parser.addOptions({colorize, caps, firstLarger, palette, preset, listPresets, gradient, space, fit, codePoints,
-                           endBox, format, colourTemplate});
+                           endBox, format, colourTemplate, bbcodeSize});
         parser.addOptions({bold, italic, underline, strike, listFormats, output, help, version});
         parser.addPositionalArgument(
             "FILE", "Text files read in order as one UTF-8 text; none or - reads standard input.", "[FILE...]");
@@ -146,6 +153,16 @@ bool parseSequence(const QCommandLineParser &parser, const Options &options, Con
         convert.Sequence = *sequence;
     }
     convert.WholeCharacters = !parser.isSet(options.codePoints);
+    if (parser.isSet(options.bbcodeSize)) {
+        const QString name = parser.value(options.bbcodeSize);
+        const std::optional<BBCodeSize> notation = BBCodeSizeNamed(name);
+        if (!notation) {
+            error = QCoreApplication::translate("huewhirl", "unknown BBCode size notation '%1'; it is one of %2.")
+                        .arg(PathForDisplay(name), namesOf(BBCodeSizes()));
+            return false;
+        }
+        convert.BBCodeLarger = *notation;
+    }
     return true;
 }
 

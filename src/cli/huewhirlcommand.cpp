@@ -17,6 +17,7 @@
 #include "palette/palettefile.h"
 #include "palette/paletteload.h"
 #include "palette/palettemodel.h"
+#include "preview/pagewriter.h"
 
 #include <QFile>
 
@@ -124,14 +125,20 @@ public:
         m_started = true;
         BufferedSink buffered(sink);
         Utf8Sink utf8(buffered);
-        if (m_stretch)
-            return writeStretched(buffered, utf8);
-        StreamingConverter converter(m_line.options, m_palette, utf8, m_line.format);
-        const bool read = m_reader.Read(m_line.inputs, [&converter](QStringView text) { return converter.Feed(text); });
-        return finish(converter, buffered, read);
+        // The classic fragment is read on the way as a browser reads it.
+        BrowserColourCheck check;
+        TeeSink checked(utf8, check);
+        FragmentSink &out = m_line.format == OutputFormat::Font ? static_cast<FragmentSink &>(checked) : utf8;
+        const bool written = m_stretch ? writeStretched(buffered, out) : writeAll(buffered, out);
+        check.Finish();
+        m_firstWrong = check.FirstWrongCharacter();
+        return written;
     }
 
     bool Started() const { return m_started; }
+    // After a write of the classic fragment: from which character on a
+    // browser shows wrong colours (BrowserColourCheck), or 0.
+    qint64 FirstWrongCharacter() const { return m_firstWrong; }
     const std::optional<InputFailure> &InputFailed() const
     {
         return m_reader.Failure() ? m_reader.Failure() : m_countFailure;
@@ -140,10 +147,17 @@ public:
 private:
     // The same, with the counts read ahead of the conversion from the
     // inputs themselves.
-    bool writeStretched(BufferedSink &buffered, Utf8Sink &utf8) const
+    bool writeAll(BufferedSink &buffered, FragmentSink &out) const
+    {
+        StreamingConverter converter(m_line.options, m_palette, out, m_line.format);
+        const bool read = m_reader.Read(m_line.inputs, [&converter](QStringView text) { return converter.Feed(text); });
+        return finish(converter, buffered, read);
+    }
+
+    bool writeStretched(BufferedSink &buffered, FragmentSink &out) const
     {
         ReadAheadCounts counts(m_stretch->sources, m_line.options.WholeCharacters, m_stretch->total);
-        StreamingConverter converter(m_line.options, m_palette, utf8, m_line.format, &counts);
+        StreamingConverter converter(m_line.options, m_palette, out, m_line.format, &counts);
         const bool read = m_reader.Read(m_stretch->sources, [&converter, &counts](QStringView text) {
             return converter.Feed(text) && !counts.Failed();
         });
@@ -179,7 +193,18 @@ private:
     mutable TextReader m_reader;
     mutable std::optional<InputFailure> m_countFailure;
     mutable bool m_started = false;
+    mutable qint64 m_firstWrong = 0;
 };
+
+// Once, after a classic fragment that browsers show in wrong colours: the
+// Preview, Save To File and huewhirl find the character alike.
+void warnOfBrowserColours(const ConversionContent &content)
+{
+    if (content.FirstWrongCharacter() > 0)
+        complain(QStringLiteral("warning: browsers show wrong colours from character %1 on: they nest at most 512 "
+                                "tags, and the font format never closes its own; -f css has no such limit")
+                     .arg(content.FirstWrongCharacter()));
+}
 
 int reportInput(const InputFailure &failure)
 {
@@ -226,8 +251,10 @@ int convertToFile(const CommandLine &line, const PaletteModel &palette, const St
     const ConversionContent content(line, palette, QByteArrayLiteral("\r\n"), stretch);
     DiskFileSystem files;
     WriteControl control;
-    if (files.WriteFile(line.outputFile, content, control))
+    if (files.WriteFile(line.outputFile, content, control)) {
+        warnOfBrowserColours(content);
         return EX_OK;
+    }
     if (content.InputFailed())
         return reportInput(*content.InputFailed());
     if (!content.Started()) {
@@ -245,8 +272,10 @@ int convertToStdout(const CommandLine &line, const PaletteModel &palette, const 
         return reportClosed(STDOUT_FILENO);
     const ConversionContent content(line, palette, QByteArrayLiteral("\n"), stretch);
     FdSink out(STDOUT_FILENO);
-    if (content.WriteTo(out))
+    if (content.WriteTo(out)) {
+        warnOfBrowserColours(content);
         return EX_OK;
+    }
     if (content.InputFailed())
         return reportInput(*content.InputFailed());
     complain(QStringLiteral("standard output"), SystemErrorText(out.Error()));

@@ -310,15 +310,26 @@ private:
 //   OpeningIsFixed            whether OpenColor writes the same for the same colour
 //                             whatever came before: then each box's is made once
 //   MaxOpening                units of one OpenColor at most
+//   HeldLineBreaks            for a medium read line by line: how many line breaks in a
+//                             row are held back, so that a text that ends with line
+//                             breaks gets its end marks before them, not on a line of
+//                             their own (0: none are held)
+//   MaxLineBreak              units of one LineBreak at most
+//   AfterAll(out)             what comes after everything, the end marks and the
+//                             line breaks held back included, once
 // A notation that writes differently without colours is made with Colorize,
 // one that needs the styles in its colours with the options.
 template <class Notation>
 class RunFormat
 {
 public:
+    static constexpr qsizetype MaxAtEnd = Notation::MaxAtStart + Notation::MaxStyles + Notation::MaxAtEnd
+        + Notation::HeldLineBreaks * Notation::MaxLineBreak;
     static constexpr qsizetype MaxPerCharacter = Notation::MaxAtStart + 2 * Notation::MaxStyles + Notation::MaxMarks
-        + Notation::MaxCharacter + BoxOpenings<Notation::MaxOpening>::MaxCopied;
-    static constexpr qsizetype MaxAtEnd = Notation::MaxAtStart + Notation::MaxStyles + Notation::MaxAtEnd;
+        + Notation::MaxCharacter
+        + BoxOpenings<Notation::MaxOpening>::MaxCopied
+        // The line breaks held back, and the end marks before them when too many are held.
+        + (Notation::HeldLineBreaks > 0 ? MaxAtEnd + Notation::MaxLineBreak : 0);
 
     RunFormat(const PaletteModel &palette, const ConvertOptions &options)
         : m_notation(makeNotation(options))
@@ -371,6 +382,14 @@ public:
             m_afterCr = c == u'\r';
             if (secondHalf)
                 return out;
+            if constexpr (Notation::HeldLineBreaks > 0) {
+                if (m_heldBreaks == Notation::HeldLineBreaks) {
+                    // A long run of empty lines: the marks end before it and
+                    // are written again after it.
+                    out = endMarks(out);
+                    out = releaseLineBreaks(out);
+                }
+            }
             if constexpr (Notation::LineBreakEndsMarks) {
                 // Written again before the next line's first character.
                 m_colorOpen = m_largerOpen = m_stylesOpen = false;
@@ -378,9 +397,16 @@ public:
             } else {
                 out = openStyles(out);
             }
+            if constexpr (Notation::HeldLineBreaks > 0) {
+                // Written before the next character, or after the end marks.
+                ++m_heldBreaks;
+                return out;
+            }
             return m_notation.LineBreak(out);
         }
         m_afterCr = false;
+        if constexpr (Notation::HeldLineBreaks > 0)
+            out = releaseLineBreaks(out);
         out = openStyles(out);
         const bool colorChanges = m_colorize && (!m_colorOpen || m_nextColor != m_openColor);
         if (colorChanges || m_nextLarger != m_largerOpen) {
@@ -416,16 +442,10 @@ public:
     {
         if constexpr (Notation::MaxAtStart > 0)
             out = begin(out); // an empty text is still wrapped
-        if (m_largerOpen)
-            out = m_notation.CloseLarger(out);
-        if (m_colorOpen && !(m_largerOpen && Notation::EndingLargerEndsColor))
-            out = m_notation.CloseColor(out);
-        if (m_stylesOpen)
-            out = m_notation.CloseStyles(out, m_styles);
-        m_colorOpen = m_largerOpen = m_stylesOpen = false;
-        // Whether anything was marked at all, not only whether a mark is
-        // still open: a larger letter ended before the end was a mark too.
-        return m_notation.End(out, m_marked);
+        out = endMarks(out);
+        if constexpr (Notation::HeldLineBreaks > 0)
+            out = releaseLineBreaks(out);
+        return m_notation.AfterAll(out);
     }
 
     static char16_t *Start(char16_t *out) { return out; }
@@ -443,6 +463,32 @@ private:
             return Notation(options.Colorize);
         else
             return Notation();
+    }
+
+    // Every mark ended, and the format's end marks; what follows marks
+    // afresh.
+    char16_t *endMarks(char16_t *out)
+    {
+        if (m_largerOpen)
+            out = m_notation.CloseLarger(out);
+        if (m_colorOpen && !(m_largerOpen && Notation::EndingLargerEndsColor))
+            out = m_notation.CloseColor(out);
+        if (m_stylesOpen)
+            out = m_notation.CloseStyles(out, m_styles);
+        m_colorOpen = m_largerOpen = m_stylesOpen = false;
+        m_stylesWait = m_styles != 0;
+        // Whether anything was marked at all, not only whether a mark is
+        // still open: a larger letter ended before the end was a mark too.
+        out = m_notation.End(out, m_marked);
+        m_marked = false;
+        return out;
+    }
+
+    char16_t *releaseLineBreaks(char16_t *out)
+    {
+        for (; m_heldBreaks > 0; --m_heldBreaks)
+            out = m_notation.LineBreak(out);
+        return out;
     }
 
     char16_t *begin(char16_t *out)
@@ -508,6 +554,7 @@ private:
     bool m_marked = false;
     bool m_afterCr = false;
     bool m_begun = false;
+    int m_heldBreaks = 0;
 };
 
 char16_t *putDecimal(char16_t *out, int v)
@@ -542,9 +589,12 @@ struct PlainNotation
     static constexpr bool EndingLargerEndsStyles = false;
     static constexpr bool LargerIsBold = false;
     static constexpr bool OpeningIsFixed = true;
+    static constexpr int HeldLineBreaks = 0;
+    static constexpr qsizetype MaxLineBreak = 1;
 
     static Rgb Shown(const Rgb &color) { return color; }
     static char16_t *Begin(char16_t *out) { return out; }
+    static char16_t *AfterAll(char16_t *out) { return out; }
     static char16_t *OpenStyles(char16_t *out, unsigned) { return out; }
     static char16_t *CloseStyles(char16_t *out, unsigned) { return out; }
 };
@@ -611,10 +661,11 @@ struct CssNotation : PlainNotation
     static char16_t *End(char16_t *out, bool) { return out; }
 };
 
-struct BBCodeNotation : PlainNotation
+class BBCodeNotation : public PlainNotation
 {
+public:
     static constexpr qsizetype MaxOpening = 8 + 6 + 1;
-    static constexpr qsizetype MaxMarks = 7 + 8 + 15 + 8;
+    static constexpr qsizetype MaxMarks = 7 + 8 + 15 + 12; // [size=large]
     static constexpr qsizetype MaxCharacter = 2;
     static constexpr qsizetype MaxAtEnd = 15;
     static constexpr bool EndingLargerEndsColor = false;
@@ -626,9 +677,22 @@ struct BBCodeNotation : PlainNotation
         return put(out, u"]");
     }
     static char16_t *CloseColor(char16_t *out) { return put(out, u"[/color]"); }
-    // The legacy scale of 1 to 7 around 3, as many forums read it: one
-    // step larger, as the classic fragment's letter.
-    static char16_t *OpenLarger(char16_t *out) { return put(out, u"[size=4]"); }
+    explicit BBCodeNotation(const ConvertOptions &options)
+    {
+        // The chosen notation's opening, as UTF-16 (it is ASCII).
+        const QLatin1StringView opening = InfoOf(options.BBCodeLarger).opening;
+        Q_ASSERT(opening.size() <= qsizetype(m_opening.size()));
+        std::copy(opening.begin(), opening.end(), m_opening.begin());
+        m_openingLength = opening.size();
+    }
+
+    // By default the legacy scale of 1 to 7 around 3, as many forums read
+    // it: one step larger, as the classic fragment's letter.
+    char16_t *OpenLarger(char16_t *out) const
+    {
+        std::memcpy(out, m_opening.data(), size_t(m_openingLength) * sizeof(char16_t));
+        return out + m_openingLength;
+    }
     static char16_t *CloseLarger(char16_t *out) { return put(out, u"[/size]"); }
     static char16_t *LineBreak(char16_t *out) { return put(out, u"\n"); }
     static char16_t *Character(char16_t *out, char32_t c) { return writeCodePoint(out, c); }
@@ -645,6 +709,10 @@ struct BBCodeNotation : PlainNotation
         static constexpr StyleCodes codes{u"[/b]", u"[/i]", u"[/u]", u"[/s]"};
         return putStyleEnds(out, styles, codes);
     }
+
+private:
+    std::array<char16_t, 12> m_opening{};
+    qsizetype m_openingLength = 0;
 };
 
 struct AnsiNotation : PlainNotation
@@ -654,6 +722,9 @@ struct AnsiNotation : PlainNotation
     static constexpr qsizetype MaxCharacter = 2;
     static constexpr qsizetype MaxAtEnd = 5 + 4;
     static constexpr bool EndingLargerEndsColor = false;
+    // The reset before the text's last line breaks: a line-wise reader
+    // (head, grep, a pager) keeps it with the last line.
+    static constexpr int HeldLineBreaks = 32;
 
     static char16_t *OpenColor(char16_t *out, const Rgb &color)
     {
@@ -955,6 +1026,10 @@ public:
     static constexpr qsizetype MaxAtEnd = 1 + 1 + 1;
     static constexpr bool EndingLargerEndsColor = false;
     static constexpr bool LineBreakEndsMarks = true;
+    // ^O before the text's last line breaks: alone on a line, it would be
+    // sent as a message that looks empty.
+    static constexpr int HeldLineBreaks = 32;
+    static constexpr qsizetype MaxLineBreak = 1 + 1; // a held comma
 
     Rgb Shown(const Rgb &color) { return m_nearest.Nearest(color); }
 
@@ -1051,6 +1126,9 @@ public:
     static constexpr bool ColorEndsStyles = true;
     static constexpr bool EndingLargerEndsStyles = true;
     static constexpr bool LargerIsBold = true;
+    // The reset before the text's last line breaks, not on a line of its
+    // own in the block.
+    static constexpr int HeldLineBreaks = 32;
 
     explicit DiscordNotation(const ConvertOptions &options)
         : m_colorize(options.Colorize)
@@ -1088,12 +1166,8 @@ public:
         }
         return writeCodePoint(out, c == u'`' ? U'\u02CB' : isUnwritable(c) ? U'\uFFFD' : c);
     }
-    static char16_t *End(char16_t *out, bool anythingMarked)
-    {
-        if (anythingMarked)
-            out = put(out, u"\x1B[0m");
-        return put(out, u"\n```");
-    }
+    static char16_t *End(char16_t *out, bool anythingMarked) { return anythingMarked ? put(out, u"\x1B[0m") : out; }
+    static char16_t *AfterAll(char16_t *out) { return put(out, u"\n```"); }
 
     // The colour codes carry the styles; only without colours do they need
     // a code of their own.
@@ -1615,6 +1689,36 @@ const QList<FormatInfo> &OutputFormats()
     return formats;
 }
 
+const QList<BBCodeSizeInfo> &BBCodeSizes()
+{
+    // The menu texts are translated where they are shown, in this context.
+    static const QList<BBCodeSizeInfo> notations = {
+        {BBCodeSize::Scale, QLatin1StringView("scale"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("BBCodeSize", "Scale of 1 to 7, [size=4] (vBulletin, XenForo, SMF)")),
+         QLatin1StringView("[size=4]")},
+        {BBCodeSize::Percent, QLatin1StringView("percent"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("BBCodeSize", "Percent, [size=150] (phpBB)")),
+         QLatin1StringView("[size=150]")},
+        {BBCodeSize::Named, QLatin1StringView("named"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("BBCodeSize", "Size name, [size=large] (MyBB)")),
+         QLatin1StringView("[size=large]")},
+        {BBCodeSize::Tenths, QLatin1StringView("tenths"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("BBCodeSize", "Tenths of an em, [size=12] (@bbob)")),
+         QLatin1StringView("[size=12]")},
+    };
+    return notations;
+}
+
+const BBCodeSizeInfo &InfoOf(BBCodeSize notation)
+{
+    return RowOfChoice(BBCodeSizes(), &BBCodeSizeInfo::notation, notation);
+}
+
+std::optional<BBCodeSize> BBCodeSizeNamed(QStringView name)
+{
+    return ChoiceNamed(BBCodeSizes(), &BBCodeSizeInfo::notation, name);
+}
+
 const QList<ColourSequenceInfo> &ColourSequences()
 {
     static const QList<ColourSequenceInfo> sequences = {
@@ -1689,5 +1793,10 @@ qsizetype FragmentRecipe::Length() const
 bool FragmentRecipe::WriteUtf8(ByteSink &out) const
 {
     Utf8Sink sink(out);
+    return WriteTo(sink);
+}
+
+bool FragmentRecipe::WriteTo(FragmentSink &sink) const
+{
     return convertWhole(text, options, palette, sink, format, cutCounts);
 }

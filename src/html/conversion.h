@@ -35,6 +35,29 @@ const ColourSequenceInfo &InfoOf(ColourSequence sequence);
 // The sequence of that name ("cycle", "line", "text"), exactly as written.
 std::optional<ColourSequence> ColourSequenceNamed(QStringView name);
 
+// How the BBCode format writes its larger letter: forum engines read the
+// number of [size=N] each their own way.
+enum class BBCodeSize {
+    Scale,   // [size=4]: the legacy scale of 1 to 7 around 3 (vBulletin, XenForo, SMF)
+    Percent, // [size=150]: a percentage of the text's size (phpBB)
+    Named,   // [size=large]: a CSS size name (MyBB)
+    Tenths,  // [size=12]: tenths of an em (the HTML5 preset of @bbob)
+};
+
+struct BBCodeSizeInfo
+{
+    BBCodeSize notation;
+    QLatin1StringView name;     // "percent": for the command line and the settings
+    QLatin1StringView menuText; // "Percent, [size=150] (phpBB)"
+    QLatin1StringView opening;  // "[size=150]": what opens the larger letter
+};
+
+// Every notation, the default (the legacy scale) first.
+const QList<BBCodeSizeInfo> &BBCodeSizes();
+const BBCodeSizeInfo &InfoOf(BBCodeSize notation);
+// The notation of that name ("scale", "percent", "named", "tenths"), exactly as written.
+std::optional<BBCodeSize> BBCodeSizeNamed(QStringView name);
+
 // The options of a conversion: the main window's three check boxes and the
 // Palette menu's choices.
 struct ConvertOptions
@@ -56,13 +79,15 @@ struct ConvertOptions
     // The user's own notation, for the template format: what is written
     // before each run of one colour ("&#{hex}"; ColourTemplate).
     QString Template;
+    // The BBCode format's larger letter.
+    BBCodeSize BBCodeLarger = BBCodeSize::Scale;
 
     friend bool operator==(const ConvertOptions &a, const ConvertOptions &b)
     {
         return a.Colorize == b.Colorize && a.CapsLockOn == b.CapsLockOn && a.FirstLetterLarger == b.FirstLetterLarger
             && a.Space == b.Space && a.Sequence == b.Sequence && a.WholeCharacters == b.WholeCharacters
             && a.Bold == b.Bold && a.Italic == b.Italic && a.Underline == b.Underline
-            && a.Strikethrough == b.Strikethrough && a.Template == b.Template;
+            && a.Strikethrough == b.Strikethrough && a.Template == b.Template && a.BBCodeLarger == b.BBCodeLarger;
     }
     friend bool operator!=(const ConvertOptions &a, const ConvertOptions &b) { return !(a == b); }
 };
@@ -172,4 +197,6 @@ struct FragmentRecipe
     qsizetype Length() const;
     // The fragment as UTF-8; false when the sink refused a piece.
     bool WriteUtf8(ByteSink &out) const;
+    // The fragment in pieces; false when the sink refused one.
+    bool WriteTo(FragmentSink &sink) const;
 };

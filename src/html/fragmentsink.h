@@ -30,6 +30,26 @@ public:
     virtual bool TakeBytes(QByteArrayView bytes) = 0;
 };
 
+// Hands each piece to two sinks; the first one's answer counts, the second
+// one only looks on.
+class TeeSink : public FragmentSink
+{
+public:
+    TeeSink(FragmentSink &first, FragmentSink &onlooker)
+        : m_first(first)
+        , m_onlooker(onlooker)
+    { }
+    bool Take(QStringView piece) override
+    {
+        m_onlooker.Take(piece);
+        return m_first.Take(piece);
+    }
+
+private:
+    FragmentSink &m_first;
+    FragmentSink &m_onlooker;
+};
+
 // Counts the fragment's UTF-16 units and keeps nothing.
 class CountingSink : public FragmentSink
 {

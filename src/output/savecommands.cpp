@@ -4,8 +4,10 @@
 #include "output/savecommands.h"
 
 #include "output/writecontrol.h"
+#include "preview/pagewriter.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <new>
 
@@ -99,9 +101,27 @@ QList<FileType> SaveCommands::FileTypes()
     };
 }
 
+QString SaveCommands::BrowserColoursWarning(qint64 firstWrongCharacter)
+{
+    return QCoreApplication::translate("SaveCommands",
+                                       "The file is saved. Browsers show its colours wrong from character %1 on: "
+                                       "they nest at most 512 tags, and the classic format never closes its own. "
+                                       "HTML with CSS has no such limit.")
+        .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(firstWrongCharacter));
+}
+
 bool FragmentFileContent::WriteTo(ByteSink &sink) const
 {
-    return m_recipe.WriteUtf8(sink) && sink.TakeBytes("\r\n");
+    m_firstWrong = 0;
+    if (m_recipe.format != OutputFormat::Font)
+        return m_recipe.WriteUtf8(sink) && sink.TakeBytes("\r\n");
+    Utf8Sink utf8(sink);
+    BrowserColourCheck check;
+    TeeSink both(utf8, check);
+    const bool written = m_recipe.WriteTo(both) && sink.TakeBytes("\r\n");
+    check.Finish();
+    m_firstWrong = check.FirstWrongCharacter();
+    return written;
 }
 
 void SaveCommands::SaveToFile(FragmentRecipe recipe)
@@ -168,17 +188,22 @@ void SaveCommands::WriteResultFile(const QString &path)
 {
     if (m_runner.IsRunning())
         return;
-    WriteAfterAsking(path, FragmentFileContent(m_lastResult), m_files, m_messages, m_runner);
+    const FragmentFileContent content(m_lastResult);
+    // Once the file is there, and once: browsers show the classic fragment
+    // in wrong colours past the depth they nest to.
+    if (WriteAfterAsking(path, content, m_files, m_messages, m_runner) && content.FirstWrongCharacter() > 0)
+        m_messages.Warn(Caption(), BrowserColoursWarning(content.FirstWrongCharacter()));
 }
 
-void WriteAfterAsking(const QString &path, const FileContent &content, FileSystem &files, MessageBoxes &messages,
+bool WriteAfterAsking(const QString &path, const FileContent &content, FileSystem &files, MessageBoxes &messages,
                       WriteRunner &runner)
 {
     if (files.WouldOverwrite(path) && !messages.AskYesNo(SaveCommands::Caption(), SaveCommands::OverwriteQuestion()))
-        return; // No: what is there stays as it was, and that is no failure.
+        return false; // No: what is there stays as it was, and that is no failure.
 
     const WriteOutcome outcome = runner.Run(
         [&content, &files, &path](WriteControl &control) { return files.WriteFile(path, content, control); });
     if (outcome == WriteOutcome::Failed)
         messages.Warn(SaveCommands::Caption(), SaveCommands::WriteFailedWarning());
+    return outcome == WriteOutcome::Written;
 }

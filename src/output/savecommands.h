@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+
 // The two commands of the File menu: the fragment to a file or to the
 // clipboard, made from the recipe that the caller hands over (the text,
 // options, palette and format of the moment). The only state they change is
@@ -51,9 +53,12 @@ public:
     QString LastFileName() const { return m_lastFileName; }
 
     // The fixed words and choices, for the windows' tests.
-    static QString Caption();                     // "Huewhirler"
-    static QString OverwriteQuestion();           // "Overwrite existing file?"
-    static QString WriteFailedWarning();          // "Error occurred while trying to close file, please retry."
+    static QString Caption();            // "Huewhirler"
+    static QString OverwriteQuestion();  // "Overwrite existing file?"
+    static QString WriteFailedWarning(); // "Error occurred while trying to close file, please retry."
+    // Told once after a saved classic fragment that browsers show in wrong
+    // colours from the character on (BrowserColourCheck).
+    static QString BrowserColoursWarning(qint64 firstWrongCharacter);
     static QList<FileType> FileTypes();           // All Files (*.*), Text Files (*.txt), Batch Files (*.bat)
     static constexpr int PreselectedFileType = 1; // "Text Files (*.txt)", counted from 0
     // "The result is too large for the clipboard (more than 64 MiB). Please use Save To File."
@@ -95,14 +100,17 @@ private:
 // File and Save Palette) do: anything already at the path (but a folder) is
 // written over only after the answer Yes to the overwrite question, the
 // write goes through the runner, and a failure shows the one warning; a No
-// or a cancel shows nothing.
-void WriteAfterAsking(const QString &path, const FileContent &content, FileSystem &files, MessageBoxes &messages,
+// or a cancel shows nothing. Returns whether the content was written.
+bool WriteAfterAsking(const QString &path, const FileContent &content, FileSystem &files, MessageBoxes &messages,
                       WriteRunner &runner);
 
 // A saved file's content: the fragment of the recipe as UTF-8, then CR LF,
 // made piece by piece as it is written. It keeps the recipe, sharing its
 // text, so that the write it is handed to reads a text that no command
 // replaces meanwhile.
+// The classic fragment is read on the way as a browser reads it: after a
+// write, FirstWrongCharacter() tells from where on a browser shows wrong
+// colours (BrowserColourCheck), or 0.
 class FragmentFileContent : public FileContent
 {
 public:
@@ -110,7 +118,10 @@ public:
         : m_recipe(std::move(recipe))
     { }
     bool WriteTo(ByteSink &sink) const override;
+    qint64 FirstWrongCharacter() const { return m_firstWrong; }
 
 private:
     const FragmentRecipe m_recipe;
+    // Set by the write, on the runner's thread; read once it has ended.
+    mutable std::atomic<qint64> m_firstWrong = 0;
 };

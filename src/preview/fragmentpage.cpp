@@ -80,6 +80,6 @@ FragmentPage MakeFragmentPage(const FragmentRecipe &shown)
         page.fragment = shown.Build();
     else
         page.fragment = cssForPreview(shown);
-    page.html = PreviewHtml(page.fragment);
+    page.html = PreviewHtml(page.fragment, &page.firstWrongCharacter);
     return page;
 }

@@ -18,6 +18,10 @@ struct FragmentPage
     // for a terminal or a game's chat.
     QString fragment;
     QString html; // PreviewHtml(fragment)
+    // The first character that a browser shows in another colour than the
+    // fragment's tags say, or 0 (PreviewHtml): the classic fragment, which
+    // never closes its tags, nests deeper than a browser follows.
+    qint64 firstWrongCharacter = 0;
 };
 
 // The page of `shown`, the recipe of the part of the text the preview shows

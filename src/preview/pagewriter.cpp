@@ -3,6 +3,7 @@
 
 #include "preview/pagewriter.h"
 
+#include "preview/browsernesting.h"
 #include "preview/htmlchars.h"
 #include "preview/markupreader.h"
 #include "preview/openelements.h"
@@ -10,7 +11,10 @@
 
 #include <QSet>
 
+#include <cstring>
+
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace HtmlChars;
@@ -97,35 +101,20 @@ bool isPlainName(const QString &name, bool attribute)
     });
 }
 
-// What the open <font> elements set; the innermost one that sets a
-// property decides it.
-struct FontState
-{
-    QString color;
-    int size = 0;
-    QString face;
+} // namespace
 
-    bool isPlain() const { return color.isEmpty() && size == 0 && face.isEmpty(); }
-};
-
-// Writes the flat copy from the fragment's tokens: text runs with the state
-// of the open <font> elements as one closed element each, other tags
-// re-written cleanly and placed as a browser's tree builder places them,
-// within the page's limits.
+// Writes the flat copy from the fragment's tokens: text runs with the look
+// a browser shows them in (NestedLooks) as one closed element each, other
+// tags re-written cleanly and placed as a browser's tree builder places
+// them, within the page's limits. Read in pieces, it is the check of a
+// fragment streamed to a file (BrowserColourCheck), which keeps no page.
 class PageWriter
 {
 public:
-    explicit PageWriter(QStringView fragment)
-        : m_in(fragment)
+    // Reads the fragment, or a piece of it after the pieces before.
+    void Read(QStringView fragment)
     {
-        m_fonts.emplace_back();
-    }
-
-    QString Write()
-    {
-        m_out.reserve(m_in.size() + m_in.size() / 2 + 200);
-        m_out += u"<html><body bgcolor=\"#FFFFFF\" style=\"color:#000000; font-size:12pt\">";
-        MarkupReader reader(m_in);
+        MarkupReader reader(fragment);
         MarkupToken token;
         while (reader.Next(token)) {
             switch (token.kind) {
@@ -140,22 +129,46 @@ public:
                 break;
             }
         }
+    }
+
+    QString Write(QStringView fragment)
+    {
+        m_out.reserve(fragment.size() + fragment.size() / 2 + 200);
+        m_out += u"<html><body bgcolor=\"#FFFFFF\" style=\"color:#000000; font-size:12pt\">";
+        Read(fragment);
         m_out += u"</body></html>";
         return m_out;
     }
+
+    // Forgets the page written so far; the reading goes on where it was.
+    void DropPage() { m_out.clear(); }
+
+    // For a reading that skips the page: a <font> start tag that sets
+    // `set`, text in the current element, and characters of text that
+    // shows as its tags say.
+    void OpenFont(const FontState &set) { m_looks.OpenFont(set); }
+    void ReadText(QStringView text) { countCharacters(text); }
+    void SkipCharacters(qint64 count) { m_characters += count; }
+    bool PastTheDepth() const { return m_looks.PastTheDepth(); }
+    const FontState &Meant() const { return m_looks.Meant(); }
+    const FontState &BesideLook() const { return m_looks.BesideLook(); }
+
+    // The first character (from 1, as the page's text counts them) that a
+    // browser shows in another colour than its tags say; 0 if none yet.
+    qint64 FirstWrongCharacter() const { return m_firstWrong; }
 
 private:
     void followFont(const MarkupToken &tag)
     {
         if (tag.kind == MarkupToken::StartTag)
             openFont(tag);
-        else if (m_fonts.size() > 1)
-            m_fonts.pop_back();
+        else
+            m_looks.CloseFont();
     }
 
     void openFont(const MarkupToken &tag)
     {
-        FontState state = m_fonts.back();
+        FontState state;
         if (const QString *color = tag.Value(u"color")) {
             const QString parsed = legacyColor(*color);
             if (!parsed.isEmpty())
@@ -169,7 +182,7 @@ private:
             if (!StripSpaces(*face).isEmpty() && m_limits.AdmitFace(*face))
                 state.face = *face;
         }
-        m_fonts.push_back(state);
+        m_looks.OpenFont(state);
     }
 
     // What a browser shows of an element whose content is not markup: the
@@ -212,11 +225,26 @@ private:
         m_out += u'>';
     }
 
+    // Counts the text's characters, and finds the first one that shows
+    // another colour than its tags say (a space shows none).
+    void countCharacters(QStringView text)
+    {
+        const bool wrong = m_firstWrong == 0 && m_looks.ShowsWrongColour();
+        for (const QChar c : text) {
+            if (c.isLowSurrogate())
+                continue;
+            ++m_characters;
+            if (wrong && m_firstWrong == 0 && !IsSpace(c))
+                m_firstWrong = m_characters;
+        }
+    }
+
     void writeText(QStringView text)
     {
         if (text.isEmpty())
             return;
-        const FontState &state = m_fonts.back();
+        countCharacters(text);
+        const FontState &state = m_looks.Shown();
         if (state.isPlain()) {
             appendEscaped(text);
             return;
@@ -305,6 +333,7 @@ private:
         if (isVoid || (!write && m_open.Size() >= OpenElements::Followed))
             return;
         m_open.Push(OpenElements::Element{tag.name, write, table});
+        m_looks.OpenElement();
     }
 
     // Whether a row or cell fits its table's cells; counts it if so.
@@ -330,6 +359,7 @@ private:
     {
         while (m_open.Size() > at) {
             const OpenElements::Element closed = m_open.Pop();
+            m_looks.CloseElement();
             if (closed.written) {
                 m_out += u"</";
                 m_out += closed.name;
@@ -338,16 +368,201 @@ private:
         }
     }
 
-    const QStringView m_in;
     QString m_out;
-    std::vector<FontState> m_fonts;
+    NestedLooks m_looks;
     OpenElements m_open;
     PageLimits m_limits;
+    qint64 m_characters = 0;
+    qint64 m_firstWrong = 0;
 };
+
+QString PreviewHtml(const QString &fragment, qint64 *firstWrongCharacter)
+{
+    PageWriter writer;
+    QString page = writer.Write(fragment);
+    if (firstWrongCharacter)
+        *firstWrongCharacter = writer.FirstWrongCharacter();
+    return page;
+}
+
+BrowserColourCheck::BrowserColourCheck()
+    : m_reader(std::make_unique<PageWriter>())
+{ }
+
+BrowserColourCheck::~BrowserColourCheck() = default;
+
+bool BrowserColourCheck::Take(QStringView piece)
+{
+    if (m_reader->FirstWrongCharacter() != 0)
+        return true; // found: the rest is not read
+    if (!m_pending.isEmpty()) {
+        m_pending += piece;
+        const QString pending = std::exchange(m_pending, QString());
+        readUpToTheLastWholeTag(pending);
+    } else {
+        readUpToTheLastWholeTag(piece);
+    }
+    return true;
+}
+
+void BrowserColourCheck::Finish()
+{
+    if (m_reader->FirstWrongCharacter() == 0)
+        read(m_pending);
+    m_pending.clear();
+}
+
+// Reads up to the last tag that is whole: one cut by the piece's end waits
+// for the rest (a '<' that starts none, a while only).
+void BrowserColourCheck::readUpToTheLastWholeTag(QStringView text)
+{
+    const qsizetype lastOpen = text.lastIndexOf(u'<');
+    qsizetype cut = text.size();
+    if (lastOpen >= 0 && text.indexOf(u'>', lastOpen) < 0 && cut - lastOpen < MaxHeld)
+        cut = lastOpen;
+    read(text.first(cut));
+    m_pending = text.sliced(cut).toString();
+}
+
+void BrowserColourCheck::read(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    if (m_reader->PastTheDepth()) {
+        readPastTheDepth(text);
+    } else if (!text.contains(u'<')) {
+        m_reader->ReadText(text); // text alone: no element opens or closes
+    } else {
+        m_reader->Read(text);
+        m_reader->DropPage();
+    }
+}
+
+namespace {
+
+// The value of six hex digits, or -1.
+int hexColour(QStringView digits)
+{
+    int value = 0;
+    for (const QChar c : digits) {
+        const int digit = HexValue(c);
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
 
 } // namespace
 
-QString PreviewHtml(const QString &fragment)
+// A colour as the page writes it, "#RRGGBB", as a number; -1 for none and
+// -2 for another (a name).
+int colourNumber(const QString &color)
 {
-    return PageWriter(fragment).Write();
+    if (color.isEmpty())
+        return -1;
+    const int value = color.size() == 7 && color[0] == u'#' ? hexColour(QStringView(color).sliced(1)) : -1;
+    return value >= 0 ? value : -2;
+}
+
+// Past the depth the same reading, quicker for the converter's own tags. A
+// browser puts every element beside the last one there, so each character's
+// colour and size tags matter only to the text right after them: a colour
+// tag's own text shows as meant, and a size tag's shows the colour of the
+// elements' parent. They are handed on to the reading only where that
+// colour is not the one meant, and before anything else.
+void BrowserColourCheck::readPastTheDepth(QStringView piece)
+{
+    static constexpr char16_t colorTag[] = u"<font color=\""; // then RRGGBB">
+    static constexpr qsizetype colorTagLength = 21;
+    static constexpr qsizetype colorPrefix = 13;
+    static constexpr char16_t sizeTag[] = u"<font size="; // then +1> or -1>
+    static constexpr qsizetype sizeTagLength = 14;
+    const QChar *heldColour = nullptr; // tags not yet handed on
+    int heldSize = 0;
+    int meant = colourNumber(m_reader->Meant().color);
+    const int parent = colourNumber(m_reader->BesideLook().color);
+    const auto handOn = [&] {
+        if (heldColour) {
+            const int colour = hexColour(QStringView(heldColour + colorPrefix, 6));
+            if (colour >= 0) {
+                FontState set;
+                set.color = QString::asprintf("#%06X", colour);
+                m_reader->OpenFont(set);
+            } else { // typed, not the converter's: as the Preview reads it
+                m_reader->Read(QStringView(heldColour, colorTagLength));
+                m_reader->DropPage();
+            }
+            meant = colourNumber(m_reader->Meant().color);
+            heldColour = nullptr;
+        }
+        if (heldSize) {
+            FontState set;
+            set.size = heldSize;
+            m_reader->OpenFont(set);
+            heldSize = 0;
+        }
+    };
+    const QChar *const begin = piece.data();
+    const QChar *const end = begin + piece.size();
+    for (const QChar *p = begin; p != end && !m_reader->FirstWrongCharacter();) {
+        if (*p != u'<') {
+            const QChar *text = p;
+            if (p + 1 == end || p[1] == u'<') { // most often one character
+                ++p;
+            } else {
+                const qsizetype tag = piece.indexOf(u'<', p - begin);
+                p = tag < 0 ? end : begin + tag;
+            }
+            qint64 lowSurrogates = 0;
+            if (p - text > 1 && !QtPrivate::isLatin1(QStringView(text, p))) {
+                for (const QChar *c = text; c != p; ++c)
+                    lowSurrogates += c->isLowSurrogate();
+            }
+            // A size tag's text shows the parent's colour; a colour tag's, its own.
+            const bool shownAsMeant = heldSize
+                ? (heldColour ? hexColour(QStringView(heldColour + colorPrefix, 6)) : meant) == parent && parent != -2
+                : heldColour != nullptr;
+            if (shownAsMeant) {
+                m_reader->SkipCharacters((p - text) - lowSurrogates);
+            } else {
+                handOn();
+                m_reader->ReadText(QStringView(text, p));
+            }
+            continue;
+        }
+        const qsizetype left = end - p;
+        if (left >= colorTagLength && std::memcmp(p, colorTag, colorPrefix * sizeof(char16_t)) == 0 && p[19] == u'"'
+            && p[20] == u'>') {
+            // The tags before are done with: their elements, beside this
+            // one, hold no more text.
+            heldColour = p;
+            heldSize = 0;
+            p += colorTagLength;
+            continue;
+        }
+        if (left >= sizeTagLength && std::memcmp(p, sizeTag, 11 * sizeof(char16_t)) == 0
+            && (p[11] == u'+' || p[11] == u'-') && p[12] == u'1' && p[13] == u'>') {
+            heldSize = p[11] == u'+' ? 4 : 2;
+            p += sizeTagLength;
+            continue;
+        }
+        handOn();
+        // Markup of the text's own, read as the Preview reads it, up to the
+        // converter's next tag.
+        const qsizetype at = p - begin;
+        qsizetype next = piece.indexOf(u"<font ", at + 1);
+        if (next < 0)
+            next = piece.size();
+        m_reader->Read(piece.sliced(at, next - at));
+        m_reader->DropPage();
+        meant = colourNumber(m_reader->Meant().color);
+        p = begin + next;
+    }
+    handOn();
+}
+
+qint64 BrowserColourCheck::FirstWrongCharacter() const
+{
+    return m_reader->FirstWrongCharacter();
 }

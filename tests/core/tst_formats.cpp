@@ -221,7 +221,8 @@ QList<Seen> readCss(const QString &out)
 QList<Seen> readBBCode(const QString &out)
 {
     static const QRegularExpression tag(
-        QStringLiteral("^(\\[color=#([0-9A-F]{6})\\]|\\[/color\\]|\\[size=4\\]|\\[/size\\]|\\[(/?)([bius])\\])"));
+        QStringLiteral("^(\\[color=#([0-9A-F]{6})\\]|\\[/color\\]|\\[size=(?:4|150|large|12)\\]|\\[/size\\]|"
+                       "\\[(/?)([bius])\\])"));
     QList<Seen> seen;
     QList<std::optional<Rgb>> colors{std::nullopt};
     int larger = 0;
@@ -240,7 +241,7 @@ QList<Seen> readBBCode(const QString &out)
             else if (m.capturedLength(4))
                 styles.append(styles.last() | styleOfLetter(m.capturedView(4)));
             else
-                larger += t == u"[size=4]" ? 1 : -1;
+                larger += t == u"[/size]" ? -1 : 1;
             continue;
         }
         Seen s{QString(), colors.last(), larger > 0, styles.last()};
@@ -258,6 +259,13 @@ QList<Seen> readBBCode(const QString &out)
 // steps past them), or says that they are not the format's.
 using SgrColor = std::function<bool(const QList<int> &parameters, qsizetype &i, std::optional<Rgb> &color)>;
 
+// Whether the line holds SGR codes and nothing else.
+bool escapesOnly(QStringView line)
+{
+    static const QRegularExpression codes(QStringLiteral("^(\\x1B\\[[0-9;]*m)+$"));
+    return codes.match(line).hasMatch();
+}
+
 QList<Seen> readSgr(const QString &out, unsigned styles, const SgrColor &readColor)
 {
     static const QRegularExpression escape(QStringLiteral("^\\x1B\\[([0-9;]*)m"));
@@ -265,6 +273,12 @@ QList<Seen> readSgr(const QString &out, unsigned styles, const SgrColor &readCol
     std::optional<Rgb> color;
     bool bold = false;
     unsigned shown = NoStyle;
+    // Codes after the last line break with no character after them: a line
+    // of their own, which a reader of lines (head, a pager, a chat) takes
+    // for an empty line or loses.
+    if (const qsizetype lastBreak = out.lastIndexOf(u'\n');
+        lastBreak >= 0 && lastBreak + 1 < out.size() && escapesOnly(QStringView(out).sliced(lastBreak + 1)))
+        return {Seen{Broken + QStringLiteral(" end marks on a line of their own"), {}, false}};
     for (qsizetype pos = 0; pos < out.size();) {
         if (out[pos] != u'\x1B') {
             QString character;
@@ -503,8 +517,21 @@ QList<Seen> readIrc(const QString &out)
     std::optional<Rgb> color;
     bool bold = false;
     unsigned styles = NoStyle;
-    for (qsizetype pos = 0; pos < out.size();) {
+    // Whether the line so far holds codes, and characters.
+    bool codes = false;
+    bool characters = false;
+    for (qsizetype pos = 0; pos <= out.size();) {
+        if (pos == out.size() || out[pos] == u'\n') {
+            // A client sends every line; one of codes alone looks empty.
+            if (codes && !characters)
+                return seen << Seen{Broken + QStringLiteral(" a message of codes alone"), {}, false};
+            codes = characters = false;
+            if (pos == out.size())
+                break;
+        }
         const QChar c = out[pos];
+        codes = codes || (c.unicode() < 0x20 && c != u'\t' && c != u'\n');
+        characters = characters || c.unicode() >= 0x20 || c == u'\t';
         const unsigned style = c == u'\x1D' ? ItalicStyle
             : c == u'\x1F'                  ? UnderlineStyle
             : c == u'\x1E'                  ? StrikeStyle
@@ -796,7 +823,11 @@ private slots:
     void unwritableCharactersAreReplaced();
     void ansiResetsWheneverAnythingWasMarked_data();
     void ansiResetsWheneverAnythingWasMarked();
+    void endMarksBeforeTheLastLineBreaks_data();
+    void endMarksBeforeTheLastLineBreaks();
     void namesAndMenuTexts();
+    void bbcodeSizeNotations_data();
+    void bbcodeSizeNotations();
     void cssIsValidHtml5();
     void examplesOfTheNewFormats_data();
     void examplesOfTheNewFormats();
@@ -832,6 +863,8 @@ void TestFormats::sameColoursAndLargerLettersAsClassic_data()
         {"non-ASCII", QString::fromUtf8("Gr\u00FC\u00DFe \u65E5\u672C \u00DF\u0131 caf\u00E9")},
         {"emoji", QString::fromUcs4(U"\U0001F3A8 ok \U0001F44D\U0001F3FD!")},
         {"long", QString(150, u'x') + QStringLiteral(" y")},
+        {"empty lines last", QStringLiteral("one I\n\n\n")},
+        {"many empty lines", QStringLiteral("a b") + QString(40, u'\n') + QStringLiteral("c d") + QString(35, u'\n')},
     };
     // Texts that would steer a medium if a typed character kept its meaning.
     const QList<QPair<const char *, QString>> typed = {
@@ -961,7 +994,7 @@ void TestFormats::ansiResetsWheneverAnythingWasMarked_data()
     QTest::newRow("larger letters only") << "Hi" << 4 << QStringLiteral("\x1B[1mH\x1B[22mi\x1B[0m");
     QTest::newRow("larger letters, the last one still bold")
         << "a b" << 4 << QStringLiteral("\x1B[1ma\x1B[22m \x1B[1mb\x1B[22m\x1B[0m");
-    QTest::newRow("larger letters, a line break last") << "Hi\r\n" << 4 << QStringLiteral("\x1B[1mH\x1B[22mi\n\x1B[0m");
+    QTest::newRow("larger letters, a line break last") << "Hi\r\n" << 4 << QStringLiteral("\x1B[1mH\x1B[22mi\x1B[0m\n");
     QTest::newRow("colours only") << "Hi" << 1 << QStringLiteral("\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m");
     QTest::newRow("nothing marked") << "Hi" << 2 << QStringLiteral("HI");
     QTest::newRow("line breaks only, nothing marked") << "\r\n\r\n" << 7 << QStringLiteral("\n\n");
@@ -978,6 +1011,112 @@ void TestFormats::ansiResetsWheneverAnythingWasMarked()
     const ConvertOptions o = OptionsFrom(options);
     const FragmentRecipe recipe{text, o, PaletteModel(), OutputFormat::Ansi};
     QCOMPARE(recipe.Build(), expected);
+}
+
+void TestFormats::endMarksBeforeTheLastLineBreaks_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("expected");
+
+    // The default palette: box 0 black, box 1 #080000, box 2 #100000.
+    QTest::newRow("irc, a line break last") << int(OutputFormat::Irc) << "Hi\n"
+                                            << 5
+                                            << QStringLiteral("\x03"
+                                                              "01\x02H\x02i\x0F\n");
+    QTest::newRow("irc, CR LF and an empty line last") << int(OutputFormat::Irc) << "Hi\r\n\r\n"
+                                                       << 5
+                                                       << QStringLiteral("\x03"
+                                                                         "01\x02H\x02i\x0F\n\n");
+    QTest::newRow("irc, a comma held over a line break") << int(OutputFormat::Irc) << "a,\n5" << 1
+                                                         << QStringLiteral("\x03"
+                                                                           "01a,\n\x03"
+                                                                           "01\x02\x02"
+                                                                           "5\x0F");
+    QTest::newRow("ansi, a line break last") << int(OutputFormat::Ansi) << "Hi\n"
+                                             << 1 << QStringLiteral("\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m\n");
+    QTest::newRow("ansi, line breaks inside stay")
+        << int(OutputFormat::Ansi) << "a\nb\n"
+        << 1 << QStringLiteral("\x1B[38;2;0;0;0ma\n\x1B[38;2;16;0;0mb\x1B[0m\n");
+    QTest::newRow("ansi256, a line break last") << int(OutputFormat::Ansi256) << "Hi\r\n"
+                                                << 1 << QStringLiteral("\x1B[38;5;16mH\x1B[38;5;232mi\x1B[0m\n");
+    QTest::newRow("discord, a line break last") << int(OutputFormat::Discord) << "Hi\n"
+                                                << 5 << QStringLiteral("```ansi\n\x1B[1;30mH\x1B[0;30mi\x1B[0m\n\n```");
+    QTest::newRow("discord, nothing marked") << int(OutputFormat::Discord) << "\n"
+                                             << 5 << QStringLiteral("```ansi\n\n\n```");
+    // A long run of empty lines ends the marks before it.
+    QTest::newRow("ansi, many empty lines inside")
+        << int(OutputFormat::Ansi) << QStringLiteral("a") + QString(40, u'\n') + QStringLiteral("b") << 1
+        << QStringLiteral("\x1B[38;2;0;0;0ma\x1B[0m") + QString(40, u'\n')
+            + QStringLiteral("\x1B[38;2;176;0;0mb\x1B[0m");
+    QTest::newRow("irc, many empty lines last")
+        << int(OutputFormat::Irc) << QStringLiteral("a") + QString(40, u'\n') << 1
+        << QStringLiteral("\x03"
+                          "01a\x0F")
+            + QString(40, u'\n');
+    // The formats whose end marks are not a line's: as they were.
+    QTest::newRow("bbcode, a line break last")
+        << int(OutputFormat::BBCode) << "Hi\n"
+        << 1 << QStringLiteral("[color=#000000]H[/color][color=#080000]i\n[/color]");
+    QTest::newRow("css, a line break last") << int(OutputFormat::Css) << "a\n"
+                                            << 1 << QStringLiteral("<span style=\"color:#000000\">a<br></span>");
+}
+
+// A medium read line by line gets the text's end marks with its last
+// line, not on a line of their own, which an IRC client would send as a
+// message that looks empty.
+void TestFormats::endMarksBeforeTheLastLineBreaks()
+{
+    QFETCH(int, format);
+    QFETCH(QString, text);
+    QFETCH(int, options);
+    QFETCH(QString, expected);
+    QCOMPARE(FragmentRecipe({text, OptionsFrom(options), PaletteModel(), OutputFormat(format)}).Build(), expected);
+}
+
+void TestFormats::bbcodeSizeNotations_data()
+{
+    QTest::addColumn<int>("notation");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("scale, the default") << int(
+        BBCodeSize::Scale) << QStringLiteral("[color=#000000][size=4]H[/size][/color][color=#080000]i[/color]");
+    QTest::newRow("percent") << int(BBCodeSize::Percent)
+                             << QStringLiteral("[color=#000000][size=150]H[/size][/color][color=#080000]i[/color]");
+    QTest::newRow("named") << int(BBCodeSize::Named)
+                           << QStringLiteral("[color=#000000][size=large]H[/size][/color][color=#080000]i[/color]");
+    QTest::newRow("tenths") << int(BBCodeSize::Tenths)
+                            << QStringLiteral("[color=#000000][size=12]H[/size][/color][color=#080000]i[/color]");
+}
+
+// The larger letter as each forum engine reads [size]; the reader sees the
+// same characters, colours and larger letters in every notation.
+void TestFormats::bbcodeSizeNotations()
+{
+    QFETCH(int, notation);
+    QFETCH(QString, expected);
+    ConvertOptions options = OptionsFrom(5);
+    options.BBCodeLarger = BBCodeSize(notation);
+    QCOMPARE(FragmentRecipe({QStringLiteral("Hi"), options, PaletteModel(), OutputFormat::BBCode}).Build(), expected);
+
+    const QString text = QStringLiteral("Colour every letter, then\r\nthe next word.");
+    const PaletteModel palette = unevenPalette();
+    options.BBCodeLarger = BBCodeSize::Scale;
+    const QList<Seen> scale = readBBCode(FragmentRecipe{text, options, palette, OutputFormat::BBCode}.Build());
+    options.BBCodeLarger = BBCodeSize(notation);
+    QCOMPARE(describe(readBBCode(FragmentRecipe{text, options, palette, OutputFormat::BBCode}.Build())),
+             describe(scale));
+    // Every other format writes the same whatever the notation.
+    for (const FormatInfo &info : OutputFormats()) {
+        if (info.format == OutputFormat::BBCode)
+            continue;
+        options.BBCodeLarger = BBCodeSize::Scale;
+        const QString before = FragmentRecipe{text, options, palette, info.format}.Build();
+        options.BBCodeLarger = BBCodeSize(notation);
+        QCOMPARE(FragmentRecipe({text, options, palette, info.format}).Build(), before);
+    }
+    // Names for the command line and the settings.
+    QCOMPARE(BBCodeSizeNamed(QString(InfoOf(BBCodeSize(notation)).name)), std::optional(BBCodeSize(notation)));
 }
 
 void TestFormats::namesAndMenuTexts()
@@ -1458,7 +1597,7 @@ void TestFormats::stylesAsEachFormatWritesThem_data()
         << int(OutputFormat::Ansi) << "Hi" << int(NoBits) << unsigned(BoldStyle) << QStringLiteral("\x1B[1mHi\x1B[0m");
     QTest::newRow("ansi, line breaks only")
         << int(OutputFormat::Ansi) << "\r\n"
-        << int(NoBits) << unsigned(StrikeStyle) << QStringLiteral("\x1B[9m\n\x1B[0m");
+        << int(NoBits) << unsigned(StrikeStyle) << QStringLiteral("\x1B[9m\x1B[0m\n");
     QTest::newRow("ansi, empty") << int(OutputFormat::Ansi) << "" << cl << unsigned(EveryStyle) << QString();
     QTest::newRow("ansi256, underline and strikethrough")
         << int(OutputFormat::Ansi256) << "Hi" << int(ColorizeBit) << unsigned(UnderlineStyle | StrikeStyle)

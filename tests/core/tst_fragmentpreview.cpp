@@ -117,6 +117,8 @@ private slots:
     void copy_data();
     void copy();
     void copyOfLongFragmentIsFlat();
+    void streamedCheckFindsThePreviewsCharacter_data();
+    void streamedCheckFindsThePreviewsCharacter();
     void fontFacesAreFew();
     void fragmentIsNotChanged();
     void otherFormatsKeepTypedText_data();
@@ -553,6 +555,53 @@ void TestFragmentPreview::fewColourFormatsShowTheirNearest()
     const FragmentPage page = MakeFragmentPage(FragmentRecipe{typed, ConvertOptions{true}, palette, format});
     QVERIFY2(page.html.contains(QStringLiteral("color:#") + shown), qPrintable(page.html));
     QVERIFY2(page.html.contains(QLatin1String("color:#123456")), qPrintable(page.html));
+}
+
+void TestFragmentPreview::streamedCheckFindsThePreviewsCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("options"); // colour 1, caps 2, larger 4
+    QString words;
+    while (words.size() < 5000)
+        words += QStringLiteral("Hello world, this is a text of words in many colours. ");
+    QTest::newRow("not as deep") << words.left(300) << 5;
+    QTest::newRow("past the depth") << words << 5;
+    QTest::newRow("colour alone") << words << 1;
+    QTest::newRow("larger letters alone") << words << 4;
+    QTest::newRow("a line break") << words.left(200) + QStringLiteral("\r\n") + words << 5;
+    QTest::newRow("emoji") << QString::fromUcs4(U"\U0001F600 ").repeated(200) + words << 5;
+    QTest::newRow("long words") << (QString(400, u'a') + u' ').repeated(20) << 5;
+    // Markup of the text's own counts as elements too, a browser puts it
+    // beside the others past the depth, and its text shows their parent's
+    // colour.
+    QTest::newRow("typed bold, colour alone") << words.left(600) + QStringLiteral("<b>bold</b> ") + words << 1;
+    QTest::newRow("typed bold before the depth") << QStringLiteral("<b>a</b> <i>b ") + words << 1;
+    QTest::newRow("typed font colour") << words.left(700) + QStringLiteral("<font color=red>x</font>y ") << 4;
+}
+
+void TestFragmentPreview::streamedCheckFindsThePreviewsCharacter()
+{
+    // Save To File and huewhirl read the fragment in pieces as it is
+    // written; whatever the pieces, they find the character the Preview's
+    // page finds (tests/e2e/browsercompare.cpp holds that to Chromium).
+    QFETCH(QString, text);
+    QFETCH(int, options);
+    const ConvertOptions o{(options & 1) != 0, (options & 2) != 0, (options & 4) != 0};
+    const QString fragment = BuildHtml(text, o, PaletteModel());
+    qint64 previewed = -1;
+    PreviewHtml(fragment, &previewed);
+    for (const qsizetype piece : {qsizetype(1), qsizetype(7), qsizetype(4096), fragment.size() + 1}) {
+        BrowserColourCheck check;
+        for (qsizetype at = 0; at < fragment.size(); at += piece)
+            check.Take(QStringView(fragment).sliced(at, std::min(piece, fragment.size() - at)));
+        check.Finish();
+        QCOMPARE(check.FirstWrongCharacter(), previewed);
+    }
+    // The converter's own pieces.
+    BrowserColourCheck streamed;
+    QVERIFY(FragmentRecipe({text, o, PaletteModel(), OutputFormat::Font}).WriteTo(streamed));
+    streamed.Finish();
+    QCOMPARE(streamed.FirstWrongCharacter(), previewed);
 }
 
 QTEST_GUILESS_MAIN(TestFragmentPreview)

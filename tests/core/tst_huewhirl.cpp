@@ -959,6 +959,61 @@ void TestHuewhirl::shellRuns_data()
         << R"sh("$HW" -p "$(printf 'p\377.gpl')")sh" << Hi << EX_NOINPUT << none
         << Bytes("huewhirl: p\\xFF.gpl: No such file or directory\n");
 
+    // The classic fragment past the depth a browser nests to: one warning
+    // line, the character from which on browsers show wrong colours, as the
+    // Preview and Save To File find it; the output and the status as ever.
+    Bytes words;
+    while (words.size() < 3000)
+        words += "Hello world, this is a text of words in many colours. ";
+    const Bytes warning = "huewhirl: warning: browsers show wrong colours from character 363 on: they nest at most "
+                          "512 tags, and the font format never closes its own; -f css has no such limit\n";
+    QTest::newRow("font past the depth: warned once")
+        << R"sh("$HW" -cl > out; s=$?; wc -c < out; exit $s)sh" << words.left(400) << 0
+        << Bytes::number(
+               BuildHtml(QString::fromLatin1(words.left(400)), ConvertOptions{true, false, true}, PaletteModel())
+                   .toUtf8()
+                   .size()
+               + 1)
+            + "\n"
+        << warning;
+    QTest::newRow("font past the depth, -o: warned once") << R"sh("$HW" -cl -o out)sh" << words << 0 << none << warning;
+    QTest::newRow("font not as deep: no warning")
+        << R"sh("$HW" -cl > /dev/null)sh" << words.left(300) << 0 << none << none;
+    QTest::newRow("font, colour alone: no warning") << R"sh("$HW" -c > /dev/null)sh" << words << 0 << none << none;
+    QTest::newRow("css: no warning") << R"sh("$HW" -cl -f css > /dev/null)sh" << words << 0 << none << none;
+
+    // The BBCode size's notations, as the window's Format menu writes them
+    // (tst_formatmenu has the same rows).
+    for (const auto &[name, opening] : {std::pair{"scale", "[size=4]"}, std::pair{"percent", "[size=150]"},
+                                        std::pair{"named", "[size=large]"}, std::pair{"tenths", "[size=12]"}}) {
+        QTest::addRow("--bbcode-size %s", name)
+            << QStringLiteral("\"$HW\" -cl -f bbcode --bbcode-size %1").arg(QLatin1String(name)) << Hi << 0
+            << Bytes("[color=#000000]" + Bytes(opening) + "H[/size][/color][color=#080000]i[/color]\n") << none;
+    }
+    QTest::newRow("--bbcode-size, an unknown notation")
+        << R"sh("$HW" -f bbcode --bbcode-size 4)sh" << Hi << EX_USAGE << none
+        << Bytes("huewhirl: unknown BBCode size notation '4'; it is one of scale, percent, named, tenths.\n"
+                 "huewhirl: 'huewhirl --help' lists the options.\n");
+
+    // A text that ends with a line break gets the end marks before it, with
+    // its last line: an IRC client sends every line, and a line of ^O alone
+    // would be a message that looks empty.
+    QTest::newRow("irc, ^O with the last line") << R"sh("$HW" -c -f irc | head -n 1)sh" << Bytes("Hi\n") << 0
+                                                << Bytes("\x03"
+                                                         "01Hi\x0F\n")
+                                                << none;
+    QTest::newRow("ansi, the reset with the last line")
+        << R"sh("$HW" -c -f ansi)sh" << Bytes("Hi\n\n") << 0 << Bytes("\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m\n\n\n")
+        << none;
+    QTest::newRow("discord, the reset with the last line")
+        << R"sh("$HW" -cl -f discord)sh" << Bytes("Hi\n") << 0
+        << Bytes("```ansi\n\x1B[1;30mH\x1B[0;30mi\x1B[0m\n\n```\n") << none;
+    QTest::newRow("irc -o, CR LF, ^O with the last line")
+        << R"sh("$HW" -c -f irc -o out; s=$?; cat out; exit $s)sh" << Bytes("Hi\r\n") << 0
+        << Bytes("\x03"
+                 "01Hi\x0F\n\r\n")
+        << none;
+
     // Bad input half-way: what was written is ended by the format's end
     // marks, so no terminal stays coloured and no element open.
     const Bytes badAt2 = "huewhirl: standard input: invalid UTF-8 at byte offset 2 (line 1)\n";
@@ -1703,7 +1758,12 @@ void TestHuewhirl::stretchedAsTheCoreConverts()
             const QStringList arguments = stretchArguments(options) + QStringList{"-e", "9"};
             const QString what = QStringLiteral("%1 from the %2").arg(arguments.join(' '), QLatin1String(source.name));
             const Run run = runShell(QString::fromLatin1(source.script).arg(arguments.join(' ')), {}, m_dir->path());
-            QVERIFY2(!run.crashed && run.status == 0 && run.err.isEmpty(), qPrintable(what + ": " + run.err));
+            // A long classic fragment with larger letters is past the depth
+            // a browser nests to: the one warning, and nothing else.
+            const bool warned = run.err.startsWith("huewhirl: warning: browsers show wrong colours from character ")
+                && run.err.count('\n') == 1;
+            QVERIFY2(!run.crashed && run.status == 0 && (run.err.isEmpty() || warned),
+                     qPrintable(what + ": " + run.err));
             QVERIFY2(run.out == inMemory(text, options, palette), qPrintable(what + ": " + run.out.left(300)));
         }
     }

@@ -93,6 +93,8 @@ private slots:
     void saveAsksWritesOrWarns_data();
     void saveAsksWritesOrWarns();
     void everyFailedSaveWarnsOnceMore();
+    void browsersWrongColoursToldOnceAfterTheSave_data();
+    void browsersWrongColoursToldOnceAfterTheSave();
     void savedFileIsUtf8AndCrLf_data();
     void savedFileIsUtf8AndCrLf();
     void optionChangedBetweenSavesSavesTheNewFragment();
@@ -253,6 +255,63 @@ void TestSaveCommands::everyFailedSaveWarnsOnceMore()
     rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
     QCOMPARE(rig.fake.messages.shown.size(), 3);
     QVERIFY(rig.fake.files.files.contains(Path));
+}
+
+void TestSaveCommands::browsersWrongColoursToldOnceAfterTheSave_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("writeFails");
+    QTest::addColumn<qint64>("firstWrong"); // 0: no warning
+
+    const int larger = ColorizeBit | LargerBit;
+    const int font = int(OutputFormat::Font);
+    QTest::newRow("300 characters") << 300 << larger << font << false << qint64(0);
+    QTest::newRow("400 characters") << 400 << larger << font << false << qint64(363);
+    QTest::newRow("a long text") << 200000 << larger << font << false << qint64(363);
+    QTest::newRow("colour alone") << 3000 << int(ColorizeBit) << font << false << qint64(0);
+    QTest::newRow("HTML with CSS") << 3000 << larger << int(OutputFormat::Css) << false << qint64(0);
+    QTest::newRow("failed: the failure alone") << 3000 << larger << font << true << qint64(0);
+}
+
+void TestSaveCommands::browsersWrongColoursToldOnceAfterTheSave()
+{
+    // The classic fragment nests deeper than a browser follows: once the
+    // file is saved, one warning says from which character on browsers
+    // show wrong colours. The save itself asks nothing more.
+    QFETCH(int, length);
+    QFETCH(int, options);
+    QFETCH(int, format);
+    QFETCH(bool, writeFails);
+    QFETCH(qint64, firstWrong);
+    QString text;
+    while (text.size() < length)
+        text += QStringLiteral("Hello world, this is a text of words in many colours. ");
+    text.truncate(length);
+    const FragmentRecipe recipe{text, OptionsFrom(options), PaletteModel(), OutputFormat(format)};
+
+    Rig rig;
+    rig.fake.dialog.AnswerPath(Path);
+    rig.fake.files.failAll = writeFails;
+    rig.commands.SaveToFile(recipe);
+
+    QStringList warnings;
+    for (const FakeMessageBoxes::Message &message : rig.fake.messages.Warnings())
+        warnings.append(message.text);
+    QStringList expected;
+    if (writeFails)
+        expected.append(SaveCommands::WriteFailedWarning());
+    if (firstWrong > 0)
+        expected.append(SaveCommands::BrowserColoursWarning(firstWrong));
+    QCOMPARE(warnings, expected);
+    QVERIFY(rig.fake.messages.Questions().isEmpty());
+    if (!writeFails)
+        QCOMPARE(rig.fake.files.files.value(Path), SavedFileBytes(recipe.Build()));
+    QCOMPARE(SaveCommands::BrowserColoursWarning(1234),
+             QStringLiteral("The file is saved. Browsers show its colours wrong from character 1,234 on: they nest "
+                            "at most 512 tags, and the classic format never closes its own. HTML with CSS has no "
+                            "such limit."));
 }
 
 void TestSaveCommands::savedFileIsUtf8AndCrLf_data()

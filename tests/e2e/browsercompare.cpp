@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -45,7 +46,21 @@ struct Row
     // Written as HTML with CSS instead of the classic fragment: then the
     // browser must show the colours that it shows for the classic one.
     bool css = false;
+    // With the default palette's 64 colours, each box's its own, rather
+    // than the four of palette().
+    bool manyColours = false;
 };
+
+// Words up to `length` characters: with the larger letters, a colour and a
+// size tag for a word's first letter, a size tag for the one after it.
+QString wordsOf(qsizetype length)
+{
+    const QString words = QStringLiteral("Hello world, this is a text of words in many colours. ");
+    QString text;
+    while (text.size() < length)
+        text += words;
+    return text.left(length);
+}
 
 const QString Words = QStringLiteral("Hi there, you all\r\nnew line");
 
@@ -90,6 +105,15 @@ QList<Row> rows()
         {"big nested", QStringLiteral("<big><big>x</big></big>"), None,
          "Qt's <big> is one step larger however deep; a browser's grows with each"},
     };
+    // The classic fragment past the depth a browser nests to (512 open
+    // elements, its page's two counted): a browser puts each element beside
+    // the one before, and the letters after a size tag show an old colour.
+    list += {
+        {"300 characters, not as deep", wordsOf(300), Color | Larger, "", false, true},
+        {"400 characters, past the depth", wordsOf(400), Color | Larger, "", false, true},
+        {"3,000 characters, past the depth", wordsOf(3000), Color | Larger, "", false, true},
+        {"3,000 characters, colour alone", wordsOf(3000), Color, "", false, true},
+    };
     // The CSS format of the first eight rows, last.
     for (int flags = 0; flags < 8; ++flags)
         list.append({Names[flags], Words, flags, "", true});
@@ -110,9 +134,31 @@ QString fragmentOf(const Row &row)
 {
     const int o = row.options;
     const ConvertOptions options{bool(o & Color), bool(o & Caps), bool(o & Larger)};
+    const PaletteModel colours = row.manyColours ? PaletteModel() : palette();
     if (row.css)
-        return FragmentRecipe{row.text, options, palette(), OutputFormat::Css}.Build();
-    return BuildHtml(row.text, options, palette());
+        return FragmentRecipe{row.text, options, colours, OutputFormat::Css}.Build();
+    return BuildHtml(row.text, options, colours);
+}
+
+// The classic fragment's characters with the colour their tags say: the
+// last colour tag before each.
+QList<QPair<QChar, QString>> meantColours(const QString &fragment)
+{
+    static const QRegularExpression tag(QStringLiteral("<font (color=\"([0-9A-F]{6})\"|size=[+-]1)>"));
+    QList<QPair<QChar, QString>> out;
+    QString color = QStringLiteral("#000000");
+    qsizetype pos = 0;
+    for (QRegularExpressionMatchIterator it = tag.globalMatch(fragment);;) {
+        const QRegularExpressionMatch m = it.hasNext() ? it.next() : QRegularExpressionMatch();
+        const qsizetype end = m.hasMatch() ? m.capturedStart() : fragment.size();
+        for (; pos < end; ++pos)
+            out.append({fragment[pos], color});
+        if (!m.hasMatch())
+            return out;
+        if (m.capturedLength(2))
+            color = u'#' + m.captured(2).toLower();
+        pos = m.capturedEnd();
+    }
 }
 
 // One visible character: "c color px b i".
@@ -212,6 +258,8 @@ private slots:
     void initTestCase();
     void sameAsBrowser_data();
     void sameAsBrowser();
+    void wrongColoursFromTheWarnedCharacter_data();
+    void wrongColoursFromTheWarnedCharacter();
     void cssShowsTheClassicColours_data();
     void cssShowsTheClassicColours();
 
@@ -269,6 +317,42 @@ void BrowserCompare::sameAsBrowser_data()
         if (!list[i].css)
             QTest::newRow(list[i].name) << i << fragmentOf(list[i]) << QString::fromUtf8(list[i].difference);
     }
+}
+
+void BrowserCompare::wrongColoursFromTheWarnedCharacter_data()
+{
+    QTest::addColumn<int>("index");
+    const QList<Row> list = rows();
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].manyColours && !list[i].css)
+            QTest::newRow(list[i].name) << i;
+    }
+}
+
+void BrowserCompare::wrongColoursFromTheWarnedCharacter()
+{
+    // The character the Preview, Save To File and huewhirl warn about is
+    // the first that the browser shows in another colour than its tag
+    // says; none where the browser shows every colour as written.
+    QFETCH(int, index);
+    const QString fragment = fragmentOf(rows()[index]);
+    qint64 warned = -1;
+    PreviewHtml(fragment, &warned);
+
+    const QStringList browser = m_browser.value(index);
+    const QList<QPair<QChar, QString>> meant = meantColours(fragment);
+    qint64 firstWrong = 0;
+    qsizetype shown = 0; // the browser lists the characters that are not spaces
+    for (qsizetype i = 0; i < meant.size() && firstWrong == 0; ++i) {
+        if (meant[i].first.isSpace())
+            continue;
+        const QString entry = browser.value(shown++);
+        QCOMPARE(entry.section(u' ', 0, 0), QString(meant[i].first));
+        if (entry.section(u' ', 1, 1) != meant[i].second)
+            firstWrong = i + 1;
+    }
+    QVERIFY(shown > 0);
+    QCOMPARE(warned, firstWrong);
 }
 
 void BrowserCompare::cssShowsTheClassicColours_data()

@@ -65,6 +65,8 @@ private slots:
     void previewShowsTheChosenFormat_data();
     void previewShowsTheChosenFormat();
     void stylesFollowTheFormats();
+    void bbcodeSizeIsKeptAndWrittenAsHuewhirlWritesIt_data();
+    void bbcodeSizeIsKeptAndWrittenAsHuewhirlWritesIt();
     void styleReachesOptionsAndIsKept_data();
     void styleReachesOptionsAndIsKept();
     void customDialogShowsTheTemplateAsTyped_data();
@@ -212,31 +214,46 @@ void TestFormatMenu::savesUseTheChosenFormat_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QString>("text");
     QTest::newRow("font") << "font"
-                          << "<font color=\"000000\">H<font color=\"080000\">i";
+                          << "<font color=\"000000\">H<font color=\"080000\">i" << QString();
     QTest::newRow("css") << "css"
-                         << "<span style=\"color:#000000\">H</span><span style=\"color:#080000\">i</span>";
+                         << "<span style=\"color:#000000\">H</span><span style=\"color:#080000\">i</span>" << QString();
     QTest::newRow("bbcode") << "bbcode"
-                            << "[color=#000000]H[/color][color=#080000]i[/color]";
+                            << "[color=#000000]H[/color][color=#080000]i[/color]" << QString();
     QTest::newRow("ansi") << "ansi"
-                          << "\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m";
+                          << "\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m" << QString();
     QTest::newRow("hex") << "hex"
-                         << "&#000000H&#080000i";
+                         << "&#000000H&#080000i" << QString();
     QTest::newRow("minimessage") << "minimessage"
-                                 << "<#000000>H<#080000>i";
+                                 << "<#000000>H<#080000>i" << QString();
     QTest::newRow("discord") << "discord"
-                             << "```ansi\n\x1B[0;30mHi\x1B[0m\n```";
+                             << "```ansi\n\x1B[0;30mHi\x1B[0m\n```" << QString();
     QTest::newRow("pango") << "pango"
-                           << "<span foreground=\"#000000\">H</span><span foreground=\"#080000\">i</span>";
+                           << "<span foreground=\"#000000\">H</span><span foreground=\"#080000\">i</span>" << QString();
+    // The text box's line break is CR LF; the end marks come before it.
+    QTest::newRow("irc, a line break last") << "irc"
+                                            << "\x03"
+                                               "01Hi\x0F\n"
+                                            << "Hi\n";
+    QTest::newRow("ansi, a line break last") << "ansi"
+                                             << "\x1B[38;2;0;0;0mH\x1B[38;2;8;0;0mi\x1B[0m\n"
+                                             << "Hi\n";
+    QTest::newRow("discord, a line break last") << "discord"
+                                                << "```ansi\n\x1B[0;30mHi\x1B[0m\n\n```"
+                                                << "Hi\n";
 }
 
 void TestFormatMenu::savesUseTheChosenFormat()
 {
     QFETCH(QString, format);
     QFETCH(QString, fragment);
+    QFETCH(QString, text);
     FakeSavePlatform fake;
     fake.dialog.AnswerPath(QStringLiteral("/out.txt"));
     auto form = makeForm(fake);
+    if (!text.isNull())
+        form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(text);
     formatAction(*form, qPrintable(format))->trigger();
 
     form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
@@ -381,16 +398,67 @@ void TestFormatMenu::stylesFollowTheFormats()
     auto form = makeForm(fake);
     const QList<QAction *> actions = form->findChild<QMenu *>(QStringLiteral("Formatmenu"))->actions();
     const qsizetype formats = OutputFormats().size();
-    QCOMPARE(actions.size(), formats + 5);
+    // The formats, the four styles, then the BBCode size's notations.
+    QCOMPARE(actions.size(), formats + 7);
     QVERIFY(actions[formats]->isSeparator());
+    QVERIFY(actions[formats + 5]->isSeparator());
+    QVERIFY(actions[formats + 6]->menu());
     QStringList styles;
-    for (QAction *action : actions.mid(formats + 1)) {
+    for (QAction *action : actions.mid(formats + 1, 4)) {
         styles.append(action->text());
         QVERIFY(action->isCheckable());
         QVERIFY(!action->actionGroup());
         QVERIFY(!action->isChecked());
     }
     QCOMPARE(styles, QStringList({"Bold", "Italic", "Underline", "Strikethrough"}));
+}
+
+void TestFormatMenu::bbcodeSizeIsKeptAndWrittenAsHuewhirlWritesIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fragment");
+    QTest::newRow("scale") << "scale"
+                           << "[color=#000000][size=4]H[/size][/color][color=#080000]i[/color]";
+    QTest::newRow("percent") << "percent"
+                             << "[color=#000000][size=150]H[/size][/color][color=#080000]i[/color]";
+    QTest::newRow("named") << "named"
+                           << "[color=#000000][size=large]H[/size][/color][color=#080000]i[/color]";
+    QTest::newRow("tenths") << "tenths"
+                            << "[color=#000000][size=12]H[/size][/color][color=#080000]i[/color]";
+}
+
+void TestFormatMenu::bbcodeSizeIsKeptAndWrittenAsHuewhirlWritesIt()
+{
+    // The fragment is the one `printf Hi | huewhirl -cl -f bbcode
+    // --bbcode-size NAME` writes (tst_huewhirl has the same rows).
+    QFETCH(QString, name);
+    QFETCH(QString, fragment);
+    FakeSavePlatform fake;
+    {
+        auto form = makeForm(fake);
+        auto *menu = form->findChild<QMenu *>(QStringLiteral("BBCodesizemenu"));
+        QVERIFY(menu);
+        QStringList items;
+        for (QAction *action : menu->actions())
+            items.append(action->text().remove(u'&'));
+        QCOMPARE(items,
+                 QStringList({"Scale of 1 to 7, [size=4] (vBulletin, XenForo, SMF)", "Percent, [size=150] (phpBB)",
+                              "Size name, [size=large] (MyBB)", "Tenths of an em, [size=12] (@bbob)"}));
+        QVERIFY(form->findChild<QAction *>(QStringLiteral("BBCodesize_scale"))->isChecked());
+        form->findChild<QCheckBox *>(QStringLiteral("Check3"))->setChecked(true);
+        formatAction(*form, "bbcode")->trigger();
+        form->findChild<QAction *>(QStringLiteral("BBCodesize_") + name)->trigger();
+        form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
+        QCOMPARE(fake.clipboard.text.value_or(QString()), fragment);
+    }
+    // Remembered: the next window writes the same.
+    auto again = makeForm(fake);
+    QVERIFY(again->findChild<QAction *>(QStringLiteral("BBCodesize_") + name)->isChecked());
+    QCOMPARE(again->Options().BBCodeLarger, BBCodeSizeNamed(name));
+    again->findChild<QCheckBox *>(QStringLiteral("Check3"))->setChecked(true);
+    fake.dialog.AnswerPath(QStringLiteral("/out.txt"));
+    again->findChild<QAction *>(QStringLiteral("Savefile"))->trigger();
+    QCOMPARE(fake.files.files.value(QStringLiteral("/out.txt")), fragment.toUtf8() + "\r\n");
 }
 
 void TestFormatMenu::styleReachesOptionsAndIsKept_data()

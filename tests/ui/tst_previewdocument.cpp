@@ -77,6 +77,12 @@ void TestPreviewDocument::sameAsReadFromHtml_data()
     QTest::newRow("space before a line break") << QStringLiteral("a \r\nb");
     QTest::newRow("only spaces") << QStringLiteral("   ");
     QTest::newRow("nothing") << QString();
+    // Deeper than a browser nests: past 512 open elements the letters after
+    // a size tag show an older colour (NestedLooks), on either page.
+    QString words;
+    while (words.size() < 2000)
+        words += QStringLiteral("Hello world, this is a text of words. ");
+    QTest::newRow("past the depth a browser nests to") << words;
 }
 
 void TestPreviewDocument::sameAsReadFromHtml()

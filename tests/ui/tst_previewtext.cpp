@@ -583,8 +583,13 @@ void TestPreviewText::optionToggles()
     for (int changed : {0, 1, 0, 2, 0, 1, 0, 2}) {
         m_form->findChild<QCheckBox *>(QLatin1String(names[changed]))->toggle();
         preview->UpdateNow();
+        // With colours and larger letters the long text is past the depth a
+        // browser nests to, and the status line says so.
+        const ConvertOptions options = m_form->Options();
+        const qint64 firstWrong = preview->findChild<PreviewPage *>()->Shown().firstWrongCharacter;
+        QCOMPARE(firstWrong > 0, options.Colorize && options.FirstLetterLarger);
         QCOMPARE(statusLine(preview),
-                 PreviewWindow::StatusText(PreviewFigures{FragmentLength(text, m_form->Options()), true}));
+                 PreviewWindow::StatusText(PreviewFigures{FragmentLength(text, options), true}, firstWrong));
     }
 }
 

@@ -135,6 +135,8 @@ private slots:
     void pageLoadsNothingFromOutside();
     void status_data();
     void status();
+    void statusTellsOfWrongColoursInBrowsers_data();
+    void statusTellsOfWrongColoursInBrowsers();
     void longTextIsCut();
 
     void hostileTextShowsInTime_data();
@@ -374,6 +376,51 @@ void TestPreviewWindow::status()
     PreviewWindow window(source.callback());
     window.UpdateNow();
     QCOMPARE(statusLine(&window), expected);
+}
+
+void TestPreviewWindow::statusTellsOfWrongColoursInBrowsers_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("larger");
+    QTest::addColumn<OutputFormat>("format");
+    QTest::addColumn<QString>("warning"); // empty: none
+
+    const QString from363 = QStringLiteral(
+        " Browsers show wrong colours from character 363 on: they nest at most 512 tags, and this format never "
+        "closes its own. HTML with CSS has no such limit.");
+    QTest::newRow("300 characters") << 300 << true << OutputFormat::Font << QString();
+    QTest::newRow("400 characters") << 400 << true << OutputFormat::Font << from363;
+    QTest::newRow("3,000 characters") << 3000 << true << OutputFormat::Font << from363;
+    QTest::newRow("past the cut") << 30000 << true << OutputFormat::Font << from363;
+    // Each character's own colour tag holds its letter: the colours show.
+    QTest::newRow("colour alone") << 3000 << false << OutputFormat::Font << QString();
+    QTest::newRow("HTML with CSS") << 3000 << true << OutputFormat::Css << QString();
+}
+
+void TestPreviewWindow::statusTellsOfWrongColoursInBrowsers()
+{
+    // The classic fragment never closes its tags; past the depth a browser
+    // nests to, it shows wrong colours, and the status line says from where.
+    QFETCH(int, length);
+    QFETCH(bool, larger);
+    QFETCH(OutputFormat, format);
+    QFETCH(QString, warning);
+    Source source;
+    while (source.text.size() < length)
+        source.text += QStringLiteral("Hello world, this is a text of words in many colours. ");
+    source.text.truncate(length);
+    source.options = ConvertOptions{true, false, larger};
+    source.format = format;
+    PreviewWindow window(source.callback());
+    window.UpdateNow();
+    const QString status = statusLine(&window);
+    QVERIFY2(warning.isEmpty() ? !status.contains(QLatin1String("Browsers")) : status.endsWith(warning),
+             qPrintable(status));
+    // It comes and goes with the page.
+    source.text.truncate(100);
+    window.ScheduleUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.UpdatePending(), 20000);
+    QVERIFY2(!statusLine(&window).contains(QLatin1String("Browsers")), qPrintable(statusLine(&window)));
 }
 
 void TestPreviewWindow::longTextIsCut()

@@ -140,6 +140,11 @@ void Form1::connectMenus()
         const ColourSequence sequence = sequences[i].sequence;
         connect(menus.sequences[i], &QAction::triggered, this, [this, sequence] { chooseSequence(sequence); });
     }
+    const QList<BBCodeSizeInfo> &notations = BBCodeSizes();
+    for (qsizetype i = 0; i < notations.size(); ++i) {
+        const BBCodeSize notation = notations[i].notation;
+        connect(menus.bbcodeSizes[i], &QAction::triggered, this, [this, notation] { chooseBBCodeSize(notation); });
+    }
     connect(menus.keepWhole, &QAction::toggled, this, &Form1::chooseWholeCharacters);
     // Each style with the setting that remembers it.
     const struct
@@ -208,6 +213,7 @@ void Form1::loadFormatChoices(QStringList &refused)
     m_italic = readSetting(m_settings, QStringLiteral("italic"), false, refused);
     m_underline = readSetting(m_settings, QStringLiteral("underline"), false, refused);
     m_strikethrough = readSetting(m_settings, QStringLiteral("strikethrough"), false, refused);
+    m_bbcodeSize = readNamed(m_settings, QStringLiteral("bbcodesize"), BBCodeSizeNamed, BBCodeSize::Scale, refused);
     // A template that this version cannot read (too long, or with a
     // placeholder it does not know) is refused, and the format with it.
     m_template = m_settings.Value(QStringLiteral("template"));
@@ -220,6 +226,15 @@ void Form1::loadFormatChoices(QStringList &refused)
             refused.append(QStringLiteral("format"));
         }
     }
+}
+
+void Form1::chooseBBCodeSize(BBCodeSize notation)
+{
+    if (notation == m_bbcodeSize)
+        return;
+    m_bbcodeSize = notation;
+    m_settings.SetValue(QStringLiteral("bbcodesize"), QString(InfoOf(notation).name));
+    contentChanged();
 }
 
 void Form1::chooseStyle(const QString &key, bool &style, bool on)
@@ -421,6 +436,7 @@ ConvertOptions Form1::Options() const
     options.Underline = m_underline;
     options.Strikethrough = m_strikethrough;
     options.Template = m_template;
+    options.BBCodeLarger = m_bbcodeSize;
     return options;
 }
 

@@ -92,6 +92,7 @@ private:
     void loadPaletteChoices(QStringList &refused);
     void chooseSpace(SpreadSpace space);
     void chooseSequence(ColourSequence sequence);
+    void chooseBBCodeSize(BBCodeSize notation);
     void chooseWholeCharacters(bool whole);
     // Loads the preset as Open Palette loads a file, one undo step named
     // after it.
@@ -110,6 +111,7 @@ private:
     SettingsStore m_settings;
     OutputFormat m_format = OutputFormat::Font;
     QString m_template;
+    BBCodeSize m_bbcodeSize = BBCodeSize::Scale;
     bool m_bold = false;
     bool m_italic = false;
     bool m_underline = false;

@@ -83,7 +83,6 @@ void MainMenus::addFormatMenu(QMenuBar *bar, OutputFormat format, const ConvertO
                                     itemText(QCoreApplication::translate("OutputFormat", info.menuText.data())),
                                     QStringLiteral("Format_") + info.name, info.format == format));
     }
-
     menu->addSeparator();
     bold = addCheckItem(menu, QCoreApplication::translate("Form1", "Bold"), "Style_bold", choices.Bold);
     italic = addCheckItem(menu, QCoreApplication::translate("Form1", "Italic"), "Style_italic", choices.Italic);
@@ -91,6 +90,18 @@ void MainMenus::addFormatMenu(QMenuBar *bar, OutputFormat format, const ConvertO
         addCheckItem(menu, QCoreApplication::translate("Form1", "Underline"), "Style_underline", choices.Underline);
     strikethrough = addCheckItem(menu, QCoreApplication::translate("Form1", "Strikethrough"), "Style_strikethrough",
                                  choices.Strikethrough);
+
+    menu->addSeparator();
+    // How the BBCode format writes its larger letter, as forums read [size].
+    QMenu *sizeMenu = menu->addMenu(QCoreApplication::translate("Form1", "BBCode Size"));
+    sizeMenu->setObjectName(QStringLiteral("BBCodesizemenu"));
+    auto *sizeGroup = new QActionGroup(sizeMenu);
+    sizeGroup->setExclusive(true);
+    for (const BBCodeSizeInfo &info : BBCodeSizes()) {
+        bbcodeSizes.append(
+            addRadioItem(sizeMenu, sizeGroup, itemText(QCoreApplication::translate("BBCodeSize", info.menuText.data())),
+                         QStringLiteral("BBCodesize_") + info.name, info.notation == choices.BBCodeLarger));
+    }
 }
 
 void MainMenus::addPaletteMenu(QMenuBar *bar, const ConvertOptions &choices)

@@ -40,6 +40,8 @@ public:
     QAction *redo = nullptr;
     // In the order of OutputFormats().
     QList<QAction *> formats;
+    // The Format menu's BBCode Size items, in the order of BBCodeSizes().
+    QList<QAction *> bbcodeSizes;
     // The Format menu's styles for the whole text, check items.
     QAction *bold = nullptr;
     QAction *italic = nullptr;

@@ -4,6 +4,7 @@
 #include "previewwindow/previewdocument.h"
 
 #include "mainwindow/windowdesign.h"
+#include "preview/browsernesting.h"
 #include "preview/pagewriter.h"
 
 #include <QColor>
@@ -55,24 +56,24 @@ bool readsAsCharacters(QStringView text)
 
 // What the converter's tag at `pos` of a classic fragment sets; false for
 // anything else.
-bool readTag(QStringView fragment, qsizetype &pos, QColor &color, qreal &points)
+bool readTag(QStringView fragment, qsizetype &pos, FontState &set)
 {
     const QStringView rest = fragment.mid(pos);
     static constexpr QStringView colorTag = u"<font color=\"";
     if (rest.startsWith(colorTag)) {
         const QStringView value = rest.mid(colorTag.size(), 8);
         bool ok = false;
-        const uint rgb = value.left(6).toUInt(&ok, 16);
+        value.left(6).toUInt(&ok, 16);
         if (!ok || value.size() < 8 || value.mid(6) != u"\">")
             return false;
-        color = QColor::fromRgb(rgb);
+        set.color = u'#' + value.left(6).toString();
         pos += colorTag.size() + 8;
         return true;
     }
-    for (const auto &[tag, size] : {std::pair{QStringView(u"<font size=+1>"), LargerPoints},
-                                    std::pair{QStringView(u"<font size=-1>"), SmallerPoints}}) {
+    for (const auto &[tag, size] :
+         {std::pair{QStringView(u"<font size=+1>"), 4}, std::pair{QStringView(u"<font size=-1>"), 2}}) {
         if (rest.startsWith(tag)) {
-            points = size;
+            set.size = size;
             pos += tag.size();
             return true;
         }
@@ -157,14 +158,21 @@ QTextDocument *MakeClassicPreviewDocument(QStringView text, QStringView fragment
     // One change for the page's layout, not one per run.
     cursor.beginEditBlock();
     Runs runs(cursor, base);
+    // The looks as a browser shows them, past the depth it nests to too.
+    NestedLooks looks;
     QColor color;
     qreal points = 0;
     bool afterSpace = true; // a browser drops white space at the start
     bool shown = false;
     for (qsizetype pos = 0; pos < fragment.size();) {
         if (fragment[pos] == u'<') {
-            if (!readTag(fragment, pos, color, points))
+            FontState set;
+            if (!readTag(fragment, pos, set))
                 return nullptr;
+            looks.OpenFont(set);
+            const FontState &look = looks.Shown();
+            color = look.color.isEmpty() ? QColor() : QColor::fromString(look.color);
+            points = look.size == 4 ? LargerPoints : look.size == 2 ? SmallerPoints : 0;
             continue;
         }
         const bool space = fragment[pos] == u' ';

@@ -90,6 +90,9 @@ PreviewWindow::PreviewWindow(Source source, QWidget *parent)
 
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { render(false); });
+    // Whether browsers show the page's colours shows with the page.
+    connect(m_page, &PreviewPage::PageShown, this,
+            [this] { m_status->setText(StatusText(m_figures, m_page->Shown().firstWrongCharacter)); });
 }
 
 PreviewWindow *PreviewWindow::ShowPreview(QPointer<PreviewWindow> &window, Source source, QWidget *owner)
@@ -128,7 +131,19 @@ void PreviewWindow::UpdateNow()
     render(true);
 }
 
-QString PreviewWindow::StatusText(const PreviewFigures &figures)
+QString PreviewWindow::StatusText(const PreviewFigures &figures, qint64 firstWrongCharacter)
+{
+    QString text = statusFigures(figures);
+    if (firstWrongCharacter > 0) {
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        text += tr(" Browsers show wrong colours from character %1 on: they nest at most 512 tags, and this "
+                   "format never closes its own. HTML with CSS has no such limit.")
+                    .arg(english.toString(firstWrongCharacter));
+    }
+    return text;
+}
+
+QString PreviewWindow::statusFigures(const PreviewFigures &figures)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QString length = english.toString(qlonglong(figures.fragmentLength));
@@ -152,7 +167,9 @@ void PreviewWindow::render(bool pageAtOnce)
     m_timer.stop();
     m_sinceUpdate.start();
     PreviewPart part = MakePreviewPart(m_source());
-    m_status->setText(StatusText(part.figures));
+    m_figures = part.figures;
+    // The warning of the page on show stays until a page without it shows.
+    m_status->setText(StatusText(m_figures, m_page->Shown().firstWrongCharacter));
     if (pageAtOnce) {
         m_lastRecipe = part.recipe;
         m_page->ShowRecipeNow(std::move(part.recipe));

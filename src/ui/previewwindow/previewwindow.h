@@ -53,8 +53,10 @@ public:
     // Whether an update waits for its time or its page.
     bool UpdatePending() const;
 
-    // "Fragment: 1,234 characters." and, for a long text, what is shown.
-    static QString StatusText(const PreviewFigures &figures);
+    // "Fragment: 1,234 characters." and, for a long text, what is shown;
+    // with the first character that browsers show in a wrong colour
+    // (FragmentPage::firstWrongCharacter), that they do.
+    static QString StatusText(const PreviewFigures &figures, qint64 firstWrongCharacter = 0);
 
 signals:
     // After every update, whether or not the page changed.
@@ -64,12 +66,15 @@ private:
     // With `pageAtOnce`, returns when the page is on show.
     void render(bool pageAtOnce);
     void placeBeside(QWidget *owner);
+    static QString statusFigures(const PreviewFigures &figures);
 
     Source m_source;
     QTimer m_timer;
     QElapsedTimer m_sinceUpdate;
     PreviewPage *m_page = nullptr;
     QLabel *m_status = nullptr;
+    // The figures of the last update, for the status line.
+    PreviewFigures m_figures;
     // The last page asked for: the same recipe again needs no new page.
     std::optional<FragmentRecipe> m_lastRecipe;
 };
