@@ -65,6 +65,34 @@ private:
     QAction *action(const char *name) const { return m_form->findChild<QAction *>(QLatin1String(name)); }
     QProgressDialog *progress() const { return m_form->findChild<QProgressDialog *>(QStringLiteral("SaveProgress")); }
 
+    // What the window does while a text goes in by slices: the event loop's
+    // ticks, the progress window's words when it shows, whether typing
+    // waited then; with `cancel`, its Cancel is clicked as soon as it shows.
+    struct SliceWatch
+    {
+        SliceWatch(const TestBackgroundSave &test, QPlainTextEdit *edit, bool cancel)
+        {
+            QObject::connect(&heartbeat, &QTimer::timeout, [this] { ++ticks; });
+            heartbeat.start(20);
+            QObject::connect(&watch, &QTimer::timeout, [this, &test, edit, cancel] {
+                QProgressDialog *dialog = test.progress();
+                if (!dialog || !dialog->isVisible() || !progressText.isEmpty())
+                    return;
+                progressText = dialog->labelText();
+                typingRefused = edit->isReadOnly();
+                if (cancel)
+                    QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+            });
+            watch.start(10);
+        }
+
+        int ticks = 0;
+        QString progressText;
+        bool typingRefused = false;
+        QTimer heartbeat;
+        QTimer watch;
+    };
+
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeSavePlatform m_fake;
     DiskFileSystem m_files;
@@ -210,24 +238,10 @@ void TestBackgroundSave::droppedTextGoesInBesideTheWindow()
     edit->document()->clearUndoRedoStacks();
 
     // What the window does while the text goes in.
-    int ticks = 0;
-    QTimer heartbeat;
-    connect(&heartbeat, &QTimer::timeout, this, [&ticks] { ++ticks; });
-    heartbeat.start(20);
-    QString progressText;
-    bool typingRefused = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, this, [&] {
-        QProgressDialog *dialog = progress();
-        if (!dialog || !dialog->isVisible() || !progressText.isEmpty())
-            return;
-        progressText = dialog->labelText();
-        // Typing waits until the text is in.
-        typingRefused = edit->isReadOnly();
-        if (cancel)
-            QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
-    });
-    watch.start(10);
+    SliceWatch watch(*this, edit, cancel);
+    const int &ticks = watch.ticks;
+    const QString &progressText = watch.progressText;
+    const bool &typingRefused = watch.typingRefused;
 
     DropFiles(edit->viewport(), {path});
     // The drop returns at once; the reading follows.
@@ -291,23 +305,10 @@ void TestBackgroundSave::longPasteGoesInBesideTheWindow()
     const QString before = m_form->Text();
     edit->document()->clearUndoRedoStacks();
 
-    int ticks = 0;
-    QTimer heartbeat;
-    connect(&heartbeat, &QTimer::timeout, this, [&ticks] { ++ticks; });
-    heartbeat.start(20);
-    QString progressText;
-    bool typingRefused = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, this, [&] {
-        QProgressDialog *dialog = progress();
-        if (!dialog || !dialog->isVisible() || !progressText.isEmpty())
-            return;
-        progressText = dialog->labelText();
-        typingRefused = edit->isReadOnly();
-        if (cancel)
-            QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
-    });
-    watch.start(10);
+    SliceWatch watch(*this, edit, cancel);
+    const int &ticks = watch.ticks;
+    const QString &progressText = watch.progressText;
+    const bool &typingRefused = watch.typingRefused;
 
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     // The paste returns at once; the text follows.

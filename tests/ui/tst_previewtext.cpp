@@ -191,6 +191,7 @@ private slots:
 private:
     QPlainTextEdit *textBox() const { return m_form->findChild<QPlainTextEdit *>(QStringLiteral("Text1")); }
     void compareWithText(const PreviewText &counted);
+    void editUndoRedo(const PreviewText &counted, int key, const QString &pasted);
     PreviewWindow *openPreview();
 
     FakeSavePlatform m_fake;
@@ -236,6 +237,33 @@ void TestPreviewText::compareWithText(const PreviewText &counted)
         QCOMPARE(kept.totalCharacters, expected.totalCharacters);
         QCOMPARE(kept.lastLineCharacters, expected.lastLineCharacters);
     }
+}
+
+// A key (or, without one, a paste) at the text box's cursor, then undo and
+// redo: the figures follow the text after each.
+void TestPreviewText::editUndoRedo(const PreviewText &counted, int key, const QString &pasted)
+{
+    QPlainTextEdit *box = textBox();
+    const QString before = m_form->Text();
+    if (key)
+        QTest::keyClick(box, Qt::Key(key));
+    else
+        box->insertPlainText(pasted);
+    const QString after = m_form->Text();
+    QVERIFY(after != before);
+    compareWithText(counted);
+    if (QTest::currentTestFailed())
+        return;
+
+    box->undo();
+    QCOMPARE(m_form->Text(), before);
+    compareWithText(counted);
+    if (QTest::currentTestFailed())
+        return;
+
+    box->redo();
+    QCOMPARE(m_form->Text(), after);
+    compareWithText(counted);
 }
 
 void TestPreviewText::edits_data()
@@ -325,7 +353,6 @@ void TestPreviewText::edits()
     compareWithText(counted);
     if (QTest::currentTestFailed())
         return;
-    const QString before = m_form->Text();
 
     QTextCursor cursor(box->document());
     cursor.setPosition(positionOf(box->document(), Where(where), offset));
@@ -334,25 +361,7 @@ void TestPreviewText::edits()
     else
         cursor.setPosition(cursor.position() + selected, QTextCursor::KeepAnchor);
     box->setTextCursor(cursor);
-    if (key)
-        QTest::keyClick(box, Qt::Key(key));
-    else
-        box->insertPlainText(pasted);
-    const QString after = m_form->Text();
-    QVERIFY(after != before);
-    compareWithText(counted);
-    if (QTest::currentTestFailed())
-        return;
-
-    box->undo();
-    QCOMPARE(m_form->Text(), before);
-    compareWithText(counted);
-    if (QTest::currentTestFailed())
-        return;
-
-    box->redo();
-    QCOMPARE(m_form->Text(), after);
-    compareWithText(counted);
+    editUndoRedo(counted, key, pasted);
 }
 
 // setPlainText drops every block and makes new ones, as a first paste does.
@@ -460,30 +469,11 @@ void TestPreviewText::editsInALongLine()
     QPlainTextEdit *box = textBox();
     box->setPlainText(text);
     PreviewText counted(box->document());
-    const QString before = m_form->Text();
     QTextCursor cursor(box->document());
     cursor.setPosition(at);
     cursor.setPosition(at + selected, QTextCursor::KeepAnchor);
     box->setTextCursor(cursor);
-    if (key)
-        QTest::keyClick(box, Qt::Key(key));
-    else
-        box->insertPlainText(pasted);
-    const QString after = m_form->Text();
-    QVERIFY(after != before);
-    compareWithText(counted);
-    if (QTest::currentTestFailed())
-        return;
-
-    box->undo();
-    QCOMPARE(m_form->Text(), before);
-    compareWithText(counted);
-    if (QTest::currentTestFailed())
-        return;
-
-    box->redo();
-    QCOMPARE(m_form->Text(), after);
-    compareWithText(counted);
+    editUndoRedo(counted, key, pasted);
 }
 
 // Keys typed in a long line with the Preview open: each counts a few
