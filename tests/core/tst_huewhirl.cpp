@@ -284,6 +284,20 @@ public:
     }
     void CloseOutput() { closeFd(m_out); }
     int OutputFd() const { return m_out; }
+    // Everything the program writes until it closes its output.
+    QByteArray ReadOutputToEnd() const
+    {
+        QByteArray out;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_out, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return out;
+            out.append(buffer, n);
+        }
+    }
     bool Signal(int signal) const { return ::kill(m_pid, signal) == 0; }
     pid_t Pid() const { return m_pid; }
 
@@ -1529,16 +1543,7 @@ void TestHuewhirl::nonBlockingInputIsWaitedFor()
         ::usleep(50 * 1000);
     }
     child.CloseInput();
-    QByteArray out;
-    char buffer[256];
-    for (;;) {
-        const ssize_t n = ::read(child.OutputFd(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        out.append(buffer, n);
-    }
+    const QByteArray out = child.ReadOutputToEnd();
     int status = 0;
     QVERIFY(child.Wait(status));
     QVERIFY(WIFEXITED(status));
@@ -1850,16 +1855,7 @@ void TestHuewhirl::pipedPiecesColourAsTheFile()
         ::usleep(30 * 1000);
         QVERIFY(child.Write(bytes.constData() + cut, bytes.size() - cut));
         child.CloseInput();
-        QByteArray out;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(child.OutputFd(), buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            out.append(buffer, n);
-        }
+        const QByteArray out = child.ReadOutputToEnd();
         int status = 0;
         QVERIFY(child.Wait(status));
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
