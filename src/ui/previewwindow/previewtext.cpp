@@ -154,25 +154,25 @@ PreviewText::Block PreviewText::count(const QString &line)
 {
     s_unitsCounted += line.size();
     const LineFigures figures = CountLine(line);
-    Block block{qint32(figures.figures.characters),
-                qint32(figures.figures.sizeTags),
-                qint32(figures.figures.units),
-                qint32(figures.figures.upperUnits),
-                qint32(figures.figures.characters),
-                qint32(figures.figures.sizeTags),
-                0,
-                figures.largeBreak,
-                figures.largeBreak};
     // Only a line that holds what may join into a character of several
     // code points is counted again with whole characters.
     if (StepsAreCodePoints(line))
-        return block;
-    block.separators = qint32(std::count_if(line.cbegin(), line.cend(), isSeparator));
-    const LineFigures whole = CountLine(line, true);
-    block.wholeCharacters = qint32(whole.figures.characters);
-    block.wholeSizeTags = qint32(whole.figures.sizeTags);
-    block.wholeLargeBreak = whole.largeBreak;
-    return block;
+        return blockOf(figures, figures, 0);
+    return blockOf(figures, CountLine(line, true), qint32(std::count_if(line.cbegin(), line.cend(), isSeparator)));
+}
+
+PreviewText::Block PreviewText::blockOf(const LineFigures &codePoints, const LineFigures &whole, qint32 separators)
+{
+    return Block{qint32(codePoints.figures.characters),
+                 qint32(codePoints.figures.sizeTags),
+                 qint32(codePoints.figures.units),
+                 qint32(codePoints.figures.upperUnits),
+                 qint32(whole.figures.characters),
+                 qint32(whole.figures.sizeTags),
+                 separators,
+                 codePoints.largeBreak,
+                 whole.largeBreak,
+                 nullptr};
 }
 
 void PreviewText::add(const Block &block, int sign)
@@ -260,18 +260,8 @@ PreviewText::Block PreviewText::joined(std::unique_ptr<Stretches> stretches)
         whole = JoinStretches(whole, stretch.whole);
         separators += stretch.separators;
     }
-    const LineFigures line = codePoints.Line();
-    const LineFigures wholeLine = whole.Line();
-    Block block{qint32(line.figures.characters),
-                qint32(line.figures.sizeTags),
-                qint32(line.figures.units),
-                qint32(line.figures.upperUnits),
-                qint32(wholeLine.figures.characters),
-                qint32(wholeLine.figures.sizeTags),
-                separators,
-                line.largeBreak,
-                wholeLine.largeBreak,
-                std::move(stretches)};
+    Block block = blockOf(codePoints.Line(), whole.Line(), separators);
+    block.stretches = std::move(stretches);
     return block;
 }
 

@@ -91,6 +91,8 @@ private:
     void contentsChange(int position, int charsRemoved, int charsAdded);
     void countAll();
     static Block count(const QString &line);
+    // A block of the two counts of its line, by code points and by whole characters.
+    static Block blockOf(const LineFigures &codePoints, const LineFigures &whole, qint32 separators);
     // A block counted in stretches: those given before `from`, then the
     // text from `from` on, up to the block's end or the first of `resumes`
     // (ascending, with the stretch each starts) that is a bound of whole
