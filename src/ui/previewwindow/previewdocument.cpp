@@ -62,8 +62,10 @@ bool readTag(QStringView fragment, qsizetype &pos, FontState &set)
     static constexpr QStringView colorTag = u"<font color=\"";
     if (rest.startsWith(colorTag)) {
         const QStringView value = rest.mid(colorTag.size(), 8);
+        // Only whether it reads as six hexadecimal digits: the colour is
+        // kept as written.
         bool ok = false;
-        value.left(6).toUInt(&ok, 16);
+        static_cast<void>(value.left(6).toUInt(&ok, 16));
         if (!ok || value.size() < 8 || value.mid(6) != u"\">")
             return false;
         set.color = u'#' + value.left(6).toString();
