@@ -17,6 +17,7 @@
 #include "palette/palettefile.h"
 #include "palette/paletteload.h"
 #include "palette/palettemodel.h"
+#include "preview/browsernesting.h"
 #include "preview/pagewriter.h"
 
 #include <QFile>
@@ -201,9 +202,10 @@ private:
 void warnOfBrowserColours(const ConversionContent &content)
 {
     if (content.FirstWrongCharacter() > 0)
-        complain(QStringLiteral("warning: browsers show wrong colours from character %1 on: they nest at most 512 "
+        complain(QStringLiteral("warning: browsers show wrong colours from character %1 on: they nest at most %2 "
                                 "tags, and the font format never closes its own; -f css has no such limit")
-                     .arg(content.FirstWrongCharacter()));
+                     .arg(content.FirstWrongCharacter())
+                     .arg(NestedLooks::MaxDepth));
 }
 
 int reportInput(const InputFailure &failure)

@@ -4,6 +4,7 @@
 #include "output/savecommands.h"
 
 #include "output/writecontrol.h"
+#include "preview/browsernesting.h"
 #include "preview/pagewriter.h"
 
 #include <QCoreApplication>
@@ -105,9 +106,10 @@ QString SaveCommands::BrowserColoursWarning(qint64 firstWrongCharacter)
 {
     return QCoreApplication::translate("SaveCommands",
                                        "The file is saved. Browsers show its colours wrong from character %1 on: "
-                                       "they nest at most 512 tags, and the classic format never closes its own. "
+                                       "they nest at most %2 tags, and the classic format never closes its own. "
                                        "HTML with CSS has no such limit.")
-        .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(firstWrongCharacter));
+        .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(firstWrongCharacter))
+        .arg(NestedLooks::MaxDepth);
 }
 
 bool FragmentFileContent::WriteTo(ByteSink &sink) const

@@ -4,6 +4,7 @@
 #include "previewwindow/previewwindow.h"
 
 #include "mainwindow/windowdesign.h"
+#include "preview/browsernesting.h"
 #include "previewwindow/previewpage.h"
 
 #include <QAccessible>
@@ -136,9 +137,10 @@ QString PreviewWindow::StatusText(const PreviewFigures &figures, qint64 firstWro
     QString text = statusFigures(figures);
     if (firstWrongCharacter > 0) {
         const QLocale english(QLocale::English, QLocale::UnitedStates);
-        text += tr(" Browsers show wrong colours from character %1 on: they nest at most 512 tags, and this "
+        text += tr(" Browsers show wrong colours from character %1 on: they nest at most %2 tags, and this "
                    "format never closes its own. HTML with CSS has no such limit.")
-                    .arg(english.toString(firstWrongCharacter));
+                    .arg(english.toString(firstWrongCharacter))
+                    .arg(NestedLooks::MaxDepth);
     }
     return text;
 }
