@@ -145,12 +145,15 @@ void SaveCommands::SaveToFile(FragmentRecipe recipe)
 void SaveCommands::SaveToClipboard(FragmentRecipe recipe)
 {
     m_lastResult = std::move(recipe);
-    const quint64 command = ++m_clipboardCommands;
 
-    // Most fragments are short: made here, at once.
+    // Most fragments are short: made here, at once. Each command that sets
+    // the clipboard or starts making a fragment counts, so that a long one
+    // still running gives way to it; a refused one does not count, and
+    // the one running still ends on the clipboard.
     if (m_lastResult.text.size() <= QuickClipboardText) {
         BoundedBytes quick(QuickClipboardBytes);
         if (m_lastResult.WriteUtf8(quick)) {
+            ++m_clipboardCommands;
             m_clipboard.SetFragment(m_lastResult, quick.Take());
             return;
         }
@@ -163,6 +166,7 @@ void SaveCommands::SaveToClipboard(FragmentRecipe recipe)
     // Its own copy (sharing the text): the window goes on during the run,
     // and a command may replace the last result meanwhile.
     const FragmentRecipe made = m_lastResult;
+    const quint64 command = ++m_clipboardCommands;
     QByteArray bytes;
     const WriteOutcome outcome = m_runner.Run([&made, &bytes](WriteControl &control) {
         BoundedBytes sink(MaxClipboardBytes, &control);

@@ -117,6 +117,7 @@ private slots:
     void clipboardTakesAFragmentUpToTheLimit();
     void clipboardCancelLeavesTheClipboard();
     void clipboardWhileAnotherFileIsInProgress();
+    void refusedClipboardLeavesTheRunningOne();
 };
 
 void TestSaveCommands::startsEmpty()
@@ -608,6 +609,21 @@ void TestSaveCommands::clipboardWhileAnotherFileIsInProgress()
     QCOMPARE(rig.fake.clipboard.text.value_or(QString()), Text);
     QCOMPARE(rig.fake.messages.Warnings().size(), 1);
     QCOMPARE(rig.fake.messages.Warnings()[0].text, SaveCommands::RunnerBusyWarning());
+}
+
+// A long fragment asked for while another long one is being made waits; the
+// one being made still ends on the clipboard.
+void TestSaveCommands::refusedClipboardLeavesTheRunningOne()
+{
+    Rig rig;
+    const FragmentRecipe first = longPerCharacter(5000);
+    rig.fake.runner.whileRunning = [&rig] { rig.commands.SaveToClipboard(longPerCharacter(6000)); };
+    rig.commands.SaveToClipboard(first);
+    QCOMPARE(rig.fake.runner.runs, 1);
+    QCOMPARE(rig.fake.messages.Warnings().size(), 1);
+    QCOMPARE(rig.fake.messages.Warnings()[0].text, SaveCommands::RunnerBusyWarning());
+    QCOMPARE(rig.fake.clipboard.timesSet, 1);
+    QCOMPARE(rig.fake.clipboard.text.value_or(QString()), first.Build());
 }
 
 QTEST_GUILESS_MAIN(TestSaveCommands)

@@ -18,6 +18,9 @@
 #include "output/saveplatform.h"
 #include "output/writecontrol.h"
 
+#include <functional>
+#include <utility>
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -199,6 +202,8 @@ public:
         if (cancel)
             control.Cancel();
         running = true;
+        if (whileRunning)
+            std::exchange(whileRunning, nullptr)();
         const bool written = write(control);
         running = false;
         return OutcomeOf(written, control);
@@ -208,6 +213,8 @@ public:
 
     bool cancel = false;
     bool running = false;
+    // What the window does while the next run is under way (once).
+    std::function<void()> whileRunning;
     int runs = 0;
     int cancelRequests = 0;
     QList<WorkKind> kinds; // of every run, in order
