@@ -310,10 +310,10 @@ private:
 //   OpeningIsFixed            whether OpenColor writes the same for the same colour
 //                             whatever came before: then each box's is made once
 //   MaxOpening                units of one OpenColor at most
-//   HeldLineBreaks            for a medium read line by line: how many line breaks in a
-//                             row are held back, so that a text that ends with line
-//                             breaks gets its end marks before them, not on a line of
-//                             their own (0: none are held)
+//   HoldsLineBreaks           for a medium read line by line: line breaks in a row are
+//                             held back (up to MaxHeldLineBreaks), so that a text that
+//                             ends with line breaks gets its end marks before them, not
+//                             on a line of their own
 //   MaxLineBreak              units of one LineBreak at most
 //   AfterAll(out)             what comes after everything, the end marks and the
 //                             line breaks held back included, once
@@ -323,13 +323,16 @@ template <class Notation>
 class RunFormat
 {
 public:
+    // A longer run of line breaks has the marks ended before it and opened
+    // again after it.
+    static constexpr int MaxHeldLineBreaks = Notation::HoldsLineBreaks ? 32 : 0;
     static constexpr qsizetype MaxAtEnd = Notation::MaxAtStart + Notation::MaxStyles + Notation::MaxAtEnd
-        + Notation::HeldLineBreaks * Notation::MaxLineBreak;
+        + MaxHeldLineBreaks * Notation::MaxLineBreak;
     static constexpr qsizetype MaxPerCharacter = Notation::MaxAtStart + 2 * Notation::MaxStyles + Notation::MaxMarks
         + Notation::MaxCharacter
         + BoxOpenings<Notation::MaxOpening>::MaxCopied
         // The line breaks held back, and the end marks before them when too many are held.
-        + (Notation::HeldLineBreaks > 0 ? MaxAtEnd + Notation::MaxLineBreak : 0);
+        + (Notation::HoldsLineBreaks ? MaxAtEnd + Notation::MaxLineBreak : 0);
 
     RunFormat(const PaletteModel &palette, const ConvertOptions &options)
         : m_notation(makeNotation(options))
@@ -382,8 +385,8 @@ public:
             m_afterCr = c == u'\r';
             if (secondHalf)
                 return out;
-            if constexpr (Notation::HeldLineBreaks > 0) {
-                if (m_heldBreaks == Notation::HeldLineBreaks) {
+            if constexpr (Notation::HoldsLineBreaks) {
+                if (m_heldBreaks == MaxHeldLineBreaks) {
                     // A long run of empty lines: the marks end before it and
                     // are written again after it.
                     out = endMarks(out);
@@ -397,7 +400,7 @@ public:
             } else {
                 out = openStyles(out);
             }
-            if constexpr (Notation::HeldLineBreaks > 0) {
+            if constexpr (Notation::HoldsLineBreaks) {
                 // Written before the next character, or after the end marks.
                 ++m_heldBreaks;
                 return out;
@@ -405,7 +408,7 @@ public:
             return m_notation.LineBreak(out);
         }
         m_afterCr = false;
-        if constexpr (Notation::HeldLineBreaks > 0)
+        if constexpr (Notation::HoldsLineBreaks)
             out = releaseLineBreaks(out);
         out = openStyles(out);
         const bool colorChanges = m_colorize && (!m_colorOpen || m_nextColor != m_openColor);
@@ -443,7 +446,7 @@ public:
         if constexpr (Notation::MaxAtStart > 0)
             out = begin(out); // an empty text is still wrapped
         out = endMarks(out);
-        if constexpr (Notation::HeldLineBreaks > 0)
+        if constexpr (Notation::HoldsLineBreaks)
             out = releaseLineBreaks(out);
         return m_notation.AfterAll(out);
     }
@@ -589,7 +592,7 @@ struct PlainNotation
     static constexpr bool EndingLargerEndsStyles = false;
     static constexpr bool LargerIsBold = false;
     static constexpr bool OpeningIsFixed = true;
-    static constexpr int HeldLineBreaks = 0;
+    static constexpr bool HoldsLineBreaks = false;
     static constexpr qsizetype MaxLineBreak = 1;
 
     static Rgb Shown(const Rgb &color) { return color; }
@@ -724,7 +727,7 @@ struct AnsiNotation : PlainNotation
     static constexpr bool EndingLargerEndsColor = false;
     // The reset before the text's last line breaks: a line-wise reader
     // (head, grep, a pager) keeps it with the last line.
-    static constexpr int HeldLineBreaks = 32;
+    static constexpr bool HoldsLineBreaks = true;
 
     static char16_t *OpenColor(char16_t *out, const Rgb &color)
     {
@@ -1028,7 +1031,7 @@ public:
     static constexpr bool LineBreakEndsMarks = true;
     // ^O before the text's last line breaks: alone on a line, it would be
     // sent as a message that looks empty.
-    static constexpr int HeldLineBreaks = 32;
+    static constexpr bool HoldsLineBreaks = true;
     static constexpr qsizetype MaxLineBreak = 1 + 1; // a held comma
 
     Rgb Shown(const Rgb &color) { return m_nearest.Nearest(color); }
@@ -1128,7 +1131,7 @@ public:
     static constexpr bool LargerIsBold = true;
     // The reset before the text's last line breaks, not on a line of its
     // own in the block.
-    static constexpr int HeldLineBreaks = 32;
+    static constexpr bool HoldsLineBreaks = true;
 
     explicit DiscordNotation(const ConvertOptions &options)
         : m_colorize(options.Colorize)
