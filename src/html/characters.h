@@ -13,8 +13,10 @@
 
 // The steps of the colour sequence in a text fed in pieces: with whole
 // characters, one step for each user-perceived character (an extended
-// grapheme cluster as Unicode's UAX #29 defines it, over the properties of
-// the Unicode version ICU carries: a letter with its combining marks, an
+// grapheme cluster by UAX #29's rules as Unicode 15.0 has them (15.1's
+// conjunct rule GB9c is not followed), over the properties of the Unicode
+// version ICU carries; the tests hold that version to the rules' own test
+// data: a letter with its combining marks, an
 // emoji sequence, a flag, a Hangul syllable in jamo); otherwise one for
 // each code point (a valid surrogate pair is one). A CR and a LF are always
 // steps of their own, a CR LF two of them, as the sequence has always

@@ -85,8 +85,8 @@ private:
     std::vector<Open> m_open;
     qsizetype m_beside = 0;
     Open m_lastBeside;
-    // The fonts' looks as meant, kept as deep as m_open; past that, the
-    // count and the last.
+    // The fonts' looks as meant, up to the depth (fonts only, where m_open
+    // keeps every element); past that, the count and the last.
     std::vector<FontState> m_meant;
     qsizetype m_meantBeyond = 0;
     FontState m_lastMeant;

@@ -453,8 +453,6 @@ int hexColour(QStringView digits)
     return value;
 }
 
-} // namespace
-
 // A colour as the page writes it, "#RRGGBB", as a number; -1 for none and
 // -2 for another (a name).
 int colourNumber(const QString &color)
@@ -464,6 +462,8 @@ int colourNumber(const QString &color)
     const int value = color.size() == 7 && color[0] == u'#' ? hexColour(QStringView(color).sliced(1)) : -1;
     return value >= 0 ? value : -2;
 }
+
+} // namespace
 
 // Past the depth the same reading, quicker for the converter's own tags. A
 // browser puts every element beside the last one there, so each character's
