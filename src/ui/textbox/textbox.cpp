@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMimeData>
@@ -422,17 +423,33 @@ bool TextBox::canInsertFromMimeData(const QMimeData *source) const
     return QPlainTextEdit::canInsertFromMimeData(source);
 }
 
+// A selection dragged within the box goes in at once: the drag has already
+// taken it from where it was, and a sliced paste that is cancelled or
+// refused would lose it.
+void TextBox::dropEvent(QDropEvent *event)
+{
+    m_droppingOwnText = event->source() == this || event->source() == viewport();
+    QPlainTextEdit::dropEvent(event);
+    m_droppingOwnText = false;
+}
+
 void TextBox::insertFromMimeData(const QMimeData *source)
 {
     if (!namesLocalFiles(source)) {
-        if (source->hasText() && isSignalConnected(QMetaMethod::fromSignal(&TextBox::LongTextPasted))) {
-            const QString text = source->text();
-            if (text.size() > SliceChars) {
-                emit LongTextPasted(text, textCursor());
-                return;
-            }
+        if (m_droppingOwnText || !source->hasText()
+            || !isSignalConnected(QMetaMethod::fromSignal(&TextBox::LongTextPasted))) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
         }
-        QPlainTextEdit::insertFromMimeData(source);
+        // Read once: another program's clipboard answers each read anew.
+        const QString text = source->text();
+        if (text.size() > SliceChars) {
+            emit LongTextPasted(text, textCursor());
+            return;
+        }
+        QMimeData plain;
+        plain.setText(text);
+        QPlainTextEdit::insertFromMimeData(&plain);
         return;
     }
     QStringList paths;

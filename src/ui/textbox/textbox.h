@@ -25,9 +25,9 @@ class TextBox : public QPlainTextEdit
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
-    // A text longer than this goes in by slices (a sliced paste) of at most
-    // this many characters, each a few milliseconds of the window's time: a
-    // dropped file's, and a pasted one.
+    // A pasted text longer than this goes in by slices (a sliced paste), as
+    // a dropped file's does; no slice is longer (they are sized to a few
+    // milliseconds of the window's time each).
     static constexpr qsizetype SliceChars = 256 * 1024;
 
     // Puts a text in at the cursor's place as a paste would, for a text too
@@ -66,6 +66,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     // Text files dropped here are handed on (FilesDropped), not read here:
     // reading may take long, and a named pipe would never answer.
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -86,7 +87,8 @@ private:
 
     TextBoxLayout *m_layout;
     bool m_leftDown = false;
-    bool m_selecting = false; // a selection started in a long line
+    bool m_droppingOwnText = false; // a selection dragged within the box
+    bool m_selecting = false;       // a selection started in a long line
     QElapsedTimer m_doubleClick;
     QPointF m_doubleClickPoint;
     // The x that Up and Down keep from line to line, while they follow one
