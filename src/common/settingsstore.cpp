@@ -3,6 +3,7 @@
 
 #include "common/settingsstore.h"
 
+#include "common/filedescriptor.h"
 #include "common/filekind.h"
 #include "common/pathbytes.h"
 
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString SettingsStore::DefaultFilePath()
@@ -226,6 +228,22 @@ std::optional<QString> iniTextOf(QByteArrayView data, const QString &key)
     return found;
 }
 
+// The file's bytes, read only if what is opened is a regular file: should
+// the name have become a named pipe or a device since it was looked at, it
+// is not waited for. Empty for anything else.
+QByteArray regularFileContent(const QString &path)
+{
+    const FileDescriptor file(::open(PathToBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status;
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return QByteArray("");
+    QFile raw;
+    if (!raw.open(file.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return QByteArray("");
+    const QByteArray data = raw.readAll();
+    return data.isNull() ? QByteArray("") : data;
+}
+
 } // namespace
 
 void SettingsStore::ReportOnStandardError(const QString &line)
@@ -261,10 +279,8 @@ SettingsStore::SettingsStore(const QString &filePath, Reporter report)
         // text it is. Once the program has asked for it, it is written back
         // quoted with the next write, so that QSettings never writes it as a
         // list; another version's list is let be.
-        if (data.isNull()) {
-            QFile raw(m_path);
-            data = raw.open(QIODevice::ReadOnly) ? raw.readAll() : QByteArray("");
-        }
+        if (data.isNull())
+            data = regularFileContent(m_path);
         if (const std::optional<QString> text = iniTextOf(data, key)) {
             m_values.insert(key, *text);
             m_readAsText.insert(key);
