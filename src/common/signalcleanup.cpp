@@ -30,13 +30,11 @@ static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch
 
 Slot slots[SignalCleanup::Capacity];
 
-constexpr int TerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT};
-
 sigset_t terminatingSignals()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : TerminatingSignals)
+    for (const int signal : SignalCleanup::TerminatingSignals)
         sigaddset(&set, signal);
     return set;
 }
@@ -109,7 +107,8 @@ void SignalCleanup::RemoveKeptFiles()
         while (slot.state.load(std::memory_order_acquire) == Removing) {
             timespec now;
             ::clock_gettime(CLOCK_MONOTONIC, &now);
-            if (now.tv_sec - start.tv_sec > 1)
+            const long long waited = (now.tv_sec - start.tv_sec) * 1000000000LL + (now.tv_nsec - start.tv_nsec);
+            if (waited >= 1000000000LL)
                 return;
             const timespec pause{0, 1000 * 1000};
             ::nanosleep(&pause, nullptr);
@@ -119,7 +118,7 @@ void SignalCleanup::RemoveKeptFiles()
 
 void SignalCleanup::RemoveOnTerminatingSignals()
 {
-    for (const int signal : TerminatingSignals) {
+    for (const int signal : SignalCleanup::TerminatingSignals) {
         struct sigaction old = {};
         if (::sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
             continue;

@@ -49,6 +49,8 @@ class SignalCleanup
 {
 public:
     static constexpr int Capacity = 16;
+    // The signals that end a program as a session ends it, or Ctrl+C.
+    static constexpr int TerminatingSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
     static int Keep(int folder, const char *name);
     static void Release(int slot);

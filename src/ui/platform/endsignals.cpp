@@ -3,17 +3,20 @@
 
 #include "platform/endsignals.h"
 
+#include "common/signalcleanup.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int Handled[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr auto &Handled = SignalCleanup::TerminatingSignals;
 
 // The end the handler writes to; -1 while no EndSignals is there.
 volatile sig_atomic_t writeEnd = -1;
@@ -53,7 +56,7 @@ EndSignals::EndSignals(QObject *parent)
     sigemptyset(&action.sa_mask);
     for (int signal : Handled)
         sigaddset(&action.sa_mask, signal);
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < std::size(Handled); ++i) {
         if (::sigaction(Handled[i], nullptr, &m_old[i]) != 0 || m_old[i].sa_handler == SIG_IGN)
             continue;
         m_installed[i] = ::sigaction(Handled[i], &action, nullptr) == 0;
@@ -62,7 +65,7 @@ EndSignals::EndSignals(QObject *parent)
 
 EndSignals::~EndSignals()
 {
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < std::size(Handled); ++i) {
         if (m_installed[i])
             ::sigaction(Handled[i], &m_old[i], nullptr);
     }

@@ -3,9 +3,12 @@
 
 #pragma once
 
+#include "common/signalcleanup.h"
+
 #include <QObject>
 
 #include <csignal>
+#include <iterator>
 
 class QSocketNotifier;
 
@@ -46,6 +49,6 @@ private:
     int m_pair[2] = {-1, -1};
     QSocketNotifier *m_notifier = nullptr;
     int m_received = 0;
-    struct sigaction m_old[3] = {};
-    bool m_installed[3] = {};
+    struct sigaction m_old[std::size(SignalCleanup::TerminatingSignals)] = {};
+    bool m_installed[std::size(SignalCleanup::TerminatingSignals)] = {};
 };
