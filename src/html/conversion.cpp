@@ -326,8 +326,8 @@ public:
     // A longer run of line breaks has the marks ended before it and opened
     // again after it.
     static constexpr int MaxHeldLineBreaks = Notation::HoldsLineBreaks ? 32 : 0;
-    static constexpr qsizetype MaxAtEnd = Notation::MaxAtStart + Notation::MaxStyles + Notation::MaxAtEnd
-        + MaxHeldLineBreaks * Notation::MaxLineBreak;
+    static constexpr qsizetype MaxAtEnd =
+        Notation::MaxAtStart + Notation::MaxStyles + Notation::MaxAtEnd + MaxHeldLineBreaks * Notation::MaxLineBreak;
     static constexpr qsizetype MaxPerCharacter = Notation::MaxAtStart + 2 * Notation::MaxStyles + Notation::MaxMarks
         + Notation::MaxCharacter
         + BoxOpenings<Notation::MaxOpening>::MaxCopied
