@@ -19,11 +19,11 @@
 // Figures printed, never a test.
 
 #include "benchtext.h"
-#include "dropevents.h"
-#include "fakesaveplatform.h"
-#include "mainwindow/form1.h"
 #include "output/diskfilesystem.h"
-#include "platform/qtsaveplatform.h"
+#include "support/dropevents.h"
+#include "support/fakesaveplatform.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/platform/qtsaveplatform.h"
 
 #include <QAction>
 #include <QApplication>

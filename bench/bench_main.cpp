@@ -125,7 +125,7 @@ double printSummary(const Case &c, const BenchReport::RecordingReporter &reporte
     std::printf("%s%s: input %.1f MiB (%lld ASCII characters, %.1f MiB as UTF-16), options "
                 "Colorize=%d CapsLockOn=%d FirstLetterLarger=%d, default palette\n",
                 indent, c.name.c_str(), inputMiB, static_cast<long long>(c.text.size()), inputMiB * 2,
-                c.options.Colorize, c.options.CapsLockOn, c.options.FirstLetterLarger);
+                c.options.colorize, c.options.capsLockOn, c.options.firstLetterLarger);
     std::printf("%soutput: %.1f MiB (%lld UTF-16 units)\n", indent, outputMiB, static_cast<long long>(c.output.size()));
     if (convert <= 0.0 || copy <= 0.0) {
         std::printf("%s(not measured in this run; check --benchmark_filter)\n\n", indent);

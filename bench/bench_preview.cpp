@@ -16,7 +16,7 @@
 #include "preview/fragmentpage.h"
 #include "preview/pagewriter.h"
 #include "preview/previewpart.h"
-#include "previewwindow/previewdocument.h"
+#include "ui/previewwindow/previewdocument.h"
 
 #include "benchtext.h"
 

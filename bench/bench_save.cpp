@@ -22,16 +22,16 @@
 // prints figures and never fails the build.
 
 #include "benchtext.h"
-#include "fakesaveplatform.h"
 #include "html/buildhtml.h"
 #include "html/conversion.h"
-#include "mainwindow/form1.h"
-#include "optionfixtures.h"
 #include "output/diskfilesystem.h"
 #include "output/savecommands.h"
 #include "palette/palettemodel.h"
-#include "platform/qtsaveplatform.h"
-#include "savedfiles.h"
+#include "support/fakesaveplatform.h"
+#include "support/optionfixtures.h"
+#include "support/savedfiles.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/platform/qtsaveplatform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -178,15 +178,15 @@ int childWindow(const QString &folder)
 FragmentRecipe clipboardCase(int which)
 {
     ConvertOptions options = OptionsFrom(ColorizeBit);
-    options.Template = QStringLiteral("{hex}").repeated(200);
+    options.colourTemplate = QStringLiteral("{hex}").repeated(200);
     switch (which) {
     case 0: // {hex} 200 times on 1 MiB: some 1.2 GB
         return {BenchText::Make(1024 * 1024, 0x48756557, "\r\n"), options, PaletteModel(), OutputFormat::Template};
     case 1: // {hex} 200 times on 30,000 characters: some 35 MB
         return {BenchText::Make(30000, 0x48756557, "\r\n"), options, PaletteModel(), OutputFormat::Template};
     case 2: // OkLCh stretched over 16 MiB of text
-        options.Space = SpreadSpace::OkLch;
-        options.Sequence = ColourSequence::StretchText;
+        options.space = SpreadSpace::OkLch;
+        options.sequence = ColourSequence::StretchText;
         return {makeText(), options, PaletteModel()};
     default: // the classic cycle on 16 MiB
         return {makeText(), options, PaletteModel()};
@@ -267,7 +267,7 @@ double countingSink(const QString &text, const ConvertOptions &options, double b
 ConvertOptions withWholeCharacters(bool whole)
 {
     ConvertOptions options = AllOptions();
-    options.WholeCharacters = whole;
+    options.wholeCharacters = whole;
     return options;
 }
 

@@ -23,8 +23,8 @@
 // It is never a test and exits 0 unless the set-up itself fails.
 
 #include "keytiming.h"
-#include "mainwindow/application.h"
-#include "mainwindow/form1.h"
+#include "ui/mainwindow/application.h"
+#include "ui/mainwindow/form1.h"
 
 #include <QAction>
 #include <QApplication>

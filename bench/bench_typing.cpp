@@ -32,11 +32,11 @@
 #include "benchtext.h"
 #include "html/buildhtml.h"
 #include "keytiming.h"
-#include "mainwindow/application.h"
-#include "mainwindow/form1.h"
 #include "preview/previewpart.h"
-#include "previewwindow/previewpage.h"
-#include "previewwindow/previewwindow.h"
+#include "ui/mainwindow/application.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/previewwindow/previewpage.h"
+#include "ui/previewwindow/previewwindow.h"
 
 #include <QAction>
 #include <QApplication>

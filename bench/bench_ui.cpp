@@ -43,13 +43,13 @@
 
 #include "benchreport.h"
 #include "benchtext.h"
-#include "fakesaveplatform.h"
 #include "keytiming.h"
-#include "mainwindow/form1.h"
-#include "mainwindow/windowdesign.h"
 #include "output/diskfilesystem.h"
-#include "platform/qtsaveplatform.h"
-#include "savedfiles.h"
+#include "support/fakesaveplatform.h"
+#include "support/savedfiles.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/mainwindow/windowdesign.h"
+#include "ui/platform/qtsaveplatform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -209,7 +209,7 @@ bool setUp()
     if (f.form->Text() != f.text)
         return fail("Text1 does not hand the text back as it was put in");
     f.options = f.form->Options();
-    if (!f.options.Colorize || !f.options.CapsLockOn || !f.options.FirstLetterLarger)
+    if (!f.options.colorize || !f.options.capsLockOn || !f.options.firstLetterLarger)
         return fail("the three options are not all on");
     f.fragment = BuildHtml(f.text, f.options, f.palette);
     f.fileBytes = SavedFileBytes(f.fragment);
@@ -464,8 +464,8 @@ void printSummary(const BenchReport::RecordingReporter &r, bool steadyMalloc)
                 std::max(r.Count(ConverterName), r.Count(PasteName)));
     std::printf("platform %s; text %lld characters (1 MiB, CR LF every ~70), options "
                 "Colorize=%d CapsLockOn=%d FirstLetterLarger=%d, default palette\n",
-                qPrintable(QGuiApplication::platformName()), static_cast<long long>(f.text.size()), f.options.Colorize,
-                f.options.CapsLockOn, f.options.FirstLetterLarger);
+                qPrintable(QGuiApplication::platformName()), static_cast<long long>(f.text.size()), f.options.colorize,
+                f.options.capsLockOn, f.options.firstLetterLarger);
     std::printf("malloc: %s\n",
                 steadyMalloc ? "fixed thresholds (32 MiB map, 64 MiB give back)" : "glibc's moving thresholds");
     std::printf("fragment %.1f MiB as UTF-16, file %.1f MiB as UTF-8, written in %s\n\n",

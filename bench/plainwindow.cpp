@@ -18,8 +18,8 @@
 #include "startupprobe.h"
 
 #ifdef PLAIN_WINDOW_LOOK
-#include "mainwindow/appicon.h"
-#include "mainwindow/windowdesign.h"
+#include "ui/mainwindow/appicon.h"
+#include "ui/mainwindow/windowdesign.h"
 
 #include <QPixmap>
 #endif

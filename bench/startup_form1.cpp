@@ -10,10 +10,10 @@
 // banner is on screen exactly as its picture, pixel for pixel (unscaled).
 // Run many times by huewhirler_startuprun (see run-startup.sh).
 
-#include "mainwindow/application.h"
-#include "mainwindow/bannerview.h"
-#include "mainwindow/form1.h"
 #include "startupprobe.h"
+#include "ui/mainwindow/application.h"
+#include "ui/mainwindow/bannerview.h"
+#include "ui/mainwindow/form1.h"
 
 #include <QApplication>
 #include <QImage>

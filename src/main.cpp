@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
 #include "common/huewhirlerversion.h"
-#include "mainwindow/application.h"
-#include "mainwindow/form1.h"
-#include "platform/endsignals.h"
+#include "ui/mainwindow/application.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/platform/endsignals.h"
 
 #include <QApplication>
 

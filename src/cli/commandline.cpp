@@ -140,7 +140,7 @@ bool parseSequence(const QCommandLineParser &parser, const Options &options, Con
                         .arg(PathForDisplay(name), namesOf(SpreadSpaces()));
             return false;
         }
-        convert.Space = *space;
+        convert.space = *space;
     }
     if (parser.isSet(options.fit)) {
         const QString name = parser.value(options.fit);
@@ -150,9 +150,9 @@ bool parseSequence(const QCommandLineParser &parser, const Options &options, Con
                         .arg(PathForDisplay(name), namesOf(ColourSequences()));
             return false;
         }
-        convert.Sequence = *sequence;
+        convert.sequence = *sequence;
     }
-    convert.WholeCharacters = !parser.isSet(options.codePoints);
+    convert.wholeCharacters = !parser.isSet(options.codePoints);
     if (parser.isSet(options.bbcodeSize)) {
         const QString name = parser.value(options.bbcodeSize);
         const std::optional<BBCodeSize> notation = BBCodeSizeNamed(name);
@@ -161,7 +161,7 @@ bool parseSequence(const QCommandLineParser &parser, const Options &options, Con
                         .arg(PathForDisplay(name), namesOf(BBCodeSizes()));
             return false;
         }
-        convert.BBCodeLarger = *notation;
+        convert.bbcodeLarger = *notation;
     }
     return true;
 }
@@ -224,16 +224,16 @@ bool parseFormat(const QCommandLineParser &parser, const Options &options, Comma
             error = QCoreApplication::translate("huewhirl", "-f template needs --template.");
         return !templated;
     }
-    line.options.Template = parser.value(options.colourTemplate);
+    line.options.colourTemplate = parser.value(options.colourTemplate);
     // Written as it is, a byte that is no UTF-8 would come out as '?'.
-    if (const auto bad = firstByteNotUtf8(line.options.Template)) {
+    if (const auto bad = firstByteNotUtf8(line.options.colourTemplate)) {
         error = QCoreApplication::translate("huewhirl", "--template: the byte %1 at character %2 is not UTF-8.")
                     .arg(PathForDisplay(QStringView(&bad->first, 1)))
                     .arg(bad->second);
         return false;
     }
     QString templateError;
-    if (!ColourTemplate::Parse(line.options.Template, templateError)) {
+    if (!ColourTemplate::Parse(line.options.colourTemplate, templateError)) {
         error = QCoreApplication::translate("huewhirl", "--template: %1.").arg(PathForDisplay(templateError));
         return false;
     }
@@ -315,13 +315,13 @@ std::optional<CommandLine> ParseCommandLine(const QStringList &arguments, QStrin
     if (line.action != CommandLine::Action::Convert)
         return line;
 
-    line.options.Colorize = parser.isSet(options.colorize);
-    line.options.CapsLockOn = parser.isSet(options.caps);
-    line.options.FirstLetterLarger = parser.isSet(options.firstLarger);
-    line.options.Bold = parser.isSet(options.bold);
-    line.options.Italic = parser.isSet(options.italic);
-    line.options.Underline = parser.isSet(options.underline);
-    line.options.Strikethrough = parser.isSet(options.strike);
+    line.options.colorize = parser.isSet(options.colorize);
+    line.options.capsLockOn = parser.isSet(options.caps);
+    line.options.firstLetterLarger = parser.isSet(options.firstLarger);
+    line.options.bold = parser.isSet(options.bold);
+    line.options.italic = parser.isSet(options.italic);
+    line.options.underline = parser.isSet(options.underline);
+    line.options.strikethrough = parser.isSet(options.strike);
     if (!parseFormat(parser, options, line, error))
         return std::nullopt;
     if (!parseSequence(parser, options, line.options, error))

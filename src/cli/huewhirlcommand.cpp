@@ -157,7 +157,7 @@ private:
 
     bool writeStretched(BufferedSink &buffered, FragmentSink &out) const
     {
-        ReadAheadCounts counts(m_stretch->sources, m_line.options.WholeCharacters, m_stretch->total);
+        ReadAheadCounts counts(m_stretch->sources, m_line.options.wholeCharacters, m_stretch->total);
         StreamingConverter converter(m_line.options, m_palette, out, m_line.format, &counts);
         const bool read = m_reader.Read(m_stretch->sources, [&converter, &counts](QStringView text) {
             return converter.Feed(text) && !counts.Failed();
@@ -297,7 +297,7 @@ std::optional<InputFailure> makePalette(const CommandLine &line, PaletteModel &p
     }
     if (!line.gradient.isEmpty()) {
         const int endBox = line.endBox.value_or(PaletteModel::DefaultEndBox);
-        const QList<Rgb> colours = GradientColours(line.gradient, endBox, line.options.Space);
+        const QList<Rgb> colours = GradientColours(line.gradient, endBox, line.options.space);
         for (int box = 0; box < colours.size() && box <= endBox; ++box)
             palette.SetColor(box, colours.at(box));
         palette.SetEndBox(endBox);
@@ -360,9 +360,9 @@ std::optional<InputFailure> prepareStretch(const CommandLine &line, InputSpool &
     if (std::optional<InputFailure> failure = spool.Take(line.inputs))
         return failure;
     stretch.sources = spool.Sources();
-    if (line.options.Sequence == ColourSequence::StretchText) {
+    if (line.options.sequence == ColourSequence::StretchText) {
         qint64 total = 0;
-        if (std::optional<InputFailure> failure = CountCharacters(stretch.sources, line.options.WholeCharacters, total))
+        if (std::optional<InputFailure> failure = CountCharacters(stretch.sources, line.options.wholeCharacters, total))
             return failure;
         stretch.total = total;
     }
@@ -417,7 +417,7 @@ int RunHuewhirl(const QStringList &arguments, unsigned closedAtStart)
     InputSpool spool;
     StretchInputs stretched;
     const StretchInputs *stretch = nullptr;
-    if (line->options.Sequence != ColourSequence::Cycle) {
+    if (line->options.sequence != ColourSequence::Cycle) {
         if (const std::optional<InputFailure> failure = prepareStretch(*line, spool, stretched))
             return reportInput(*failure);
         stretch = &stretched;

@@ -40,7 +40,7 @@ const std::array<double, 256> &linearOfComponent()
 
 double linearOf(ColorComponent component)
 {
-    return linearOfComponent()[size_t(PaletteModel::ClampComponent(component))];
+    return linearOfComponent()[size_t(ClampComponent(component))];
 }
 
 // An encoded channel (0-1) as the nearest 8-bit value, clipped.
@@ -102,7 +102,7 @@ double mix(double from, double to, double t)
 
 ColorComponent mixComponent(ColorComponent from, ColorComponent to, double t)
 {
-    return PaletteModel::ClampComponent(int(std::lround(mix(from, to, t))));
+    return ClampComponent(int(std::lround(mix(from, to, t))));
 }
 
 Rgb mixRgb(const Rgb &a, const Rgb &b, double t)
@@ -173,7 +173,7 @@ void spreadChannel(ColorComponent Rgb::*channel, const Rgb &from, const Rgb &to,
     const bool rising = low < high;
     double value = low;
     for (Rgb &colour : colours) {
-        colour.*channel = PaletteModel::ClampComponent(int(std::nearbyint(value)));
+        colour.*channel = ClampComponent(int(std::nearbyint(value)));
         // Accumulated rather than computed afresh, as the editor always has:
         // a value meant to sit on a half may land a hair either side of it.
         value = rising ? std::min(value + step, 255.0) : std::max(value - step, 0.0);

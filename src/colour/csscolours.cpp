@@ -171,11 +171,6 @@ constexpr std::array<NamedColour, 148> NamedColours{{
 // The longest name, "lightgoldenrodyellow", and room for its terminator.
 constexpr size_t NameBufferSize = 21;
 
-Rgb rgbOf(quint32 rgb)
-{
-    return Rgb{ColorComponent((rgb >> 16) & 0xFF), ColorComponent((rgb >> 8) & 0xFF), ColorComponent(rgb & 0xFF)};
-}
-
 // An ASCII hex digit's value, -1 for anything else (other scripts' digits
 // included).
 int hexValue(QChar c)
@@ -228,7 +223,7 @@ std::optional<Rgb> parseName(QStringView text)
         [](const NamedColour &colour, const char *wanted) { return std::strcmp(colour.name, wanted) < 0; });
     if (found == NamedColours.end() || std::strcmp(found->name, name.data()) != 0)
         return std::nullopt;
-    return rgbOf(found->rgb);
+    return Rgb::FromHex(found->rgb);
 }
 
 } // namespace

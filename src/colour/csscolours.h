@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "palette/palettemodel.h"
+#include "colour/rgb.h"
 
 #include <QLatin1StringView>
 #include <QList>

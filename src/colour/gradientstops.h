@@ -4,7 +4,7 @@
 #pragma once
 
 #include "colour/colourspace.h"
-#include "palette/palettemodel.h"
+#include "colour/rgb.h"
 
 #include <QList>
 

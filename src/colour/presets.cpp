@@ -12,17 +12,12 @@
 
 namespace {
 
-Rgb hex(quint32 rgb)
-{
-    return Rgb{ColorComponent((rgb >> 16) & 0xFF), ColorComponent((rgb >> 8) & 0xFF), ColorComponent(rgb & 0xFF)};
-}
-
 QList<Rgb> colours(std::initializer_list<quint32> rgbs)
 {
     QList<Rgb> list;
     list.reserve(qsizetype(rgbs.size()));
     for (quint32 rgb : rgbs)
-        list.append(hex(rgb));
+        list.append(Rgb::FromHex(rgb));
     return list;
 }
 

@@ -89,8 +89,8 @@ enum StyleBit : unsigned { BoldStyle = 1, ItalicStyle = 2, UnderlineStyle = 4, S
 
 unsigned stylesOf(const ConvertOptions &options)
 {
-    return (options.Bold ? BoldStyle : 0u) | (options.Italic ? ItalicStyle : 0u)
-        | (options.Underline ? UnderlineStyle : 0u) | (options.Strikethrough ? StrikeStyle : 0u);
+    return (options.bold ? BoldStyle : 0u) | (options.italic ? ItalicStyle : 0u)
+        | (options.underline ? UnderlineStyle : 0u) | (options.strikethrough ? StrikeStyle : 0u);
 }
 
 char16_t *put(char16_t *out, std::u16string_view text)
@@ -172,7 +172,7 @@ public:
     FontTagFormat(const PaletteModel &palette, const ConvertOptions &options)
         : m_styles(stylesOf(options))
     {
-        if (!options.Colorize)
+        if (!options.colorize)
             return;
         for (int box = 0; box <= palette.EndBox(); ++box)
             m_colorTags[box] = makeColorTag(palette.ColorOf(box));
@@ -344,7 +344,7 @@ public:
             const char16_t *const end = m_notation.OpenStyles(m_stylesAgain.data(), m_styles);
             m_stylesAgainLength = end - m_stylesAgain.data();
         }
-        if (!options.Colorize)
+        if (!options.colorize)
             return;
         for (int box = 0; box <= palette.EndBox(); ++box)
             m_colors[box] = m_notation.Shown(palette.ColorOf(box));
@@ -463,7 +463,7 @@ private:
         if constexpr (std::is_constructible_v<Notation, const ConvertOptions &>)
             return Notation(options);
         else if constexpr (std::is_constructible_v<Notation, bool>)
-            return Notation(options.Colorize);
+            return Notation(options.colorize);
         else
             return Notation();
     }
@@ -683,7 +683,7 @@ public:
     explicit BBCodeNotation(const ConvertOptions &options)
     {
         // The chosen notation's opening, as UTF-16 (it is ASCII).
-        const QLatin1StringView opening = InfoOf(options.BBCodeLarger).opening;
+        const QLatin1StringView opening = InfoOf(options.bbcodeLarger).opening;
         Q_ASSERT(opening.size() <= qsizetype(m_opening.size()));
         std::copy(opening.begin(), opening.end(), m_opening.begin());
         m_openingLength = opening.size();
@@ -868,26 +868,23 @@ private:
     std::array<Entry, 1 << CacheBits> m_cache;
 };
 
-Rgb rgbOf(quint32 hex)
-{
-    return Rgb{ColorComponent(hex >> 16), ColorComponent(hex >> 8 & 0xFF), ColorComponent(hex & 0xFF)};
-}
-
 // mIRC's sixteen colours, 00 to 15, as mIRC's own colour page gives them.
 const ColourSet &ircColours()
 {
-    static const ColourSet set({rgbOf(0xFFFFFF), rgbOf(0x000000), rgbOf(0x00007F), rgbOf(0x009300), rgbOf(0xFF0000),
-                                rgbOf(0x7F0000), rgbOf(0x9C009C), rgbOf(0xFC7F00), rgbOf(0xFFFF00), rgbOf(0x00FC00),
-                                rgbOf(0x009393), rgbOf(0x00FFFF), rgbOf(0x0000FC), rgbOf(0xFF00FF), rgbOf(0x7F7F7F),
-                                rgbOf(0xD2D2D2)});
+    static const ColourSet set(
+        {Rgb::FromHex(0xFFFFFF), Rgb::FromHex(0x000000), Rgb::FromHex(0x00007F), Rgb::FromHex(0x009300),
+         Rgb::FromHex(0xFF0000), Rgb::FromHex(0x7F0000), Rgb::FromHex(0x9C009C), Rgb::FromHex(0xFC7F00),
+         Rgb::FromHex(0xFFFF00), Rgb::FromHex(0x00FC00), Rgb::FromHex(0x009393), Rgb::FromHex(0x00FFFF),
+         Rgb::FromHex(0x0000FC), Rgb::FromHex(0xFF00FF), Rgb::FromHex(0x7F7F7F), Rgb::FromHex(0xD2D2D2)});
     return set;
 }
 
 // The eight foreground colours of Discord's ansi code blocks, 30 to 37.
 const ColourSet &discordColours()
 {
-    static const ColourSet set({rgbOf(0x4F545C), rgbOf(0xDC322F), rgbOf(0x859900), rgbOf(0xB58900), rgbOf(0x268BD2),
-                                rgbOf(0xD33682), rgbOf(0x2AA198), rgbOf(0xFFFFFF)});
+    static const ColourSet set({Rgb::FromHex(0x4F545C), Rgb::FromHex(0xDC322F), Rgb::FromHex(0x859900),
+                                Rgb::FromHex(0xB58900), Rgb::FromHex(0x268BD2), Rgb::FromHex(0xD33682),
+                                Rgb::FromHex(0x2AA198), Rgb::FromHex(0xFFFFFF)});
     return set;
 }
 
@@ -1134,7 +1131,7 @@ public:
     static constexpr bool HoldsLineBreaks = true;
 
     explicit DiscordNotation(const ConvertOptions &options)
-        : m_colorize(options.Colorize)
+        : m_colorize(options.colorize)
     {
         static constexpr StyleCodes codes{u"1;", u"", u"4;", u""};
         const char16_t *end = putStyles(m_styleCodes.data(), stylesOf(options) & StylesWritten, codes);
@@ -1276,7 +1273,7 @@ public:
     explicit TemplateNotation(const ConvertOptions &options)
     {
         QString error;
-        m_template = ColourTemplate::Parse(options.Template, error);
+        m_template = ColourTemplate::Parse(options.colourTemplate, error);
     }
 
     char16_t *OpenColor(char16_t *out, const Rgb &color) const
@@ -1367,7 +1364,7 @@ Converter<Format> pickConverter(const ConvertOptions &options)
         convert<Format, true, true, false>,   convert<Format, false, false, true>, convert<Format, true, false, true>,
         convert<Format, false, true, true>,   convert<Format, true, true, true>,
     };
-    return converters[int(options.Colorize) | int(options.CapsLockOn) << 1 | int(options.FirstLetterLarger) << 2];
+    return converters[int(options.colorize) | int(options.capsLockOn) << 1 | int(options.firstLetterLarger) << 2];
 }
 
 char32_t firstCodePoint(QStringView units)
@@ -1393,8 +1390,8 @@ class StretchedColours
 public:
     StretchedColours(const ConvertOptions &options, const PaletteModel &palette, StretchCounts &counts)
         : m_counts(counts)
-        , m_space(options.Space)
-        , m_perLine(options.Sequence == ColourSequence::StretchLine)
+        , m_space(options.space)
+        , m_perLine(options.sequence == ColourSequence::StretchLine)
         , m_endBox(palette.EndBox())
     {
         for (int box = 0; box <= m_endBox; ++box)
@@ -1492,9 +1489,9 @@ public:
         , m_convert(pickConverter<Format>(options))
         , m_endBox(palette.EndBox())
         , m_buffer(sink)
-        , m_steps(options.WholeCharacters, *this)
+        , m_steps(options.wholeCharacters, *this)
     {
-        if (options.Colorize && options.Sequence != ColourSequence::Cycle && counts)
+        if (options.colorize && options.sequence != ColourSequence::Cycle && counts)
             m_stretch.emplace(options, palette, *counts);
     }
 
@@ -1542,7 +1539,7 @@ private:
         if (!makeRoom(Format::MaxPerCharacter))
             return false;
         const char32_t first = firstCodePoint(units);
-        if (m_options.Colorize) {
+        if (m_options.colorize) {
             if (m_stretch) {
                 m_out = m_format.Color(m_out, m_stretch->Next(first));
             } else {
@@ -1550,7 +1547,7 @@ private:
                 m_state.box = m_state.box == m_endBox ? 0 : m_state.box + 1;
             }
         }
-        if (m_options.FirstLetterLarger) {
+        if (m_options.firstLetterLarger) {
             const unsigned sizeStep = m_state.wordStart ? Larger : (m_state.wasLarge ? Smaller : NoStep);
             m_state.wasLarge = m_state.wordStart;
             m_out = m_format.Size(m_out, sizeStep);
@@ -1558,7 +1555,7 @@ private:
         for (qsizetype i = 0; i < units.size();) {
             char32_t c = firstCodePoint(units.sliced(i));
             i += QChar::requiresSurrogates(c) ? 2 : 1;
-            if (m_options.CapsLockOn)
+            if (m_options.capsLockOn)
                 c = upperCase(c);
             if (!makeRoom(Format::MaxPerCharacter))
                 return false;
@@ -1626,7 +1623,7 @@ std::unique_ptr<StreamingConverter::Engine> makeEngine(const ConvertOptions &opt
 bool convertWhole(QStringView text, const ConvertOptions &options, const PaletteModel &palette, FragmentSink &sink,
                   OutputFormat format, std::optional<CutCounts> cut = std::nullopt)
 {
-    TextStretchCounts counts(text, options.WholeCharacters, cut);
+    TextStretchCounts counts(text, options.wholeCharacters, cut);
     StreamingConverter converter(options, palette, sink, format, &counts);
     return converter.Feed(text) && converter.Finish();
 }

@@ -62,32 +62,33 @@ std::optional<BBCodeSize> BBCodeSizeNamed(QStringView name);
 // Palette menu's choices.
 struct ConvertOptions
 {
-    bool Colorize = false;
-    bool CapsLockOn = false;
-    bool FirstLetterLarger = false;
+    bool colorize = false;
+    bool capsLockOn = false;
+    bool firstLetterLarger = false;
     // The space the stretched sequences mix neighbouring boxes in.
-    SpreadSpace Space = SpreadSpace::Rgb;
-    ColourSequence Sequence = ColourSequence::Cycle;
+    SpreadSpace space = SpreadSpace::Rgb;
+    ColourSequence sequence = ColourSequence::Cycle;
     // One colour step for each user-perceived character (a letter with its
     // accents, an emoji sequence, a flag) rather than for each code point.
-    bool WholeCharacters = true;
+    bool wholeCharacters = true;
     // Styles for the whole text, as each format's medium has them.
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool Strikethrough = false;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikethrough = false;
     // The user's own notation, for the template format: what is written
     // before each run of one colour ("&#{hex}"; ColourTemplate).
-    QString Template;
+    QString colourTemplate;
     // The BBCode format's larger letter.
-    BBCodeSize BBCodeLarger = BBCodeSize::Scale;
+    BBCodeSize bbcodeLarger = BBCodeSize::Scale;
 
     friend bool operator==(const ConvertOptions &a, const ConvertOptions &b)
     {
-        return a.Colorize == b.Colorize && a.CapsLockOn == b.CapsLockOn && a.FirstLetterLarger == b.FirstLetterLarger
-            && a.Space == b.Space && a.Sequence == b.Sequence && a.WholeCharacters == b.WholeCharacters
-            && a.Bold == b.Bold && a.Italic == b.Italic && a.Underline == b.Underline
-            && a.Strikethrough == b.Strikethrough && a.Template == b.Template && a.BBCodeLarger == b.BBCodeLarger;
+        return a.colorize == b.colorize && a.capsLockOn == b.capsLockOn && a.firstLetterLarger == b.firstLetterLarger
+            && a.space == b.space && a.sequence == b.sequence && a.wholeCharacters == b.wholeCharacters
+            && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
+            && a.strikethrough == b.strikethrough && a.colourTemplate == b.colourTemplate
+            && a.bbcodeLarger == b.bbcodeLarger;
     }
     friend bool operator!=(const ConvertOptions &a, const ConvertOptions &b) { return !(a == b); }
 };
@@ -105,7 +106,7 @@ enum class OutputFormat {
     Discord,     // Discord: an ansi code block, the nearest of its 8 colours, bold
     Pango,       // GTK's Pango markup: <span foreground="#RRGGBB">, <big> for the larger letter
     Ansi256,     // terminals: the nearest of xterm's 256 colours, bold for the larger letter
-    Template,    // the user's own: ConvertOptions::Template before each run of one colour
+    Template,    // the user's own: ConvertOptions::colourTemplate before each run of one colour
 };
 
 struct FormatInfo

@@ -150,9 +150,9 @@ void PaletteEditor::SliderChanged(Channel channel)
     const int box = CurrentBox();
     // Painted with what the scroll bars show, which inside ClickBox may for a
     // moment still be the previous box's values for the other channels.
-    const Rgb shown{PaletteModel::ClampComponent(m_view.SliderValue(Channel::Red)),
-                    PaletteModel::ClampComponent(m_view.SliderValue(Channel::Green)),
-                    PaletteModel::ClampComponent(m_view.SliderValue(Channel::Blue))};
+    const Rgb shown{ClampComponent(m_view.SliderValue(Channel::Red)),
+                    ClampComponent(m_view.SliderValue(Channel::Green)),
+                    ClampComponent(m_view.SliderValue(Channel::Blue))};
     const ColorComponent moved = componentOf(shown, channel);
 
     m_view.PaintBox(box, shown);
@@ -191,7 +191,7 @@ void PaletteEditor::setTextColor(int box, const Rgb &color)
 
 void PaletteEditor::setComponent(int box, Channel channel, int value)
 {
-    if (m_model.Component(box, channel) != PaletteModel::ClampComponent(value))
+    if (m_model.Component(box, channel) != ClampComponent(value))
         m_changed = true;
     m_model.SetComponent(box, channel, value);
 }

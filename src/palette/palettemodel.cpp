@@ -21,11 +21,6 @@ void PaletteModel::ResetToDefaults()
     m_endBox = DefaultEndBox;
 }
 
-ColorComponent PaletteModel::ClampComponent(int value)
-{
-    return ColorComponent(std::clamp(value, 0, 255));
-}
-
 ColorComponent PaletteModel::Component(int box, Channel channel) const
 {
     return IsValidBox(box) ? channelArray(channel)[box] : ColorComponent(0);

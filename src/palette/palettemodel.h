@@ -3,28 +3,13 @@
 
 #pragma once
 
+#include "colour/rgb.h"
+
 #include <QtGlobal>
 
 #include <array>
 
-// One colour component, 0-255.
-using ColorComponent = qint16;
-
 enum class Channel { Red, Green, Blue };
-
-// A red, green and blue triple; what boxes and labels are painted with.
-struct Rgb
-{
-    ColorComponent red = 0;
-    ColorComponent green = 0;
-    ColorComponent blue = 0;
-
-    friend bool operator==(const Rgb &a, const Rgb &b)
-    {
-        return a.red == b.red && a.green == b.green && a.blue == b.blue;
-    }
-    friend bool operator!=(const Rgb &a, const Rgb &b) { return !(a == b); }
-};
 
 // The 64 colour boxes that a conversion steps through, and the end box after
 // which the sequence starts again at box 0.
@@ -58,7 +43,6 @@ public:
     friend bool operator!=(const PaletteModel &a, const PaletteModel &b) { return !(a == b); }
 
     static bool IsValidBox(int box) { return box >= 0 && box < BoxCount; }
-    static ColorComponent ClampComponent(int value);
 
     // Black text when any one component is 200 or more, white otherwise.
     static Rgb ContrastTextColor(int red, int green, int blue);

@@ -136,9 +136,9 @@ qsizetype FragmentFigures::Length(const ConvertOptions &options) const
     // The styles' tags (<b>, <i>, <u>, <s>) open a text that has anything.
     const qsizetype styleTags = characters == 0 ? 0
                                                 : StyleTagLength
-            * (int(options.Bold) + int(options.Italic) + int(options.Underline) + int(options.Strikethrough));
-    return (options.CapsLockOn ? upperUnits : units) + (options.Colorize ? ColorTagLength * characters : 0)
-        + (options.FirstLetterLarger ? SizeTagLength * sizeTags : 0) + styleTags;
+            * (int(options.bold) + int(options.italic) + int(options.underline) + int(options.strikethrough));
+    return (options.capsLockOn ? upperUnits : units) + (options.colorize ? ColorTagLength * characters : 0)
+        + (options.firstLetterLarger ? SizeTagLength * sizeTags : 0) + styleTags;
 }
 
 FragmentFigures &FragmentFigures::operator+=(const FragmentFigures &other)

@@ -26,15 +26,7 @@ QString withColoursAsWritten(const QString &css, OutputFormat format)
         auto found = shown.find(hex);
         if (found == shown.end()) {
             const uint value = hex.toUInt(nullptr, 16);
-            const Rgb color = ColourAsWritten(
-                format,
-                Rgb{ColorComponent(value >> 16), ColorComponent(value >> 8 & 0xFF), ColorComponent(value & 0xFF)});
-            found = shown.insert(hex,
-                                 QStringLiteral("%1%2%3")
-                                     .arg(color.red, 2, 16, QLatin1Char('0'))
-                                     .arg(color.green, 2, 16, QLatin1Char('0'))
-                                     .arg(color.blue, 2, 16, QLatin1Char('0'))
-                                     .toUpper());
+            found = shown.insert(hex, HexOf(ColourAsWritten(format, Rgb::FromHex(value))));
         }
         out += QStringView(css).sliced(from, match.capturedStart(1) - from);
         out += *found;
@@ -54,9 +46,9 @@ QString cssForPreview(const FragmentRecipe &recipe)
     // Only the styles the format writes: Discord has no italic and no
     // strikethrough, the user's own notation none at all.
     if (recipe.format == OutputFormat::Discord || recipe.format == OutputFormat::Template)
-        asCss.options.Italic = asCss.options.Strikethrough = false;
+        asCss.options.italic = asCss.options.strikethrough = false;
     if (recipe.format == OutputFormat::Template)
-        asCss.options.Bold = asCss.options.Underline = false;
+        asCss.options.bold = asCss.options.underline = false;
     QString css = withColoursAsWritten(asCss.Build(), recipe.format);
     // Terminals and game and chat notations make the larger letter bold;
     // HTML, forums and GTK make it larger.

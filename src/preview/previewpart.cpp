@@ -35,11 +35,11 @@ PreviewPart MakePreviewPart(const PreviewSource &source, qsizetype limit)
     PreviewPart part{FragmentRecipe{std::move(start.text), source.options, source.palette, source.format}, {}};
     // A cycle steps the same whatever follows; a stretch needs the whole
     // text's counts, which the source keeps or the text gives here.
-    if (source.options.Sequence != ColourSequence::Cycle) {
+    if (source.options.sequence != ColourSequence::Cycle) {
         if (source.cut && source.cutCounts)
             part.recipe.cutCounts = source.cutCounts;
         else if (start.cut)
-            part.recipe.cutCounts = CountForCut(source.text, shown, source.options.WholeCharacters);
+            part.recipe.cutCounts = CountForCut(source.text, shown, source.options.wholeCharacters);
     }
     PreviewFigures &figures = part.figures;
     figures.limit = limit;

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
 #include "html/buildhtml.h"
-#include "optionfixtures.h"
 #include "palette/palettemodel.h"
+#include "support/optionfixtures.h"
 
 #include <QTest>
 

@@ -6,8 +6,8 @@
 // against Unicode's own GraphemeBreakTest.txt and ICU's break iterator,
 // however the text is cut into pieces; or one step a code point. And the
 // counts a stretched sequence reads ahead.
-#include "fragmenttesting.h"
 #include "html/characters.h"
+#include "support/fragmenttesting.h"
 
 #include <QFile>
 #include <QRegularExpression>

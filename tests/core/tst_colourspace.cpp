@@ -3,7 +3,7 @@
 
 #include "colour/colourspace.h"
 
-#include "rgbtesting.h"
+#include "support/rgbtesting.h"
 
 #include <QTest>
 
@@ -227,11 +227,6 @@ QList<Rgb> spread(const Rgb &from, const Rgb &to, int steps, SpreadSpace space)
 
 } // namespace reference
 
-Rgb hex(quint32 rgb)
-{
-    return Rgb{ColorComponent((rgb >> 16) & 0xFF), ColorComponent((rgb >> 8) & 0xFF), ColorComponent(rgb & 0xFF)};
-}
-
 // The way round the hue circle from one hue to another, -180 to 180.
 double hueDifference(double from, double to)
 {
@@ -283,11 +278,11 @@ void TestColourSpace::okLabOfPublishedColours_data()
     QTest::addColumn<double>("a");
     QTest::addColumn<double>("b");
 
-    QTest::newRow("white") << hex(0xFFFFFF) << 1.0 << 0.0 << 0.0;
-    QTest::newRow("black") << hex(0x000000) << 0.0 << 0.0 << 0.0;
-    QTest::newRow("red") << hex(0xFF0000) << 0.627955 << 0.224863 << 0.125846;
-    QTest::newRow("green") << hex(0x00FF00) << 0.866440 << -0.233888 << 0.179498;
-    QTest::newRow("blue") << hex(0x0000FF) << 0.452014 << -0.032457 << -0.311528;
+    QTest::newRow("white") << Rgb::FromHex(0xFFFFFF) << 1.0 << 0.0 << 0.0;
+    QTest::newRow("black") << Rgb::FromHex(0x000000) << 0.0 << 0.0 << 0.0;
+    QTest::newRow("red") << Rgb::FromHex(0xFF0000) << 0.627955 << 0.224863 << 0.125846;
+    QTest::newRow("green") << Rgb::FromHex(0x00FF00) << 0.866440 << -0.233888 << 0.179498;
+    QTest::newRow("blue") << Rgb::FromHex(0x0000FF) << 0.452014 << -0.032457 << -0.311528;
 }
 
 void TestColourSpace::okLabOfPublishedColours()
@@ -416,10 +411,10 @@ void TestColourSpace::okLch_data()
     QTest::addColumn<double>("C");
     QTest::addColumn<double>("h");
 
-    QTest::newRow("red") << hex(0xFF0000) << 0.257683 << 29.2339;
-    QTest::newRow("green") << hex(0x00FF00) << 0.294827 << 142.4953;
-    QTest::newRow("blue") << hex(0x0000FF) << 0.313214 << 264.0520;
-    QTest::newRow("magenta, b below 0") << hex(0xFF00FF) << 0.322491 << 328.3634;
+    QTest::newRow("red") << Rgb::FromHex(0xFF0000) << 0.257683 << 29.2339;
+    QTest::newRow("green") << Rgb::FromHex(0x00FF00) << 0.294827 << 142.4953;
+    QTest::newRow("blue") << Rgb::FromHex(0x0000FF) << 0.313214 << 264.0520;
+    QTest::newRow("magenta, b below 0") << Rgb::FromHex(0xFF00FF) << 0.322491 << 328.3634;
 }
 
 void TestColourSpace::okLch()
@@ -458,10 +453,10 @@ void TestColourSpace::mappingLightnessEnds_data()
     QTest::addColumn<double>("C");
     QTest::addColumn<Rgb>("expected");
 
-    QTest::newRow("lightness 1, vivid") << 1.0 << 0.3 << hex(0xFFFFFF);
-    QTest::newRow("lightness above 1") << 1.2 << 0.1 << hex(0xFFFFFF);
-    QTest::newRow("lightness 0, vivid") << 0.0 << 0.3 << hex(0x000000);
-    QTest::newRow("lightness below 0") << -0.1 << 0.0 << hex(0x000000);
+    QTest::newRow("lightness 1, vivid") << 1.0 << 0.3 << Rgb::FromHex(0xFFFFFF);
+    QTest::newRow("lightness above 1") << 1.2 << 0.1 << Rgb::FromHex(0xFFFFFF);
+    QTest::newRow("lightness 0, vivid") << 0.0 << 0.3 << Rgb::FromHex(0x000000);
+    QTest::newRow("lightness below 0") << -0.1 << 0.0 << Rgb::FromHex(0x000000);
 }
 
 void TestColourSpace::mappingLightnessEnds()
@@ -527,7 +522,8 @@ void TestColourSpace::mixEndsAreExact()
 {
     QFETCH(SpreadSpace, space);
 
-    const QList<Rgb> colours{hex(0x123456), hex(0xFF0000), hex(0x00FF01), hex(0x010101), hex(0xFEFFFF)};
+    const QList<Rgb> colours{Rgb::FromHex(0x123456), Rgb::FromHex(0xFF0000), Rgb::FromHex(0x00FF01),
+                             Rgb::FromHex(0x010101), Rgb::FromHex(0xFEFFFF)};
     for (const Rgb &a : colours) {
         for (const Rgb &b : colours) {
             QCOMPARE(MixColours(a, b, 0.0, space), a);
@@ -559,10 +555,14 @@ void TestColourSpace::spreads_data()
         Rgb to;
         int steps;
     } pairs[] = {
-        {"black to white", hex(0x000000), hex(0xFFFFFF), 63},  {"red to blue", hex(0xFF0000), hex(0x0000FF), 10},
-        {"red to green", hex(0xFF0000), hex(0x00FF00), 12},    {"blue to yellow", hex(0x0000FF), hex(0xFFFF00), 9},
-        {"grey to a colour", hex(0x808080), hex(0x00C8FF), 8}, {"a colour to white", hex(0xE4307A), hex(0xFFFFFF), 7},
-        {"equal ends", hex(0x3366CC), hex(0x3366CC), 5},       {"one step", hex(0x102030), hex(0xA0B0C0), 1},
+        {"black to white", Rgb::FromHex(0x000000), Rgb::FromHex(0xFFFFFF), 63},
+        {"red to blue", Rgb::FromHex(0xFF0000), Rgb::FromHex(0x0000FF), 10},
+        {"red to green", Rgb::FromHex(0xFF0000), Rgb::FromHex(0x00FF00), 12},
+        {"blue to yellow", Rgb::FromHex(0x0000FF), Rgb::FromHex(0xFFFF00), 9},
+        {"grey to a colour", Rgb::FromHex(0x808080), Rgb::FromHex(0x00C8FF), 8},
+        {"a colour to white", Rgb::FromHex(0xE4307A), Rgb::FromHex(0xFFFFFF), 7},
+        {"equal ends", Rgb::FromHex(0x3366CC), Rgb::FromHex(0x3366CC), 5},
+        {"one step", Rgb::FromHex(0x102030), Rgb::FromHex(0xA0B0C0), 1},
     };
     const struct
     {
@@ -594,8 +594,8 @@ void TestColourSpace::spreads()
 // colour's hue all along instead of turning from red (hue 0).
 void TestColourSpace::greyTakesTheColoursHue()
 {
-    const Rgb grey = hex(0x808080);
-    const Rgb colour = hex(0x00C8FF);
+    const Rgb grey = Rgb::FromHex(0x808080);
+    const Rgb colour = Rgb::FromHex(0x00C8FF);
     const double hue = OkLchFromOkLab(OkLabFromRgb(colour)).h;
     for (const auto &[from, to] : {std::pair{grey, colour}, std::pair{colour, grey}}) {
         const QList<Rgb> colours = SpreadColours(from, to, 8, SpreadSpace::OkLch);
@@ -638,8 +638,10 @@ void TestColourSpace::rgbSpreadIsTheEditorsRamp()
 void TestColourSpace::spreadOfNoSteps()
 {
     for (SpreadSpace space : {SpreadSpace::Rgb, SpreadSpace::OkLab, SpreadSpace::OkLch}) {
-        QCOMPARE(SpreadColours(hex(0x123456), hex(0xABCDEF), 0, space), QList<Rgb>{hex(0x123456)});
-        QCOMPARE(SpreadColours(hex(0x123456), hex(0xABCDEF), 1, space), (QList<Rgb>{hex(0x123456), hex(0xABCDEF)}));
+        QCOMPARE(SpreadColours(Rgb::FromHex(0x123456), Rgb::FromHex(0xABCDEF), 0, space),
+                 QList<Rgb>{Rgb::FromHex(0x123456)});
+        QCOMPARE(SpreadColours(Rgb::FromHex(0x123456), Rgb::FromHex(0xABCDEF), 1, space),
+                 (QList<Rgb>{Rgb::FromHex(0x123456), Rgb::FromHex(0xABCDEF)}));
     }
 }
 

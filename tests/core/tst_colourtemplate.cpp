@@ -5,7 +5,7 @@
 // the mistakes named, and never more written than MaxLength says.
 #include "html/colourtemplate.h"
 
-#include "rgbtesting.h"
+#include "support/rgbtesting.h"
 
 #include <QTest>
 

@@ -4,15 +4,15 @@
 // The conversion engine and its sinks: the count, the string and the UTF-8
 // bytes are one fragment, however the text is cut and however the output
 // is cut into pieces.
-#include "fragmenttesting.h"
 #include "html/buildhtml.h"
 #include "html/conversion.h"
 #include "html/fragmentsink.h"
-#include "optionfixtures.h"
 #include "output/savecommands.h"
 #include "palette/palettemodel.h"
-#include "palettefixtures.h"
-#include "savedfiles.h"
+#include "support/fragmenttesting.h"
+#include "support/optionfixtures.h"
+#include "support/palettefixtures.h"
+#include "support/savedfiles.h"
 
 #include <QList>
 #include <QTest>

@@ -3,20 +3,13 @@
 
 #include "colour/csscolours.h"
 
-#include "rgbtesting.h"
+#include "support/rgbtesting.h"
 
 #include <QTest>
 
 #include <algorithm>
 
-namespace {
-
-Rgb hex(quint32 rgb)
-{
-    return Rgb{ColorComponent((rgb >> 16) & 0xFF), ColorComponent((rgb >> 8) & 0xFF), ColorComponent(rgb & 0xFF)};
-}
-
-} // namespace
+namespace { } // namespace
 
 class TestCssColours : public QObject
 {
@@ -39,30 +32,30 @@ void TestCssColours::goodColours_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<Rgb>("expected");
 
-    QTest::newRow("#RRGGBB") << "#ff8000" << hex(0xFF8000);
-    QTest::newRow("#RRGGBB, upper case") << "#1A2B3C" << hex(0x1A2B3C);
-    QTest::newRow("#RRGGBB, mixed case") << "#aBcDeF" << hex(0xABCDEF);
-    QTest::newRow("#RGB doubles each digit") << "#f80" << hex(0xFF8800);
-    QTest::newRow("#RGB, upper case") << "#0AF" << hex(0x00AAFF);
-    QTest::newRow("black") << "#000000" << hex(0x000000);
-    QTest::newRow("a name") << "red" << hex(0xFF0000);
-    QTest::newRow("a name in capitals") << "RED" << hex(0xFF0000);
-    QTest::newRow("a name in mixed case") << "RebeccaPurple" << hex(0x663399);
-    QTest::newRow("the newest name") << "rebeccapurple" << hex(0x663399);
-    QTest::newRow("the longest name") << "lightgoldenrodyellow" << hex(0xFAFAD2);
-    QTest::newRow("the first name") << "aliceblue" << hex(0xF0F8FF);
-    QTest::newRow("the last name") << "yellowgreen" << hex(0x9ACD32);
-    QTest::newRow("gray") << "gray" << hex(0x808080);
-    QTest::newRow("grey") << "grey" << hex(0x808080);
-    QTest::newRow("darkslategrey") << "darkslategrey" << hex(0x2F4F4F);
-    QTest::newRow("green is not lime") << "green" << hex(0x008000);
-    QTest::newRow("lime") << "lime" << hex(0x00FF00);
-    QTest::newRow("aqua") << "aqua" << hex(0x00FFFF);
-    QTest::newRow("cyan") << "cyan" << hex(0x00FFFF);
-    QTest::newRow("fuchsia") << "fuchsia" << hex(0xFF00FF);
-    QTest::newRow("magenta") << "magenta" << hex(0xFF00FF);
-    QTest::newRow("orange") << "orange" << hex(0xFFA500);
-    QTest::newRow("tan") << "tan" << hex(0xD2B48C);
+    QTest::newRow("#RRGGBB") << "#ff8000" << Rgb::FromHex(0xFF8000);
+    QTest::newRow("#RRGGBB, upper case") << "#1A2B3C" << Rgb::FromHex(0x1A2B3C);
+    QTest::newRow("#RRGGBB, mixed case") << "#aBcDeF" << Rgb::FromHex(0xABCDEF);
+    QTest::newRow("#RGB doubles each digit") << "#f80" << Rgb::FromHex(0xFF8800);
+    QTest::newRow("#RGB, upper case") << "#0AF" << Rgb::FromHex(0x00AAFF);
+    QTest::newRow("black") << "#000000" << Rgb::FromHex(0x000000);
+    QTest::newRow("a name") << "red" << Rgb::FromHex(0xFF0000);
+    QTest::newRow("a name in capitals") << "RED" << Rgb::FromHex(0xFF0000);
+    QTest::newRow("a name in mixed case") << "RebeccaPurple" << Rgb::FromHex(0x663399);
+    QTest::newRow("the newest name") << "rebeccapurple" << Rgb::FromHex(0x663399);
+    QTest::newRow("the longest name") << "lightgoldenrodyellow" << Rgb::FromHex(0xFAFAD2);
+    QTest::newRow("the first name") << "aliceblue" << Rgb::FromHex(0xF0F8FF);
+    QTest::newRow("the last name") << "yellowgreen" << Rgb::FromHex(0x9ACD32);
+    QTest::newRow("gray") << "gray" << Rgb::FromHex(0x808080);
+    QTest::newRow("grey") << "grey" << Rgb::FromHex(0x808080);
+    QTest::newRow("darkslategrey") << "darkslategrey" << Rgb::FromHex(0x2F4F4F);
+    QTest::newRow("green is not lime") << "green" << Rgb::FromHex(0x008000);
+    QTest::newRow("lime") << "lime" << Rgb::FromHex(0x00FF00);
+    QTest::newRow("aqua") << "aqua" << Rgb::FromHex(0x00FFFF);
+    QTest::newRow("cyan") << "cyan" << Rgb::FromHex(0x00FFFF);
+    QTest::newRow("fuchsia") << "fuchsia" << Rgb::FromHex(0xFF00FF);
+    QTest::newRow("magenta") << "magenta" << Rgb::FromHex(0xFF00FF);
+    QTest::newRow("orange") << "orange" << Rgb::FromHex(0xFFA500);
+    QTest::newRow("tan") << "tan" << Rgb::FromHex(0xD2B48C);
 }
 
 void TestCssColours::goodColours()
@@ -129,11 +122,14 @@ void TestCssColours::colourLists_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<Rgb>>("expected");
 
-    QTest::newRow("one") << "red" << QList<Rgb>{hex(0xFF0000)};
-    QTest::newRow("hex and names") << "#f00,orange,#0000ff" << QList<Rgb>{hex(0xFF0000), hex(0xFFA500), hex(0x0000FF)};
+    QTest::newRow("one") << "red" << QList<Rgb>{Rgb::FromHex(0xFF0000)};
+    QTest::newRow("hex and names") << "#f00,orange,#0000ff"
+                                   << QList<Rgb>{Rgb::FromHex(0xFF0000), Rgb::FromHex(0xFFA500),
+                                                 Rgb::FromHex(0x0000FF)};
     QTest::newRow("spaces around items") << "  red ,\tblue , #FFF  "
-                                         << QList<Rgb>{hex(0xFF0000), hex(0x0000FF), hex(0xFFFFFF)};
-    QTest::newRow("the same twice") << "red,red" << QList<Rgb>{hex(0xFF0000), hex(0xFF0000)};
+                                         << QList<Rgb>{Rgb::FromHex(0xFF0000), Rgb::FromHex(0x0000FF),
+                                                       Rgb::FromHex(0xFFFFFF)};
+    QTest::newRow("the same twice") << "red,red" << QList<Rgb>{Rgb::FromHex(0xFF0000), Rgb::FromHex(0xFF0000)};
 }
 
 void TestCssColours::colourLists()

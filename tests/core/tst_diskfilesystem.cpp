@@ -7,16 +7,16 @@
 
 #include "common/pathbytes.h"
 #include "common/signalcleanup.h"
-#include "fakesaveplatform.h"
-#include "fiforeader.h"
-#include "filehelpers.h"
 #include "html/buildhtml.h"
-#include "optionfixtures.h"
 #include "output/diskfilesystem.h"
 #include "output/savecommands.h"
 #include "output/writecontrol.h"
 #include "palette/palettemodel.h"
-#include "savedfiles.h"
+#include "support/fakesaveplatform.h"
+#include "support/fiforeader.h"
+#include "support/filehelpers.h"
+#include "support/optionfixtures.h"
+#include "support/savedfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>

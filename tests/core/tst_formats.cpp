@@ -5,12 +5,12 @@
 // turns its output back into characters with their colours, larger letters
 // and styles, which must be those of the classic fragment for the same
 // text, options and palette, with the styles chosen for the whole text.
-#include "fragmenttesting.h"
 #include "html/buildhtml.h"
 #include "html/colourtemplate.h"
 #include "html/conversion.h"
-#include "optionfixtures.h"
 #include "palette/palettemodel.h"
+#include "support/fragmenttesting.h"
+#include "support/optionfixtures.h"
 
 #include <QLibrary>
 #include <QList>
@@ -39,10 +39,10 @@ enum StyleBit : unsigned {
 
 ConvertOptions withStyles(ConvertOptions options, unsigned styles)
 {
-    options.Bold = styles & BoldStyle;
-    options.Italic = styles & ItalicStyle;
-    options.Underline = styles & UnderlineStyle;
-    options.Strikethrough = styles & StrikeStyle;
+    options.bold = styles & BoldStyle;
+    options.italic = styles & ItalicStyle;
+    options.underline = styles & UnderlineStyle;
+    options.strikethrough = styles & StrikeStyle;
     return options;
 }
 
@@ -1096,23 +1096,23 @@ void TestFormats::bbcodeSizeNotations()
     QFETCH(int, notation);
     QFETCH(QString, expected);
     ConvertOptions options = OptionsFrom(5);
-    options.BBCodeLarger = BBCodeSize(notation);
+    options.bbcodeLarger = BBCodeSize(notation);
     QCOMPARE(FragmentRecipe({QStringLiteral("Hi"), options, PaletteModel(), OutputFormat::BBCode}).Build(), expected);
 
     const QString text = QStringLiteral("Colour every letter, then\r\nthe next word.");
     const PaletteModel palette = unevenPalette();
-    options.BBCodeLarger = BBCodeSize::Scale;
+    options.bbcodeLarger = BBCodeSize::Scale;
     const QList<Seen> scale = readBBCode(FragmentRecipe{text, options, palette, OutputFormat::BBCode}.Build());
-    options.BBCodeLarger = BBCodeSize(notation);
+    options.bbcodeLarger = BBCodeSize(notation);
     QCOMPARE(describe(readBBCode(FragmentRecipe{text, options, palette, OutputFormat::BBCode}.Build())),
              describe(scale));
     // Every other format writes the same whatever the notation.
     for (const FormatInfo &info : OutputFormats()) {
         if (info.format == OutputFormat::BBCode)
             continue;
-        options.BBCodeLarger = BBCodeSize::Scale;
+        options.bbcodeLarger = BBCodeSize::Scale;
         const QString before = FragmentRecipe{text, options, palette, info.format}.Build();
-        options.BBCodeLarger = BBCodeSize(notation);
+        options.bbcodeLarger = BBCodeSize(notation);
         QCOMPARE(FragmentRecipe({text, options, palette, info.format}).Build(), before);
     }
     // Names for the command line and the settings.
@@ -1341,7 +1341,7 @@ void TestFormats::neighboursOfOneNearestColourAreOneRun()
     const QString text = QStringLiteral("abcdefgh");
     for (const ColourSequenceInfo &info : ColourSequences()) {
         ConvertOptions options = OptionsFrom(ColorizeBit);
-        options.Sequence = info.sequence;
+        options.sequence = info.sequence;
         const QString out = FragmentRecipe{text, options, palette, OutputFormat(format)}.Build();
         QCOMPARE(out.count(colourMark), 1);
     }
@@ -1487,7 +1487,7 @@ void TestFormats::templateWritesTheUsersNotation()
     QFETCH(int, options);
     QFETCH(QString, fragment);
     ConvertOptions o = OptionsFrom(options);
-    o.Template = colourTemplate;
+    o.colourTemplate = colourTemplate;
     QCOMPARE((FragmentRecipe{text, o, PaletteModel(), OutputFormat::Template}.Build()), fragment);
 }
 
@@ -1534,8 +1534,8 @@ void TestFormats::stylesOnEveryCharacter()
     for (const QString &text : texts) {
         for (const ColourSequence sequence : sequences) {
             ConvertOptions plain = OptionsFrom(options);
-            plain.Sequence = sequence;
-            plain.Template = QStringLiteral("&#{hex}");
+            plain.sequence = sequence;
+            plain.colourTemplate = QStringLiteral("&#{hex}");
             const QString unstyled = FragmentRecipe{text, plain, unevenPalette(), OutputFormat(format)}.Build();
             const QString out =
                 FragmentRecipe{text, withStyles(plain, styles), unevenPalette(), OutputFormat(format)}.Build();
@@ -1666,7 +1666,7 @@ void TestFormats::stylesAsEachFormatWritesThem()
     QFETCH(unsigned, styles);
     QFETCH(QString, expected);
     ConvertOptions o = withStyles(OptionsFrom(options), styles);
-    o.Template = QStringLiteral("&#{hex}");
+    o.colourTemplate = QStringLiteral("&#{hex}");
     QCOMPARE((FragmentRecipe{text, o, PaletteModel(), OutputFormat(format)}.Build()), expected);
 }
 

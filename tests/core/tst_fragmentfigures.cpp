@@ -19,9 +19,9 @@ constexpr int OptionSets = 64;
 ConvertOptions options(int flags)
 {
     ConvertOptions options{bool(flags & 1), bool(flags & 2), bool(flags & 4)};
-    options.WholeCharacters = (flags & 8) != 0;
-    options.Bold = options.Underline = (flags & 16) != 0;
-    options.Italic = options.Strikethrough = (flags & 32) != 0;
+    options.wholeCharacters = (flags & 8) != 0;
+    options.bold = options.underline = (flags & 16) != 0;
+    options.italic = options.strikethrough = (flags & 32) != 0;
     return options;
 }
 
@@ -126,10 +126,10 @@ void TestFragmentFigures::linesAgreeWithFragmentLength()
     for (int flags = 0; flags < OptionSets; ++flags) {
         const ConvertOptions o = options(flags);
         const qsizetype expected = FragmentLength(text, o);
-        QCOMPARE(countLines(lines, o.WholeCharacters).Length(o), expected);
+        QCOMPARE(countLines(lines, o.wholeCharacters).Length(o), expected);
         if (!lines.isEmpty()) {
-            QCOMPARE(CountLine(oneLine, o.WholeCharacters).figures.Length(o), expected);
-            QCOMPARE(CountLine(paragraphs, o.WholeCharacters).figures.Length(o), expected);
+            QCOMPARE(CountLine(oneLine, o.wholeCharacters).figures.Length(o), expected);
+            QCOMPARE(CountLine(paragraphs, o.wholeCharacters).figures.Length(o), expected);
         }
     }
 }
@@ -141,7 +141,7 @@ void TestFragmentFigures::everyCodePoint()
     const QString text = lines.join(QStringLiteral("\r\n"));
     for (int flags = 0; flags < OptionSets; ++flags) {
         const ConvertOptions o = options(flags);
-        QCOMPARE(countLines(lines, o.WholeCharacters).Length(o), FragmentLength(text, o));
+        QCOMPARE(countLines(lines, o.wholeCharacters).Length(o), FragmentLength(text, o));
     }
 }
 

@@ -4,7 +4,7 @@
 #include "colour/colourspace.h"
 #include "colour/gradientstops.h"
 
-#include "rgbtesting.h"
+#include "support/rgbtesting.h"
 
 #include <QTest>
 

@@ -11,16 +11,16 @@
 #include "colour/presets.h"
 #include "common/huewhirlerversion.h"
 #include "common/pathbytes.h"
-#include "fiforeader.h"
-#include "filehelpers.h"
-#include "fragmenttesting.h"
 #include "html/buildhtml.h"
 #include "palette/paletteeditor.h"
 #include "palette/palettefile.h"
 #include "palette/paletteload.h"
 #include "palette/palettemodel.h"
-#include "palettefixtures.h"
-#include "recordingpaletteview.h"
+#include "support/fiforeader.h"
+#include "support/filehelpers.h"
+#include "support/fragmenttesting.h"
+#include "support/palettefixtures.h"
+#include "support/recordingpaletteview.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -361,11 +361,11 @@ QByteArray inMemory(const QString &text, const ConvertOptions &options, const Pa
 // The arguments that ask for the options of a stretched run.
 QStringList stretchArguments(const ConvertOptions &options)
 {
-    QStringList arguments{"-c", "--fit", QString(InfoOf(options.Sequence).name), "--space",
-                          QString(InfoOf(options.Space).name)};
-    if (options.FirstLetterLarger)
+    QStringList arguments{"-c", "--fit", QString(InfoOf(options.sequence).name), "--space",
+                          QString(InfoOf(options.space).name)};
+    if (options.firstLetterLarger)
         arguments << "-l";
-    if (!options.WholeCharacters)
+    if (!options.wholeCharacters)
         arguments << "--code-points";
     return arguments;
 }
@@ -728,11 +728,11 @@ void TestHuewhirl::templateAndStylesParsed()
     QCOMPARE(line.has_value(), error.isEmpty());
     if (!line)
         return;
-    QCOMPARE(line->options.Template, colourTemplate);
+    QCOMPARE(line->options.colourTemplate, colourTemplate);
     if (templateFormat)
         QCOMPARE(line->format, OutputFormat::Template);
     QCOMPARE(
-        (QList<bool>{line->options.Bold, line->options.Italic, line->options.Underline, line->options.Strikethrough}),
+        (QList<bool>{line->options.bold, line->options.italic, line->options.underline, line->options.strikethrough}),
         styles);
 }
 
@@ -1214,11 +1214,11 @@ void TestHuewhirl::sameAsTheWindow()
     for (int bits = 0; bits < 8; ++bits) {
         const ConvertOptions options{bool(bits & 1), bool(bits & 2), bool(bits & 4)};
         QStringList arguments;
-        if (options.Colorize)
+        if (options.colorize)
             arguments << "-c";
-        if (options.CapsLockOn)
+        if (options.capsLockOn)
             arguments << "-u";
-        if (options.FirstLetterLarger)
+        if (options.firstLetterLarger)
             arguments << "-l";
         const Run run = runProgram(arguments, input);
         QVERIFY(!run.crashed);
@@ -1237,8 +1237,8 @@ void TestHuewhirl::everyFormatAsTheEngineWritesIt()
         QStringList arguments{"-cul", "--format", QString(info.name)};
         ConvertOptions options = all;
         if (info.format == OutputFormat::Template) {
-            options.Template = QStringLiteral("<{HEX}>");
-            arguments << "--template" << options.Template;
+            options.colourTemplate = QStringLiteral("<{HEX}>");
+            arguments << "--template" << options.colourTemplate;
         }
         StringSink expected;
         QVERIFY(ConvertText(asTextBox(text), options, PaletteModel(), expected, info.format));
@@ -1756,10 +1756,10 @@ void TestHuewhirl::stretchedAsTheCoreConverts()
         int round = 0;
         for (const auto &source : sources) {
             ConvertOptions options;
-            options.Colorize = true;
-            options.FirstLetterLarger = round % 2 == 1;
-            options.Sequence = sequence;
-            options.Space = spaces[round++ % 3];
+            options.colorize = true;
+            options.firstLetterLarger = round % 2 == 1;
+            options.sequence = sequence;
+            options.space = spaces[round++ % 3];
             const QStringList arguments = stretchArguments(options) + QStringList{"-e", "9"};
             const QString what = QStringLiteral("%1 from the %2").arg(arguments.join(' '), QLatin1String(source.name));
             const Run run = runShell(QString::fromLatin1(source.script).arg(arguments.join(' ')), {}, m_dir->path());
@@ -1806,9 +1806,9 @@ void TestHuewhirl::charactersAcrossTheReadEdge()
          {ColourSequence::Cycle, ColourSequence::StretchLine, ColourSequence::StretchText}) {
         for (const bool whole : {true, false}) {
             ConvertOptions options;
-            options.Colorize = true;
-            options.Sequence = sequence;
-            options.WholeCharacters = whole;
+            options.colorize = true;
+            options.sequence = sequence;
+            options.wholeCharacters = whole;
             const QStringList arguments = stretchArguments(options);
             const Run run = runProgram(arguments + QStringList{path("in.txt")});
             const QString what = arguments.join(' ');

@@ -5,7 +5,7 @@
 #include "palette/paletteeditor.h"
 #include "palette/palettemodel.h"
 
-#include "recordingpaletteview.h"
+#include "support/recordingpaletteview.h"
 
 #include <QTest>
 

@@ -6,7 +6,7 @@
 
 #include "palette/palettefile.h"
 #include "palette/palettemodel.h"
-#include "palettefixtures.h"
+#include "support/palettefixtures.h"
 
 #include <QTest>
 

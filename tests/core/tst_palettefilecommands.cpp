@@ -5,17 +5,17 @@
 // the message boxes and the files, the palette shown in a recording view;
 // and the real file reading underneath, in real temporary folders.
 
-#include "askwritewarnrows.h"
-#include "fakesaveplatform.h"
-#include "filehelpers.h"
 #include "output/diskfilesystem.h"
 #include "output/palettefilecommands.h"
 #include "output/savecommands.h"
 #include "palette/paletteeditor.h"
 #include "palette/palettefile.h"
 #include "palette/palettemodel.h"
-#include "palettefixtures.h"
-#include "recordingpaletteview.h"
+#include "support/askwritewarnrows.h"
+#include "support/fakesaveplatform.h"
+#include "support/filehelpers.h"
+#include "support/palettefixtures.h"
+#include "support/recordingpaletteview.h"
 
 #include <QDir>
 #include <QFile>

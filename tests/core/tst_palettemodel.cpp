@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
 #include "palette/palettemodel.h"
-#include "palettefixtures.h"
-#include "rgbtesting.h"
+#include "support/palettefixtures.h"
+#include "support/rgbtesting.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "colour/colourspace.h"
 #include "colour/presets.h"
 
-#include "rgbtesting.h"
+#include "support/rgbtesting.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -13,11 +13,6 @@
 #include <cmath>
 
 namespace {
-
-Rgb hex(quint32 rgb)
-{
-    return Rgb{ColorComponent((rgb >> 16) & 0xFF), ColorComponent((rgb >> 8) & 0xFF), ColorComponent(rgb & 0xFF)};
-}
 
 double distance(const Rgb &one, const Rgb &two)
 {
@@ -79,16 +74,22 @@ void TestPresets::flags_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QList<Rgb>>("stripes");
 
-    QTest::newRow("pride") << "pride" << QList<Rgb>{hex(0xE40303), hex(0xFF8C00), hex(0xFFED00),
-                                                    hex(0x008026), hex(0x24408E), hex(0x732982)};
+    QTest::newRow("pride") << "pride"
+                           << QList<Rgb>{Rgb::FromHex(0xE40303), Rgb::FromHex(0xFF8C00), Rgb::FromHex(0xFFED00),
+                                         Rgb::FromHex(0x008026), Rgb::FromHex(0x24408E), Rgb::FromHex(0x732982)};
     QTest::newRow("trans") << "trans"
-                           << QList<Rgb>{hex(0x5BCEFA), hex(0xF5A9B8), hex(0xFFFFFF), hex(0xF5A9B8), hex(0x5BCEFA)};
+                           << QList<Rgb>{Rgb::FromHex(0x5BCEFA), Rgb::FromHex(0xF5A9B8), Rgb::FromHex(0xFFFFFF),
+                                         Rgb::FromHex(0xF5A9B8), Rgb::FromHex(0x5BCEFA)};
     QTest::newRow("bi, 2:1:2") << "bi"
-                               << QList<Rgb>{hex(0xD60270), hex(0xD60270), hex(0x9B4F96), hex(0x0038A8), hex(0x0038A8)};
-    QTest::newRow("pan") << "pan" << QList<Rgb>{hex(0xFF218C), hex(0xFFD800), hex(0x21B1FF)};
-    QTest::newRow("nonbinary") << "nonbinary" << QList<Rgb>{hex(0xFCF434), hex(0xFFFFFF), hex(0x9C59D1), hex(0x2C2C2C)};
+                               << QList<Rgb>{Rgb::FromHex(0xD60270), Rgb::FromHex(0xD60270), Rgb::FromHex(0x9B4F96),
+                                             Rgb::FromHex(0x0038A8), Rgb::FromHex(0x0038A8)};
+    QTest::newRow("pan") << "pan" << QList<Rgb>{Rgb::FromHex(0xFF218C), Rgb::FromHex(0xFFD800), Rgb::FromHex(0x21B1FF)};
+    QTest::newRow("nonbinary") << "nonbinary"
+                               << QList<Rgb>{Rgb::FromHex(0xFCF434), Rgb::FromHex(0xFFFFFF), Rgb::FromHex(0x9C59D1),
+                                             Rgb::FromHex(0x2C2C2C)};
     QTest::newRow("lesbian") << "lesbian"
-                             << QList<Rgb>{hex(0xD52D00), hex(0xFF9A56), hex(0xFFFFFF), hex(0xD362A4), hex(0xA30262)};
+                             << QList<Rgb>{Rgb::FromHex(0xD52D00), Rgb::FromHex(0xFF9A56), Rgb::FromHex(0xFFFFFF),
+                                           Rgb::FromHex(0xD362A4), Rgb::FromHex(0xA30262)};
 }
 
 // One box per stripe, top to bottom.
@@ -126,8 +127,8 @@ void TestPresets::gradientsAreSmooth()
     }
     // The grays go evenly from black to white in lightness as seen.
     if (name == "grayscale") {
-        QCOMPARE(colours.first(), hex(0x000000));
-        QCOMPARE(colours.last(), hex(0xFFFFFF));
+        QCOMPARE(colours.first(), Rgb::FromHex(0x000000));
+        QCOMPARE(colours.last(), Rgb::FromHex(0xFFFFFF));
         for (qsizetype i = 0; i < colours.size(); ++i) {
             QCOMPARE(colours[i].red, colours[i].green);
             QCOMPARE(colours[i].red, colours[i].blue);

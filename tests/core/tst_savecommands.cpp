@@ -4,14 +4,14 @@
 // The two save commands with stand-ins for the dialog, the message boxes,
 // the file system and the clipboard.
 
-#include "askwritewarnrows.h"
-#include "fakesaveplatform.h"
 #include "html/buildhtml.h"
-#include "optionfixtures.h"
 #include "output/savecommands.h"
 #include "palette/palettemodel.h"
-#include "palettefixtures.h"
-#include "savedfiles.h"
+#include "support/askwritewarnrows.h"
+#include "support/fakesaveplatform.h"
+#include "support/optionfixtures.h"
+#include "support/palettefixtures.h"
+#include "support/savedfiles.h"
 
 #include <QTest>
 
@@ -33,7 +33,7 @@ struct Rig
 FragmentRecipe longPerCharacter(qsizetype characters)
 {
     ConvertOptions options = OptionsFrom(ColorizeBit);
-    options.Template = QStringLiteral("{hex}").repeated(200);
+    options.colourTemplate = QStringLiteral("{hex}").repeated(200);
     return FragmentRecipe{QString(characters, u'x'), options, PaletteModel(), OutputFormat::Template};
 }
 
@@ -371,7 +371,7 @@ void TestSaveCommands::optionChangedBetweenSavesSavesTheNewFragment()
     const QByteArray first = rig.fake.files.files.value(Path);
     QCOMPARE(first, SavedFileBytes(BuildHtml(Text, options, palette)));
 
-    options.CapsLockOn = true;
+    options.capsLockOn = true;
     rig.commands.SaveToFile({Text, options, palette});
     const QByteArray second = rig.fake.files.files.value(Path);
     QCOMPARE(second, SavedFileBytes(BuildHtml(Text, options, palette)));
@@ -498,7 +498,7 @@ void TestSaveCommands::clipboardFragmentIsMadeAfresh()
     rig.commands.SaveToClipboard({Text, options, PaletteModel()});
     QCOMPARE(rig.fake.clipboard.text.value(), Text);
 
-    options.CapsLockOn = true;
+    options.capsLockOn = true;
     rig.commands.SaveToClipboard({Text, options, PaletteModel()});
     QCOMPARE(rig.fake.clipboard.text.value(), QStringLiteral("HI THERE"));
     QCOMPARE(rig.fake.clipboard.timesSet, 2);

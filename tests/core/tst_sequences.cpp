@@ -5,11 +5,11 @@
 // boxes or stretched over a line or the whole text, one step a
 // user-perceived character or a code point; the same whole as in pieces.
 #include "colour/colourspace.h"
-#include "fragmenttesting.h"
 #include "html/characters.h"
 #include "html/conversion.h"
-#include "optionfixtures.h"
 #include "palette/palettemodel.h"
+#include "support/fragmenttesting.h"
+#include "support/optionfixtures.h"
 
 #include <QTest>
 
@@ -31,9 +31,9 @@ PaletteModel fivePalette()
 ConvertOptions colorize(ColourSequence sequence, SpreadSpace space = SpreadSpace::Rgb, bool whole = true)
 {
     ConvertOptions options{true, false, false};
-    options.Sequence = sequence;
-    options.Space = space;
-    options.WholeCharacters = whole;
+    options.sequence = sequence;
+    options.space = space;
+    options.wholeCharacters = whole;
     return options;
 }
 
@@ -201,7 +201,7 @@ void TestSequences::wholeCharactersTakeOneStep()
     QFETCH(bool, whole);
     QFETCH(QString, fragment);
     ConvertOptions options{true, false, true};
-    options.WholeCharacters = whole;
+    options.wholeCharacters = whole;
     QCOMPARE(convert(text, options, PaletteModel(), OutputFormat(format)), fragment);
 }
 
@@ -214,7 +214,7 @@ void TestSequences::plainTextIsTheSameEitherWay()
         for (const FormatInfo &format : OutputFormats()) {
             ConvertOptions whole = OptionsFrom(bits);
             ConvertOptions codePoints = whole;
-            codePoints.WholeCharacters = false;
+            codePoints.wholeCharacters = false;
             QCOMPARE(convert(text, whole, fivePalette(), format.format),
                      convert(text, codePoints, fivePalette(), format.format));
         }
@@ -242,9 +242,9 @@ void TestSequences::piecesGiveTheWholeTextsFragment()
     for (const FormatInfo &format : OutputFormats()) {
         for (int bits = 0; bits <= AllBits; ++bits) {
             ConvertOptions options = OptionsFrom(bits);
-            options.Sequence = ColourSequence(sequence);
-            options.Space = SpreadSpace::OkLab;
-            options.WholeCharacters = whole;
+            options.sequence = ColourSequence(sequence);
+            options.space = SpreadSpace::OkLab;
+            options.wholeCharacters = whole;
             const QString expected = convert(text, options, palette, format.format);
             for (qsizetype cut = 0; cut <= text.size(); ++cut) {
                 StringSink sink;
@@ -264,7 +264,7 @@ void TestSequences::withoutColorizeTheSequenceDoesNothing()
     const QString text = mixedText();
     for (const ColourSequenceInfo &info : ColourSequences()) {
         ConvertOptions options{false, true, true};
-        options.Sequence = info.sequence;
+        options.sequence = info.sequence;
         QCOMPARE(convert(text, options, fivePalette()),
                  convert(text, ConvertOptions{false, true, true}, PaletteModel()));
     }

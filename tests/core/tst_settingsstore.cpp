@@ -5,8 +5,8 @@
 // odd kind at the settings path, made by the test in a folder of its own.
 
 #include "common/settingsstore.h"
-#include "fifoguard.h"
-#include "filehelpers.h"
+#include "support/fifoguard.h"
+#include "support/filehelpers.h"
 
 #include <QDir>
 #include <QFile>

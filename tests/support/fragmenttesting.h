@@ -21,16 +21,6 @@ inline QString FromUcs4(std::u32string_view text)
     return QString::fromUcs4(text.data(), qsizetype(text.size()));
 }
 
-// "FF0080"
-inline QString HexOf(const Rgb &color)
-{
-    return QStringLiteral("%1%2%3")
-        .arg(color.red, 2, 16, QLatin1Char('0'))
-        .arg(color.green, 2, 16, QLatin1Char('0'))
-        .arg(color.blue, 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
 // The colour of each colour tag of a classic fragment, in order.
 inline QStringList ClassicColours(const QString &fragment)
 {

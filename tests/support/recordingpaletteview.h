@@ -6,7 +6,7 @@
 #include "palette/paletteeditor.h"
 #include "palette/palettemodel.h"
 #include "palette/paletteview.h"
-#include "rgbtesting.h"
+#include "support/rgbtesting.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // The application's icon at start-up: the small picture first, the large
 // one added once the window has been painted.
 
-#include "mainwindow/appicon.h"
+#include "ui/mainwindow/appicon.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -5,15 +5,15 @@
 // on the real disk and the real runner, with only the dialog and message
 // boxes answered in advance. A FIFO whose reader never reads plays the
 // write that does not end by itself.
-#include "dropevents.h"
-#include "fakesaveplatform.h"
-#include "fiforeader.h"
-#include "mainwindow/form1.h"
 #include "output/diskfilesystem.h"
 #include "output/droppedtextfile.h"
-#include "platform/qtsaveplatform.h"
-#include "savedfiles.h"
-#include "textbox/textbox.h"
+#include "support/dropevents.h"
+#include "support/fakesaveplatform.h"
+#include "support/fiforeader.h"
+#include "support/savedfiles.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/platform/qtsaveplatform.h"
+#include "ui/textbox/textbox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,13 +7,13 @@
 // with the stand-in faces the set-up installs, with the desktop's own
 // default font, and with no stand-ins at all (the wider desktop faces take
 // the designs' families), where a caption may not fit but nothing may move.
-#include "fakesaveplatform.h"
-#include "mainwindow/form1.h"
-#include "mainwindow/form2.h"
-#include "mainwindow/form3.h"
-#include "mainwindow/windowdesign.h"
-#include "palettegrid/palettebox.h"
-#include "palettegrid/palettegrid.h"
+#include "support/fakesaveplatform.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/mainwindow/form2.h"
+#include "ui/mainwindow/form3.h"
+#include "ui/mainwindow/windowdesign.h"
+#include "ui/palettegrid/palettebox.h"
+#include "ui/palettegrid/palettegrid.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // once, from the event loop; a signal ignored at the start (nohup) stays
 // ignored; the old handlers come back; and the process dies of the signal
 // in the end. The whole program under them is tests/e2e/endsignals.sh.
-#include "platform/endsignals.h"
+#include "ui/platform/endsignals.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -4,13 +4,13 @@
 // The main window driven through its real widgets: mouse clicks on boxes
 // and buttons, scroll bar drags and keys, typing into the text box, and the
 // whole palette edited from the keyboard alone.
-#include "dropevents.h"
-#include "fakesaveplatform.h"
-#include "fifoguard.h"
-#include "mainwindow/form1.h"
-#include "modaldriver.h"
 #include "output/droppedtextfile.h"
-#include "palettegrid/palettebox.h"
+#include "support/dropevents.h"
+#include "support/fakesaveplatform.h"
+#include "support/fifoguard.h"
+#include "support/modaldriver.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/palettegrid/palettebox.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -491,9 +491,9 @@ void TestForm1::typedTextAndOptions()
     QTest::mouseClick(child("Check1"), Qt::LeftButton);
     QTest::mouseClick(child("Check3"), Qt::LeftButton);
     const ConvertOptions options = m_form->Options();
-    QVERIFY(options.Colorize);
-    QVERIFY(!options.CapsLockOn);
-    QVERIFY(options.FirstLetterLarger);
+    QVERIFY(options.colorize);
+    QVERIFY(!options.capsLockOn);
+    QVERIFY(options.firstLetterLarger);
 }
 
 void TestForm1::tabOrder()

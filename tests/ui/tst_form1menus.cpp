@@ -4,16 +4,16 @@
 // The main window's menu commands: both save commands through the real
 // menu actions (dialog and message boxes answered in advance, real disk and
 // clipboard), and the Help and About windows opened from the menu bar.
-#include "fakesaveplatform.h"
-#include "mainwindow/form1.h"
-#include "mainwindow/form2.h"
-#include "mainwindow/form3.h"
-#include "mainwindow/infotexts.h"
 #include "output/diskfilesystem.h"
-#include "platform/qtsaveplatform.h"
-#include "previewwindow/previewdocument.h"
-#include "previewwindow/previewpage.h"
-#include "previewwindow/previewwindow.h"
+#include "support/fakesaveplatform.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/mainwindow/form2.h"
+#include "ui/mainwindow/form3.h"
+#include "ui/mainwindow/infotexts.h"
+#include "ui/platform/qtsaveplatform.h"
+#include "ui/previewwindow/previewdocument.h"
+#include "ui/previewwindow/previewpage.h"
+#include "ui/previewwindow/previewwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>

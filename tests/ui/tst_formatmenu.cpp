@@ -4,17 +4,17 @@
 // The Format menu: its radio items, the choice kept between runs, and the
 // save commands writing in the chosen notation.
 #include "common/settingsstore.h"
-#include "fakesaveplatform.h"
-#include "fifoguard.h"
-#include "filehelpers.h"
-#include "mainwindow/customformatdialog.h"
-#include "mainwindow/form1.h"
-#include "modaldriver.h"
 #include "output/savecommands.h"
-#include "platform/qtsaveplatform.h"
-#include "previewwindow/previewdocument.h"
-#include "previewwindow/previewpage.h"
-#include "previewwindow/previewwindow.h"
+#include "support/fakesaveplatform.h"
+#include "support/fifoguard.h"
+#include "support/filehelpers.h"
+#include "support/modaldriver.h"
+#include "ui/mainwindow/customformatdialog.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/platform/qtsaveplatform.h"
+#include "ui/previewwindow/previewdocument.h"
+#include "ui/previewwindow/previewpage.h"
+#include "ui/previewwindow/previewwindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -454,7 +454,7 @@ void TestFormatMenu::bbcodeSizeIsKeptAndWrittenAsHuewhirlWritesIt()
     // Remembered: the next window writes the same.
     auto again = makeForm(fake);
     QVERIFY(again->findChild<QAction *>(QStringLiteral("BBCodesize_") + name)->isChecked());
-    QCOMPARE(again->Options().BBCodeLarger, BBCodeSizeNamed(name));
+    QCOMPARE(again->Options().bbcodeLarger, BBCodeSizeNamed(name));
     again->findChild<QCheckBox *>(QStringLiteral("Check3"))->setChecked(true);
     fake.dialog.AnswerPath(QStringLiteral("/out.txt"));
     again->findChild<QAction *>(QStringLiteral("Savefile"))->trigger();
@@ -483,7 +483,7 @@ void TestFormatMenu::styleReachesOptionsAndIsKept()
     QFETCH(QString, key);
     QFETCH(QList<bool>, styles);
     const auto stylesOf = [](const ConvertOptions &options) {
-        return QList<bool>{options.Bold, options.Italic, options.Underline, options.Strikethrough};
+        return QList<bool>{options.bold, options.italic, options.underline, options.strikethrough};
     };
     const QList<bool> none{false, false, false, false};
     FakeSavePlatform fake;
@@ -591,11 +591,11 @@ void TestFormatMenu::customCancelKeepsTheOldTemplateAndFormat()
     QCOMPARE(form->Format(), OutputFormat::Css);
     QVERIFY(formatAction(*form, "css")->isChecked());
     QVERIFY(!formatAction(*form, "template")->isChecked());
-    QCOMPARE(form->Options().Template, QStringLiteral("&#{hex}"));
+    QCOMPARE(form->Options().colourTemplate, QStringLiteral("&#{hex}"));
     form.reset();
     auto again = makeForm(fake);
     QCOMPARE(again->Format(), OutputFormat::Css);
-    QCOMPARE(again->Options().Template, QStringLiteral("&#{hex}"));
+    QCOMPARE(again->Options().colourTemplate, QStringLiteral("&#{hex}"));
 }
 
 void TestFormatMenu::customOkRemembersTheTemplate()
@@ -616,14 +616,14 @@ void TestFormatMenu::customOkRemembersTheTemplate()
         QVERIFY2(driver.unexpected.isEmpty(), qPrintable(driver.unexpected.join(QStringLiteral(", "))));
         QCOMPARE(form->Format(), OutputFormat::Template);
         QVERIFY(formatAction(*form, "template")->isChecked());
-        QCOMPARE(form->Options().Template, QStringLiteral("&#{hex}"));
+        QCOMPARE(form->Options().colourTemplate, QStringLiteral("&#{hex}"));
         form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
         QCOMPARE(fake.clipboard.text.value_or(QString()), QStringLiteral("&#000000H&#080000i"));
     }
     auto again = makeForm(fake);
     QCOMPARE(again->Format(), OutputFormat::Template);
     QVERIFY(formatAction(*again, "template")->isChecked());
-    QCOMPARE(again->Options().Template, QStringLiteral("&#{hex}"));
+    QCOMPARE(again->Options().colourTemplate, QStringLiteral("&#{hex}"));
 
     // Chosen again: the dialog offers the remembered template to change.
     QString offered;
@@ -635,7 +635,7 @@ void TestFormatMenu::customOkRemembersTheTemplate()
     formatAction(*again, "template")->trigger();
     QVERIFY2(driver.unexpected.isEmpty(), qPrintable(driver.unexpected.join(QStringLiteral(", "))));
     QCOMPARE(offered, QStringLiteral("&#{hex}"));
-    QCOMPARE(again->Options().Template, QStringLiteral("[{r}]"));
+    QCOMPARE(again->Options().colourTemplate, QStringLiteral("[{r}]"));
     QCOMPARE(SettingsStore().Value(QStringLiteral("template")), QStringLiteral("[{r}]"));
 }
 
@@ -649,7 +649,7 @@ void TestFormatMenu::handWrittenTemplateIsReadAsWritten()
     {
         auto form = makeForm(fake);
         QCOMPARE(form->Format(), OutputFormat::Template);
-        QCOMPARE(form->Options().Template, QStringLiteral("{r},{g},{b}"));
+        QCOMPARE(form->Options().colourTemplate, QStringLiteral("{r},{g},{b}"));
         form->findChild<QAction *>(QStringLiteral("Saveclipboard"))->trigger();
         QCOMPARE(fake.clipboard.text.value_or(QString()), QStringLiteral("0,0,0H8,0,0i"));
         // Another choice rewrites the file; the template stays as written.
@@ -657,8 +657,8 @@ void TestFormatMenu::handWrittenTemplateIsReadAsWritten()
     }
     auto again = makeForm(fake);
     QCOMPARE(again->Format(), OutputFormat::Template);
-    QCOMPARE(again->Options().Template, QStringLiteral("{r},{g},{b}"));
-    QVERIFY(again->Options().Bold);
+    QCOMPARE(again->Options().colourTemplate, QStringLiteral("{r},{g},{b}"));
+    QVERIFY(again->Options().bold);
 }
 
 void TestFormatMenu::refusedChoicesLeaveTheFile_data()
@@ -757,7 +757,7 @@ void TestFormatMenu::customDialogKeepsItsWidthWithALongTemplate()
     formatAction(*form, "template")->trigger();
     QVERIFY2(driver.unexpected.isEmpty(), qPrintable(driver.unexpected.join(QStringLiteral(", "))));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
-    QCOMPARE(form->Options().Template, QStringLiteral("{r}") + longTemplate.left(995));
+    QCOMPARE(form->Options().colourTemplate, QStringLiteral("{r}") + longTemplate.left(995));
 }
 
 QTEST_MAIN(TestFormatMenu)

@@ -4,9 +4,9 @@
 // The Help window (Form3), the About window (Form2), their fixed texts and
 // the artwork compiled into the widgets library.
 
-#include "mainwindow/form2.h"
-#include "mainwindow/form3.h"
-#include "mainwindow/infotexts.h"
+#include "ui/mainwindow/form2.h"
+#include "ui/mainwindow/form3.h"
+#include "ui/mainwindow/infotexts.h"
 
 #include <QApplication>
 #include <QImage>

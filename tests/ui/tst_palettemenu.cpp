@@ -7,8 +7,8 @@
 #include "colour/colourspace.h"
 #include "colour/presets.h"
 #include "common/settingsstore.h"
-#include "fakesaveplatform.h"
-#include "mainwindow/form1.h"
+#include "support/fakesaveplatform.h"
+#include "ui/mainwindow/form1.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -198,9 +198,9 @@ void TestPaletteMenu::firstRunDefaults()
     FakeSavePlatform fake;
     auto form = makeForm(fake);
     const ConvertOptions options = form->Options();
-    QCOMPARE(options.Space, SpreadSpace::Rgb);
-    QCOMPARE(options.Sequence, ColourSequence::Cycle);
-    QVERIFY(options.WholeCharacters);
+    QCOMPARE(options.space, SpreadSpace::Rgb);
+    QCOMPARE(options.sequence, ColourSequence::Cycle);
+    QVERIFY(options.wholeCharacters);
     QVERIFY(action(*form, QStringLiteral("Space_rgb"))->isChecked());
     QVERIFY(action(*form, QStringLiteral("Sequence_cycle"))->isChecked());
     QVERIFY(action(*form, QStringLiteral("Keepwhole"))->isChecked());

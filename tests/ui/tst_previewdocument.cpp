@@ -9,7 +9,7 @@
 #include "html/buildhtml.h"
 #include "palette/palettemodel.h"
 #include "preview/pagewriter.h"
-#include "previewwindow/previewdocument.h"
+#include "ui/previewwindow/previewdocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextCursor>

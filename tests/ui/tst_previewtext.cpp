@@ -10,13 +10,13 @@
 // counted both ways: a step for each whole character, and for each code
 // point.
 
-#include "fakesaveplatform.h"
 #include "html/buildhtml.h"
-#include "mainwindow/form1.h"
 #include "preview/previewpart.h"
-#include "previewwindow/previewpage.h"
-#include "previewwindow/previewtext.h"
-#include "previewwindow/previewwindow.h"
+#include "support/fakesaveplatform.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/previewwindow/previewpage.h"
+#include "ui/previewwindow/previewtext.h"
+#include "ui/previewwindow/previewwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,7 +39,7 @@ constexpr int OptionSets = 16;
 ConvertOptions options(int flags)
 {
     ConvertOptions options{bool(flags & 1), bool(flags & 2), bool(flags & 4)};
-    options.WholeCharacters = !(flags & 8);
+    options.wholeCharacters = !(flags & 8);
     return options;
 }
 
@@ -577,7 +577,7 @@ void TestPreviewText::optionToggles()
         // browser nests to, and the status line says so.
         const ConvertOptions options = m_form->Options();
         const qint64 firstWrong = preview->findChild<PreviewPage *>()->Shown().firstWrongCharacter;
-        QCOMPARE(firstWrong > 0, options.Colorize && options.FirstLetterLarger);
+        QCOMPARE(firstWrong > 0, options.colorize && options.firstLetterLarger);
         QCOMPARE(statusLine(preview),
                  PreviewWindow::StatusText(PreviewFigures{FragmentLength(text, options), true}, firstWrong));
     }

@@ -9,9 +9,9 @@
 #include "palette/palettemodel.h"
 #include "preview/pagewriter.h"
 #include "preview/previewpart.h"
-#include "previewwindow/previewdocument.h"
-#include "previewwindow/previewpage.h"
-#include "previewwindow/previewwindow.h"
+#include "ui/previewwindow/previewdocument.h"
+#include "ui/previewwindow/previewpage.h"
+#include "ui/previewwindow/previewwindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
@@ -171,7 +171,7 @@ void TestPreviewWindow::picturesShowThePage()
 {
     Source source;
     source.text = QStringLiteral("WWWW WWWW ").repeated(300);
-    source.options.Colorize = true;
+    source.options.colorize = true;
     source.palette.SetColor(1, Rgb{255, 0, 0});
     source.palette.SetEndBox(1);
     PreviewWindow window(source.callback());
@@ -210,7 +210,7 @@ void TestPreviewWindow::coloursPerCharacter()
 {
     Source source;
     source.text = QStringLiteral("Hi!");
-    source.options.Colorize = true;
+    source.options.colorize = true;
     source.palette.SetColor(1, Rgb{248, 0, 0});
     source.palette.SetEndBox(1);
     PreviewWindow window(source.callback());
@@ -228,7 +228,7 @@ void TestPreviewWindow::firstLetterLarger()
 {
     Source source;
     source.text = QStringLiteral("Hi yo");
-    source.options.FirstLetterLarger = true;
+    source.options.firstLetterLarger = true;
     PreviewWindow window(source.callback());
     window.UpdateNow();
 
@@ -272,7 +272,7 @@ void TestPreviewWindow::userMarkup()
 
     Source source;
     source.text = text;
-    source.options.Colorize = colorize;
+    source.options.colorize = colorize;
     PreviewWindow window(source.callback());
     window.UpdateNow();
 
@@ -371,7 +371,7 @@ void TestPreviewWindow::status()
 
     Source source;
     source.text = text;
-    source.options.Colorize = colorize;
+    source.options.colorize = colorize;
     source.format = format;
     PreviewWindow window(source.callback());
     window.UpdateNow();
@@ -428,7 +428,7 @@ void TestPreviewWindow::longTextIsCut()
     Source source;
     while (source.text.size() < 50000)
         source.text += QStringLiteral("abcdefghij");
-    source.options.Colorize = true;
+    source.options.colorize = true;
     PreviewWindow window(source.callback());
     window.UpdateNow();
 
@@ -572,7 +572,7 @@ void TestPreviewWindow::updateFollowsTheLatestState()
     window.UpdateNow();
     QCOMPARE(statusLine(&window), QStringLiteral("Fragment: 2 characters."));
 
-    source.options.Colorize = true;
+    source.options.colorize = true;
     window.ScheduleUpdate();
     QCOMPARE(statusLine(&window), QStringLiteral("Fragment: 2 characters."));
     QTRY_COMPARE(statusLine(&window), QStringLiteral("Fragment: 44 characters."));
@@ -599,7 +599,7 @@ void TestPreviewWindow::sourceIsOnlyRead()
     QTRY_VERIFY(!window.UpdatePending());
 
     QCOMPARE(source.text, text);
-    QVERIFY(source.options.Colorize && source.options.CapsLockOn && source.options.FirstLetterLarger);
+    QVERIFY(source.options.colorize && source.options.capsLockOn && source.options.firstLetterLarger);
     QCOMPARE(source.palette.EndBox(), 9);
     for (int box = 0; box < PaletteModel::BoxCount; ++box)
         QCOMPARE(source.palette.ColorOf(box), palette.ColorOf(box));

@@ -4,10 +4,10 @@
 // The real clipboard under the offscreen platform. It is shared by the whole
 // process, so every test starts and ends with it cleared.
 
-#include "fakesaveplatform.h"
 #include "output/savecommands.h"
 #include "palette/palettemodel.h"
-#include "platform/qtsaveplatform.h"
+#include "support/fakesaveplatform.h"
+#include "ui/platform/qtsaveplatform.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -139,7 +139,7 @@ void TestQtClipboard::saveToClipboardPutsTheFragment()
     QtClipboard qtClipboard;
     SaveCommands commands(fake.dialog, fake.messages, fake.files, qtClipboard, fake.runner);
     ConvertOptions options;
-    options.Colorize = true;
+    options.colorize = true;
     commands.SaveToClipboard({QStringLiteral("Hi"), options, PaletteModel()});
 
     QCOMPARE(clipboard()->text(), QStringLiteral("<font color=\"000000\">H<font color=\"080000\">i"));
@@ -158,13 +158,13 @@ void TestQtClipboard::pasteGetsTheFragmentOfTheMomentOfSaving()
     SaveCommands commands(fake.dialog, fake.messages, fake.files, qtClipboard, fake.runner);
     QString text = QStringLiteral("Hi");
     ConvertOptions options;
-    options.Colorize = true;
+    options.colorize = true;
     PaletteModel palette;
     commands.SaveToClipboard({text, options, palette});
 
     text[0] = u'X';
     text.append(QStringLiteral(" more"));
-    options.CapsLockOn = true;
+    options.capsLockOn = true;
     palette.SetColor(0, Rgb{255, 255, 255});
     palette.SetEndBox(1);
 

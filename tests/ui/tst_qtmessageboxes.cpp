@@ -3,8 +3,8 @@
 
 // The real message boxes, answered while they are up.
 
-#include "modaldriver.h"
-#include "platform/qtsaveplatform.h"
+#include "support/modaldriver.h"
+#include "ui/platform/qtsaveplatform.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -4,10 +4,10 @@
 // The real open dialog for palettes: its two file types, what each lists,
 // and the path it hands back (or the cancel).
 
-#include "filedialogprobe.h"
-#include "modaldriver.h"
 #include "output/palettefilecommands.h"
-#include "platform/qtsaveplatform.h"
+#include "support/filedialogprobe.h"
+#include "support/modaldriver.h"
+#include "ui/platform/qtsaveplatform.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -4,11 +4,11 @@
 // The real save dialog: its list of file types, what each type lists, and
 // the path it hands back (or the cancel).
 
-#include "filedialogprobe.h"
-#include "modaldriver.h"
 #include "output/palettefilecommands.h"
 #include "output/savecommands.h"
-#include "platform/qtsaveplatform.h"
+#include "support/filedialogprobe.h"
+#include "support/modaldriver.h"
+#include "ui/platform/qtsaveplatform.h"
 
 #include <QComboBox>
 #include <QDir>

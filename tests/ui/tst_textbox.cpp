@@ -5,10 +5,10 @@
 // it still shows the text, scrolls to its end, takes keys and the mouse
 // there, and hands over the text exactly as typed. Time is bounded only to
 // catch a hang.
-#include "fakesaveplatform.h"
-#include "mainwindow/form1.h"
-#include "textbox/textboxlayout.h"
-#include "textbox/textsteps.h"
+#include "support/fakesaveplatform.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/textbox/textboxlayout.h"
+#include "ui/textbox/textsteps.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

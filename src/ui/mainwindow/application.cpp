@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "mainwindow/application.h"
+#include "ui/mainwindow/application.h"
 
 #include "common/huewhirlerversion.h"
-#include "mainwindow/appicon.h"
-#include "mainwindow/form1.h"
+#include "ui/mainwindow/appicon.h"
+#include "ui/mainwindow/form1.h"
 
 #include <QApplication>
 #include <QIcon>

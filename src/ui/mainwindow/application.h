@@ -5,7 +5,7 @@
 
 #include "output/diskfilesystem.h"
 #include "output/saveplatform.h"
-#include "platform/qtsaveplatform.h"
+#include "ui/platform/qtsaveplatform.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "mainwindow/bannerview.h"
+#include "ui/mainwindow/bannerview.h"
 
 #include <QPainter>
 

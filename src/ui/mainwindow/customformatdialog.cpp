@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "mainwindow/customformatdialog.h"
+#include "ui/mainwindow/customformatdialog.h"
 
 #include "html/colourtemplate.h"
 #include "html/conversion.h"
@@ -119,7 +119,7 @@ void CustomFormatDialog::templateEdited()
 QString CustomFormatDialog::ExampleOf(const QString &templateText)
 {
     ConvertOptions options;
-    options.Colorize = true;
-    options.Template = templateText;
+    options.colorize = true;
+    options.colourTemplate = templateText;
     return FragmentRecipe{QStringLiteral("Hi"), options, PaletteModel(), OutputFormat::Template}.Build();
 }

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "mainwindow/drophandler.h"
+#include "ui/mainwindow/drophandler.h"
 
 #include "output/droppedtextfile.h"
 #include "output/savecommands.h"
 #include "output/writecontrol.h"
-#include "platform/windowthread.h"
-#include "textbox/textbox.h"
+#include "ui/platform/windowthread.h"
+#include "ui/textbox/textbox.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>

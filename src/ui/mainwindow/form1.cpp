@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "mainwindow/form1.h"
+#include "ui/mainwindow/form1.h"
 
 #include "html/colourtemplate.h"
-#include "mainwindow/bannerview.h"
-#include "mainwindow/customformatdialog.h"
-#include "mainwindow/drophandler.h"
-#include "mainwindow/form2.h"
-#include "mainwindow/form3.h"
-#include "mainwindow/mainmenus.h"
-#include "mainwindow/windowdesign.h"
-#include "palettegrid/boxcolourdialog.h"
-#include "palettegrid/palettegrid.h"
-#include "palettegrid/paletteundo.h"
-#include "previewwindow/previewtext.h"
-#include "previewwindow/previewwindow.h"
-#include "textbox/textbox.h"
+#include "ui/mainwindow/bannerview.h"
+#include "ui/mainwindow/customformatdialog.h"
+#include "ui/mainwindow/drophandler.h"
+#include "ui/mainwindow/form2.h"
+#include "ui/mainwindow/form3.h"
+#include "ui/mainwindow/mainmenus.h"
+#include "ui/mainwindow/windowdesign.h"
+#include "ui/palettegrid/boxcolourdialog.h"
+#include "ui/palettegrid/palettegrid.h"
+#include "ui/palettegrid/paletteundo.h"
+#include "ui/previewwindow/previewtext.h"
+#include "ui/previewwindow/previewwindow.h"
+#include "ui/textbox/textbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -431,12 +431,12 @@ ConvertOptions Form1::Options() const
     ConvertOptions options{
         m_colorize->isChecked(), m_capsLockOn->isChecked(), m_firstLetterLarger->isChecked(), m_space, m_sequence,
         m_wholeCharacters};
-    options.Bold = m_bold;
-    options.Italic = m_italic;
-    options.Underline = m_underline;
-    options.Strikethrough = m_strikethrough;
-    options.Template = m_template;
-    options.BBCodeLarger = m_bbcodeSize;
+    options.bold = m_bold;
+    options.italic = m_italic;
+    options.underline = m_underline;
+    options.strikethrough = m_strikethrough;
+    options.colourTemplate = m_template;
+    options.bbcodeLarger = m_bbcodeSize;
     return options;
 }
 
@@ -544,8 +544,8 @@ void Form1::ShowPreview()
             const qsizetype length = m_format == OutputFormat::Font ? m_previewText->FragmentLength(options) : -1;
             // A stretch over a cut text spreads over the whole text.
             std::optional<CutCounts> counts;
-            if (start.cut && options.Sequence != ColourSequence::Cycle)
-                counts = m_previewText->CountsForCut(start, options.WholeCharacters);
+            if (start.cut && options.sequence != ColourSequence::Cycle)
+                counts = m_previewText->CountsForCut(start, options.wholeCharacters);
             return PreviewSource{std::move(start.text), options, m_model, length, start.cut, m_format, counts};
         },
         this);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "mainwindow/form2.h"
+#include "ui/mainwindow/form2.h"
 
-#include "mainwindow/infotexts.h"
-#include "mainwindow/windowdesign.h"
+#include "ui/mainwindow/infotexts.h"
+#include "ui/mainwindow/windowdesign.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "mainwindow/infotexts.h"
+#include "ui/mainwindow/infotexts.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "mainwindow/mainmenus.h"
+#include "ui/mainwindow/mainmenus.h"
 
 #include "colour/presets.h"
 
@@ -84,12 +84,12 @@ void MainMenus::addFormatMenu(QMenuBar *bar, OutputFormat format, const ConvertO
                                     QStringLiteral("Format_") + info.name, info.format == format));
     }
     menu->addSeparator();
-    bold = addCheckItem(menu, QCoreApplication::translate("Form1", "Bold"), "Style_bold", choices.Bold);
-    italic = addCheckItem(menu, QCoreApplication::translate("Form1", "Italic"), "Style_italic", choices.Italic);
+    bold = addCheckItem(menu, QCoreApplication::translate("Form1", "Bold"), "Style_bold", choices.bold);
+    italic = addCheckItem(menu, QCoreApplication::translate("Form1", "Italic"), "Style_italic", choices.italic);
     underline =
-        addCheckItem(menu, QCoreApplication::translate("Form1", "Underline"), "Style_underline", choices.Underline);
+        addCheckItem(menu, QCoreApplication::translate("Form1", "Underline"), "Style_underline", choices.underline);
     strikethrough = addCheckItem(menu, QCoreApplication::translate("Form1", "Strikethrough"), "Style_strikethrough",
-                                 choices.Strikethrough);
+                                 choices.strikethrough);
 
     menu->addSeparator();
     // How the BBCode format writes its larger letter, as forums read [size].
@@ -100,7 +100,7 @@ void MainMenus::addFormatMenu(QMenuBar *bar, OutputFormat format, const ConvertO
     for (const BBCodeSizeInfo &info : BBCodeSizes()) {
         bbcodeSizes.append(
             addRadioItem(sizeMenu, sizeGroup, itemText(QCoreApplication::translate("BBCodeSize", info.menuText.data())),
-                         QStringLiteral("BBCodesize_") + info.name, info.notation == choices.BBCodeLarger));
+                         QStringLiteral("BBCodesize_") + info.name, info.notation == choices.bbcodeLarger));
     }
 }
 
@@ -125,7 +125,7 @@ void MainMenus::addPaletteMenu(QMenuBar *bar, const ConvertOptions &choices)
     for (const SpreadSpaceInfo &info : SpreadSpaces()) {
         spaces.append(addRadioItem(spaceMenu, spaceGroup,
                                    itemText(QCoreApplication::translate("SpreadSpace", info.menuText.data())),
-                                   QStringLiteral("Space_") + info.name, info.space == choices.Space));
+                                   QStringLiteral("Space_") + info.name, info.space == choices.space));
     }
 
     QMenu *sequenceMenu = menu->addMenu(QCoreApplication::translate("Form1", "Sequence"));
@@ -135,12 +135,12 @@ void MainMenus::addPaletteMenu(QMenuBar *bar, const ConvertOptions &choices)
     for (const ColourSequenceInfo &info : ColourSequences()) {
         sequences.append(addRadioItem(sequenceMenu, sequenceGroup,
                                       itemText(QCoreApplication::translate("ColourSequence", info.menuText.data())),
-                                      QStringLiteral("Sequence_") + info.name, info.sequence == choices.Sequence));
+                                      QStringLiteral("Sequence_") + info.name, info.sequence == choices.sequence));
     }
 
     keepWhole = named(menu->addAction(QCoreApplication::translate("Form1", "Keep Characters Whole")), "Keepwhole");
     keepWhole->setCheckable(true);
-    keepWhole->setChecked(choices.WholeCharacters);
+    keepWhole->setChecked(choices.wholeCharacters);
 }
 
 void MainMenus::addEditMenu(QMenuBar *bar, QUndoStack *undoStack)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "palettegrid/boxcolourdialog.h"
+#include "ui/palettegrid/boxcolourdialog.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "palettegrid/channelscrollbar.h"
+#include "ui/palettegrid/channelscrollbar.h"
 
 #include <QKeyEvent>
 

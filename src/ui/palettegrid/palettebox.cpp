@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "palettegrid/palettebox.h"
+#include "ui/palettegrid/palettebox.h"
 
 #include "palette/palettemodel.h"
 

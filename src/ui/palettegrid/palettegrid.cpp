@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "palettegrid/palettegrid.h"
+#include "ui/palettegrid/palettegrid.h"
 
-#include "mainwindow/windowdesign.h"
-#include "palettegrid/channelscrollbar.h"
-#include "palettegrid/palettebox.h"
+#include "ui/mainwindow/windowdesign.h"
+#include "ui/palettegrid/channelscrollbar.h"
+#include "ui/palettegrid/palettebox.h"
 
 #include <QKeyEvent>
 #include <QLabel>

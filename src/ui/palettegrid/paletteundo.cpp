@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "palettegrid/paletteundo.h"
+#include "ui/palettegrid/paletteundo.h"
 
 #include <QTimer>
 #include <QUndoStack>

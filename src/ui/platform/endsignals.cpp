@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "platform/endsignals.h"
+#include "ui/platform/endsignals.h"
 
 #include "common/signalcleanup.h"
 

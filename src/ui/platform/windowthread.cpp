@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "platform/windowthread.h"
+#include "ui/platform/windowthread.h"
 
 #include "output/writecontrol.h"
 

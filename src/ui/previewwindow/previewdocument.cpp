@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "previewwindow/previewdocument.h"
+#include "ui/previewwindow/previewdocument.h"
 
-#include "mainwindow/windowdesign.h"
 #include "preview/browsernesting.h"
 #include "preview/pagewriter.h"
+#include "ui/mainwindow/windowdesign.h"
 
 #include <QColor>
 #include <QTextCharFormat>

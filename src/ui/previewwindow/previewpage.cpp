@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "previewwindow/previewpage.h"
+#include "ui/previewwindow/previewpage.h"
 
-#include "previewwindow/previewdocument.h"
+#include "ui/previewwindow/previewdocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "previewwindow/previewtext.h"
+#include "ui/previewwindow/previewtext.h"
 
 #include "html/characters.h"
 
@@ -381,7 +381,7 @@ qsizetype PreviewText::FragmentLength(const ConvertOptions &options) const
         return 0;
     // No break follows the last block.
     const qsizetype breaks = qsizetype(m_blocks.size()) - 1;
-    if (!options.WholeCharacters) {
+    if (!options.wholeCharacters) {
         const qsizetype largeBreaks = m_largeBreaks - qsizetype(m_blocks.back().largeBreak);
         return JoinLines(m_lines, breaks, largeBreaks).Length(options);
     }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "previewwindow/previewwindow.h"
+#include "ui/previewwindow/previewwindow.h"
 
-#include "mainwindow/windowdesign.h"
 #include "preview/browsernesting.h"
-#include "previewwindow/previewpage.h"
+#include "ui/mainwindow/windowdesign.h"
+#include "ui/previewwindow/previewpage.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

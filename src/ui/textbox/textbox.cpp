@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "textbox/textbox.h"
+#include "ui/textbox/textbox.h"
 
-#include "textbox/textboxlayout.h"
+#include "ui/textbox/textboxlayout.h"
 
 #include <QApplication>
 #include <QClipboard>

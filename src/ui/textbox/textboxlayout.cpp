@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "textbox/textboxlayout.h"
+#include "ui/textbox/textboxlayout.h"
 
-#include "textbox/textsteps.h"
+#include "ui/textbox/textsteps.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "textbox/textsteps.h"
+#include "ui/textbox/textsteps.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
