@@ -31,7 +31,8 @@
 #include "support/optionfixtures.h"
 #include "support/savedfiles.h"
 #include "ui/mainwindow/form1.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtclipboard.h"
+#include "ui/platform/qtwriterunner.h"
 
 #include <QApplication>
 #include <QClipboard>

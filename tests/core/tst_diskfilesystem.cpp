@@ -8,6 +8,7 @@
 #include "common/pathbytes.h"
 #include "common/signalcleanup.h"
 #include "html/buildhtml.h"
+#include "output/askwritewarn.h"
 #include "output/diskfilesystem.h"
 #include "output/savecommands.h"
 #include "output/writecontrol.h"
@@ -1144,7 +1145,7 @@ void TestDiskFileSystem::pipeReaderThatStopsEarly()
     QCOMPARE(reader.BytesRead(), readerTakes);
     QCOMPARE(fake.messages.Questions().size(), 1); // a pipe is something that is there
     QCOMPARE(fake.messages.Warnings().size(), 1);
-    QCOMPARE(fake.messages.Warnings().first().text, SaveCommands::WriteFailedWarning());
+    QCOMPARE(fake.messages.Warnings().first().text, WriteFailedWarning());
     QVERIFY(isFifo(path("pipe")));
     // The process goes on, and no SIGPIPE is left pending for later.
     sigset_t pending;

@@ -5,6 +5,7 @@
 // the file system and the clipboard.
 
 #include "html/buildhtml.h"
+#include "output/askwritewarn.h"
 #include "output/savecommands.h"
 #include "palette/palettemodel.h"
 #include "support/askwritewarnrows.h"
@@ -129,10 +130,9 @@ void TestSaveCommands::startsEmpty()
 
 void TestSaveCommands::fixedWords()
 {
-    QCOMPARE(SaveCommands::Caption(), QStringLiteral("Huewhirler"));
-    QCOMPARE(SaveCommands::OverwriteQuestion(), QStringLiteral("Overwrite existing file?"));
-    QCOMPARE(SaveCommands::WriteFailedWarning(),
-             QStringLiteral("Error occurred while trying to close file, please retry."));
+    QCOMPARE(MessageCaption(), QStringLiteral("Huewhirler"));
+    QCOMPARE(OverwriteQuestion(), QStringLiteral("Overwrite existing file?"));
+    QCOMPARE(WriteFailedWarning(), QStringLiteral("Error occurred while trying to close file, please retry."));
     QCOMPARE(SaveCommands::ClipboardTooLargeWarning(),
              QStringLiteral("The result is too large for the clipboard (more than 64 MiB). Please use Save To File."));
     QCOMPARE(SaveCommands::RunnerBusyWarning(),
@@ -225,8 +225,8 @@ void TestSaveCommands::saveAsksWritesOrWarns()
         texts.append(message.text);
         QCOMPARE(message.caption, QStringLiteral("Huewhirler"));
         QCOMPARE(message.kind,
-                 message.text == SaveCommands::OverwriteQuestion() ? FakeMessageBoxes::Kind::Question
-                                                                   : FakeMessageBoxes::Kind::Warning);
+                 message.text == OverwriteQuestion() ? FakeMessageBoxes::Kind::Question
+                                                     : FakeMessageBoxes::Kind::Warning);
     }
     QCOMPARE(texts, shown);
     // One write at most: nothing retried, nothing written after No.
@@ -302,7 +302,7 @@ void TestSaveCommands::browsersWrongColoursToldOnceAfterTheSave()
         warnings.append(message.text);
     QStringList expected;
     if (writeFails)
-        expected.append(SaveCommands::WriteFailedWarning());
+        expected.append(WriteFailedWarning());
     if (firstWrong > 0)
         expected.append(SaveCommands::BrowserColoursWarning(firstWrong));
     QCOMPARE(warnings, expected);
@@ -566,7 +566,7 @@ void TestSaveCommands::clipboardTakesAFragmentUpToTheLimit()
         QCOMPARE(rig.fake.clipboard.text.value(), QStringLiteral("before"));
         QCOMPARE(rig.fake.messages.shown.size(), 1);
         QCOMPARE(rig.fake.messages.Warnings().size(), 1);
-        QCOMPARE(rig.fake.messages.Warnings()[0].caption, SaveCommands::Caption());
+        QCOMPARE(rig.fake.messages.Warnings()[0].caption, MessageCaption());
         QCOMPARE(rig.fake.messages.Warnings()[0].text, SaveCommands::ClipboardTooLargeWarning());
         return;
     }

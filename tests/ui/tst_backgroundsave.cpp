@@ -12,7 +12,7 @@
 #include "support/fiforeader.h"
 #include "support/savedfiles.h"
 #include "ui/mainwindow/form1.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtwriterunner.h"
 #include "ui/textbox/textbox.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "output/savecommands.h"
 #include "support/filedialogprobe.h"
 #include "support/modaldriver.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtsavedialog.h"
 
 #include <QComboBox>
 #include <QDir>
