@@ -6,6 +6,7 @@
 
 #include "output/palettefilecommands.h"
 #include "support/filedialogprobe.h"
+#include "support/filehelpers.h"
 #include "support/modaldriver.h"
 #include "ui/platform/qtopendialog.h"
 

@@ -7,6 +7,7 @@
 #include "output/palettefilecommands.h"
 #include "output/savecommands.h"
 #include "support/filedialogprobe.h"
+#include "support/filehelpers.h"
 #include "support/modaldriver.h"
 #include "ui/platform/qtsavedialog.h"
 
