@@ -23,7 +23,7 @@
 #include "support/dropevents.h"
 #include "support/fakesaveplatform.h"
 #include "ui/mainwindow/form1.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtwriterunner.h"
 
 #include <QAction>
 #include <QApplication>

@@ -28,10 +28,11 @@
 #include "output/savecommands.h"
 #include "palette/palettemodel.h"
 #include "support/fakesaveplatform.h"
-#include "support/optionfixtures.h"
+#include "support/optionbits.h"
 #include "support/savedfiles.h"
 #include "ui/mainwindow/form1.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtclipboard.h"
+#include "ui/platform/qtwriterunner.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -101,14 +102,14 @@ int childSave(const QString &folder)
     fake.dialog.AnswerPath(folder + QStringLiteral("/first.html"));
     QElapsedTimer clock;
     clock.start();
-    commands.SaveToFile({text, AllOptions(), PaletteModel()});
+    commands.SaveToFile({text, AllCheckBoxes(), PaletteModel()});
     const double first = ms(clock);
     const qint64 peak = statusKiB("VmHWM") - rssBefore;
     const qint64 held = statusKiB("VmRSS") - rssBefore;
 
     fake.dialog.AnswerPath(folder + QStringLiteral("/warm.html"));
     clock.restart();
-    commands.SaveToFile({text, AllOptions(), PaletteModel()});
+    commands.SaveToFile({text, AllCheckBoxes(), PaletteModel()});
     const double warm = ms(clock);
 
     QFile saved(folder + QStringLiteral("/first.html"));
@@ -135,7 +136,7 @@ int childClipboard()
     clock.start();
     // The window's one copy of the text is moved in. Its fragment (all
     // options) is beyond the clipboard's limit: this measures the refusal.
-    commands.SaveToClipboard({std::move(text), AllOptions(), PaletteModel()});
+    commands.SaveToClipboard({std::move(text), AllCheckBoxes(), PaletteModel()});
     QCoreApplication::processEvents();
     const double took = ms(clock);
     const qint64 held = statusKiB("VmRSS") - rssBefore;
@@ -266,7 +267,7 @@ double countingSink(const QString &text, const ConvertOptions &options, double b
 
 ConvertOptions withWholeCharacters(bool whole)
 {
-    ConvertOptions options = AllOptions();
+    ConvertOptions options = AllCheckBoxes();
     options.wholeCharacters = whole;
     return options;
 }
@@ -284,7 +285,7 @@ void sinks(const QString &folder)
 {
     const QString text = makeText();
     const QString dense = BenchText::MakeDense(TextChars, 0x48756557, "\r\n");
-    const ConvertOptions options = AllOptions();
+    const ConvertOptions options = AllCheckBoxes();
     const ConvertOptions codePoints = withWholeCharacters(false);
     double best[5] = {1e99, 1e99, 1e99, 1e99, 1e99};
     for (int round = 0; round < 5; ++round) {

@@ -49,7 +49,8 @@
 #include "support/savedfiles.h"
 #include "ui/mainwindow/form1.h"
 #include "ui/mainwindow/windowdesign.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtclipboard.h"
+#include "ui/platform/qtwriterunner.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,7 +20,9 @@ namespace {
 // The options, the same for parsing and for the help text.
 struct Options
 {
-    QCommandLineOption colorize{{"c", "colorize"}, "Give every character its colour tag."};
+    QCommandLineOption colorize{{"c", "colorize"},
+                                "Give every character its colour from the palette: a colour tag before each in the "
+                                "classic format, the format's colour notation where the colour changes in the others."};
     QCommandLineOption caps{{"u", "caps"}, "Upper-case the text (CAPS LOCK ON)."};
     QCommandLineOption firstLarger{{"l", "first-larger"}, "Set the first letter of every word one size larger."};
     QCommandLineOption palette{{"p", "palette"},

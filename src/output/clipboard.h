@@ -8,7 +8,7 @@
 struct FragmentRecipe;
 
 // The clipboard that Save To Clipboard fills; in the program QClipboard
-// (src/ui/platform/qtsaveplatform.h).
+// (src/ui/platform/qtclipboard.h).
 class Clipboard
 {
 public:

@@ -10,7 +10,8 @@
 
 // What the commands ask of the user: a path to save to or to open, a Yes or
 // a No, and what they tell: a warning. Qt's dialogs and message boxes answer
-// in the program (src/ui/platform/qtsaveplatform.h).
+// in the program (src/ui/platform/: qtsavedialog.h, qtopendialog.h,
+// qtmessageboxes.h).
 
 struct FileType
 {

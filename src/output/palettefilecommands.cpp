@@ -3,7 +3,7 @@
 
 #include "output/palettefilecommands.h"
 
-#include "output/savecommands.h"
+#include "output/askwritewarn.h"
 #include "palette/paletteeditor.h"
 #include "palette/palettefile.h"
 #include "palette/palettemodel.h"
@@ -58,19 +58,19 @@ void PaletteFileCommands::OpenPaletteFile(PaletteEditor &editor, const QString &
     // no writer would never answer, a device never end.
     const FileKind kind = m_files.KindOf(path);
     if (!DescribeFileKind(kind).isEmpty()) {
-        m_messages.Warn(SaveCommands::Caption(), OpenFailedMessage(NotRegularReason(path, kind)));
+        m_messages.Warn(MessageCaption(), OpenFailedMessage(NotRegularReason(path, kind)));
         return;
     }
     const std::optional<QByteArray> bytes = m_files.ReadFile(path, MaxPaletteFileBytes);
     if (!bytes) {
-        m_messages.Warn(SaveCommands::Caption(), OpenFailedMessage(UnreadableReason()));
+        m_messages.Warn(MessageCaption(), OpenFailedMessage(UnreadableReason()));
         return;
     }
     // Parsed whole before anything is touched, so that a fault on the last
     // line leaves the palette as it was.
     const PaletteFileContent content = ParsePaletteFile(*bytes);
     if (!content.IsValid()) {
-        m_messages.Warn(SaveCommands::Caption(), OpenFailedMessage(content.ErrorText()));
+        m_messages.Warn(MessageCaption(), OpenFailedMessage(content.ErrorText()));
         return;
     }
     editor.LoadPalette(content.colors, content.endBox);

@@ -39,7 +39,8 @@ public:
     // and a failed write gives the usual write warning.
     void SavePalette(const PaletteModel &palette);
 
-    // The fixed words and choices, for the windows' tests.
+    // The fixed words and choices that the commands show (under
+    // MessageCaption, output/askwritewarn.h) and the tests compare with.
     static QList<FileType> FileTypes(); // GIMP Palette (*.gpl), All Files (*)
     static constexpr int PreselectedFileType = 0;
     // "Could not open the palette file: " and the reason.

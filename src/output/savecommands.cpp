@@ -3,6 +3,7 @@
 
 #include "output/savecommands.h"
 
+#include "output/askwritewarn.h"
 #include "output/writecontrol.h"
 #include "preview/browsernesting.h"
 #include "preview/pagewriter.h"
@@ -65,21 +66,6 @@ SaveCommands::SaveCommands(SaveDialog &dialog, MessageBoxes &messages, FileSyste
     , m_clipboard(clipboard)
     , m_runner(runner)
 { }
-
-QString SaveCommands::Caption()
-{
-    return QCoreApplication::translate("SaveCommands", "Huewhirler");
-}
-
-QString SaveCommands::OverwriteQuestion()
-{
-    return QCoreApplication::translate("SaveCommands", "Overwrite existing file?");
-}
-
-QString SaveCommands::WriteFailedWarning()
-{
-    return QCoreApplication::translate("SaveCommands", "Error occurred while trying to close file, please retry.");
-}
 
 QString SaveCommands::ClipboardTooLargeWarning()
 {
@@ -160,7 +146,7 @@ void SaveCommands::SaveToClipboard(FragmentRecipe recipe)
     }
 
     if (m_runner.IsRunning()) {
-        m_messages.Warn(Caption(), RunnerBusyWarning());
+        m_messages.Warn(MessageCaption(), RunnerBusyWarning());
         return;
     }
     // Its own copy (sharing the text): the window goes on during the run,
@@ -184,7 +170,7 @@ void SaveCommands::SaveToClipboard(FragmentRecipe recipe)
     if (outcome == WriteOutcome::Cancelled || command != m_clipboardCommands)
         return;
     if (outcome == WriteOutcome::Failed) {
-        m_messages.Warn(Caption(), ClipboardTooLargeWarning());
+        m_messages.Warn(MessageCaption(), ClipboardTooLargeWarning());
         return;
     }
     m_clipboard.SetFragment(made, bytes);
@@ -198,18 +184,5 @@ void SaveCommands::WriteResultFile(const QString &path)
     // Once the file is there, and once: browsers show the classic fragment
     // in wrong colours past the depth they nest to.
     if (WriteAfterAsking(path, content, m_files, m_messages, m_runner) && content.FirstWrongCharacter() > 0)
-        m_messages.Warn(Caption(), BrowserColoursWarning(content.FirstWrongCharacter()));
-}
-
-bool WriteAfterAsking(const QString &path, const FileContent &content, FileSystem &files, MessageBoxes &messages,
-                      WriteRunner &runner)
-{
-    if (files.WouldOverwrite(path) && !messages.AskYesNo(SaveCommands::Caption(), SaveCommands::OverwriteQuestion()))
-        return false; // No: what is there stays as it was, and that is no failure.
-
-    const WriteOutcome outcome = runner.Run(
-        [&content, &files, &path](WriteControl &control) { return files.WriteFile(path, content, control); });
-    if (outcome == WriteOutcome::Failed)
-        messages.Warn(SaveCommands::Caption(), SaveCommands::WriteFailedWarning());
-    return outcome == WriteOutcome::Written;
+        m_messages.Warn(MessageCaption(), BrowserColoursWarning(content.FirstWrongCharacter()));
 }

@@ -44,7 +44,8 @@ public:
     void SaveToClipboard(FragmentRecipe recipe);
     // Writes the last result and CR LF, as UTF-8 without a byte-order mark,
     // to the path, streamed from the converter; asks, writes and warns as
-    // WriteAfterAsking does. Does nothing while another write is running.
+    // WriteAfterAsking (output/askwritewarn.h) does. Does nothing while
+    // another write is running.
     void WriteResultFile(const QString &path);
 
     // The last fragment, made again from its recipe.
@@ -52,10 +53,9 @@ public:
     const FragmentRecipe &LastRecipe() const { return m_lastResult; }
     QString LastFileName() const { return m_lastFileName; }
 
-    // The fixed words and choices, for the windows' tests.
-    static QString Caption();            // "Huewhirler"
-    static QString OverwriteQuestion();  // "Overwrite existing file?"
-    static QString WriteFailedWarning(); // "Error occurred while trying to close file, please retry."
+    // The fixed words and choices that the commands show (under
+    // MessageCaption; the overwrite question and the write warning are
+    // WriteAfterAsking's, output/askwritewarn.h) and the tests compare with.
     // Told once after a saved classic fragment that browsers show in wrong
     // colours from the character on (BrowserColourCheck).
     static QString BrowserColoursWarning(qint64 firstWrongCharacter);
@@ -95,14 +95,6 @@ private:
     // one began leaves the clipboard to the later one.
     quint64 m_clipboardCommands = 0;
 };
-
-// Writes the content to the path as both saves of the File menu (Save To
-// File and Save Palette) do: anything already at the path (but a folder) is
-// written over only after the answer Yes to the overwrite question, the
-// write goes through the runner, and a failure shows the one warning; a No
-// or a cancel shows nothing. Returns whether the content was written.
-bool WriteAfterAsking(const QString &path, const FileContent &content, FileSystem &files, MessageBoxes &messages,
-                      WriteRunner &runner);
 
 // A saved file's content: the fragment of the recipe as UTF-8, then CR LF,
 // made piece by piece as it is written. It keeps the recipe, sharing its

@@ -18,7 +18,7 @@ WriteOutcome OutcomeOf(bool written, const WriteControl &control);
 
 // Runs a write so that the window goes on meanwhile: the write runs on
 // another thread while the window's events are served, and the user may
-// cancel it. In the program QtWriteRunner (src/ui/platform/qtsaveplatform.h).
+// cancel it. In the program QtWriteRunner (src/ui/platform/qtwriterunner.h).
 class WriteRunner
 {
 public:

@@ -11,15 +11,18 @@
 
 class PaletteModel;
 
-// The preview shows at most this many characters of the text; longer texts
-// are shown cut, with the length of the whole fragment beside them.
+// The preview shows at most this many code points of the text; longer
+// texts are shown cut, with the length of the fragment beside them (the
+// whole text's in the classic format, the part shown's in the others:
+// MakePreviewPart).
 constexpr qsizetype PreviewTextLimit = 20000;
 
-// How many UTF-16 units of the text hold its first `limit` characters,
-// counted as BuildHtml counts them (a valid surrogate pair is one
-// character). The cut never splits a surrogate pair, nor a CR LF pair: a CR
-// whose LF would fall outside is left out as well. Equals text.size() when
-// the text is no longer than the limit.
+// How many UTF-16 units of the text hold its first `limit` code points (a
+// valid surrogate pair is one, a lone surrogate one too), whatever steps
+// the conversion takes: a character of several code points (an accented
+// letter, a flag) may be cut. The cut never splits a surrogate pair, nor a
+// CR LF pair: a CR whose LF would fall outside is left out as well. Equals
+// text.size() when the text holds no more than `limit` code points.
 qsizetype PreviewCut(const QString &text, qsizetype limit = PreviewTextLimit);
 
 // The start of a text, as far as the preview shows it.
@@ -47,7 +50,9 @@ struct PreviewSource
     OutputFormat format = OutputFormat::Font;
     // With `cut`, the whole text's counts for a stretched sequence, which
     // spreads the palette over the whole text rather than the start alone.
-    // Without them, a cut text is counted here (CountForCut).
+    // Without them, a text that the limit cuts here is counted here
+    // (CountForCut); a start the source cut without them is spread over
+    // alone.
     std::optional<CutCounts> cutCounts;
 };
 
@@ -57,7 +62,7 @@ struct PreviewFigures
     qsizetype fragmentLength = 0;       // of the fragment of the whole text...
     bool cut = false;                   // whether characters were left out
     bool lengthOfShownPart = false;     // ...or of the part shown only
-    qsizetype limit = PreviewTextLimit; // the most characters shown
+    qsizetype limit = PreviewTextLimit; // the most code points shown
 
     friend bool operator==(const PreviewFigures &a, const PreviewFigures &b)
     {
@@ -76,7 +81,9 @@ struct PreviewPart
 };
 
 // The part of the source's text that the preview shows, and its figures.
-// The length is the whole classic fragment's, given by the source or
-// counted here. Other formats' length depends on every character before,
-// so for a cut text it is the length of the part shown.
+// In the classic format the length is the whole fragment's, given by the
+// source or counted here from a whole text; a source that cut the text
+// without giving it leaves the length of the part shown. Other formats'
+// length depends on every character before, so for a cut text it is the
+// length of the part shown.
 PreviewPart MakePreviewPart(const PreviewSource &source, qsizetype limit = PreviewTextLimit);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
+#include "colour/rgb.h"
 #include "html/buildhtml.h"
 #include "palette/palettemodel.h"
-#include "support/optionfixtures.h"
+#include "support/optionbits.h"
 
 #include <QTest>
 
@@ -54,16 +55,11 @@ QString notation(const QString &items)
     return out;
 }
 
-QString hexPair(int v)
-{
-    return QString::number(v, 16).toUpper().rightJustified(2, u'0');
-}
-
 // Box i of the default ramp, spelt out independently of the model.
 QString defaultTag(int box)
 {
     const int red = box <= 31 ? 8 * box : 8 * (63 - box);
-    return colorTag(hexPair(red) + QStringLiteral("0000"));
+    return colorTag(HexOf(Rgb{ColorComponent(red), 0, 0}));
 }
 
 } // namespace
@@ -134,24 +130,25 @@ void TestBuildHtml::convert_data()
     QTest::newRow("caps: ligature without a single capital") << "U+FB01" << int(CapsBit) << "U+FB01";
 
     // All three
-    QTest::newRow("all: word and space") << "h i SP t" << int(AllBits)
+    QTest::newRow("all: word and space") << "h i SP t" << int(CheckBoxBits)
                                          << "C(000000) L H C(080000) S I C(100000) SP C(180000) L T";
-    QTest::newRow("all: line break") << "a CR LF b" << int(AllBits)
+    QTest::newRow("all: line break") << "a CR LF b" << int(CheckBoxBits)
                                      << "C(000000) L A C(080000) S SP C(100000) L C(180000) L B";
 
     // Characters outside the Basic Multilingual Plane: one character each
     QTest::newRow("emoji, no option") << "U+1F600 a" << int(NoBits) << "U+1F600 a";
     QTest::newRow("emoji: one tag, one position, one size decision")
-        << "U+1F600 U+1F600 x" << int(AllBits) << "C(000000) L U+1F600 C(080000) S U+1F600 C(100000) X";
+        << "U+1F600 U+1F600 x" << int(CheckBoxBits) << "C(000000) L U+1F600 C(080000) S U+1F600 C(100000) X";
     QTest::newRow("caps: Deseret") << "U+10428 U+1044F" << int(CapsBit) << "U+10400 U+10427";
     QTest::newRow("caps: Osage and Adlam") << "U+104D8 U+1E922" << int(CapsBit) << "U+104B0 U+1E900";
-    QTest::newRow("all: Deseret") << "U+10428 U+10429" << int(AllBits) << "C(000000) L U+10400 C(080000) S U+10401";
+    QTest::newRow("all: Deseret") << "U+10428 U+10429" << int(CheckBoxBits)
+                                  << "C(000000) L U+10400 C(080000) S U+10401";
 
     // Broken surrogates: each unit is a character of its own, passed through
-    QTest::newRow("lone high surrogate") << "a U+D800 b" << int(AllBits)
+    QTest::newRow("lone high surrogate") << "a U+D800 b" << int(CheckBoxBits)
                                          << "C(000000) L A C(080000) S U+D800 C(100000) B";
-    QTest::newRow("lone low surrogate") << "U+DC00 a" << int(AllBits) << "C(000000) L U+DC00 C(080000) S A";
-    QTest::newRow("high surrogate at the end") << "a U+D83D" << int(AllBits) << "C(000000) L A C(080000) S U+D83D";
+    QTest::newRow("lone low surrogate") << "U+DC00 a" << int(CheckBoxBits) << "C(000000) L U+DC00 C(080000) S A";
+    QTest::newRow("high surrogate at the end") << "a U+D83D" << int(CheckBoxBits) << "C(000000) L A C(080000) S U+D83D";
     QTest::newRow("low before high is no pair")
         << "U+DE00 U+D83D" << int(ColorizeBit) << "C(000000) U+DE00 C(080000) U+D83D";
     QTest::newRow("high, then a pair") << "U+D83D U+D83D U+DE00" << int(ColorizeBit)
@@ -171,7 +168,7 @@ void TestBuildHtml::convert()
 void TestBuildHtml::emptyTextGivesEmptyResult()
 {
     const PaletteModel palette;
-    for (int flags = NoBits; flags <= AllBits; ++flags) {
+    for (int flags = NoBits; flags <= CheckBoxBits; ++flags) {
         QVERIFY(BuildHtml(QString(), OptionsFrom(flags), palette).isEmpty());
         QVERIFY(BuildHtml(QStringLiteral(""), OptionsFrom(flags), palette).isEmpty());
     }
@@ -266,7 +263,7 @@ void TestBuildHtml::surrogatePairStaysValidUtf16()
 {
     const PaletteModel palette;
     const QString text = notation("U+1F600 SP U+10428 b CR LF U+1F680");
-    for (int flags = NoBits; flags <= AllBits; ++flags) {
+    for (int flags = NoBits; flags <= CheckBoxBits; ++flags) {
         const QString out = BuildHtml(text, OptionsFrom(flags), palette);
         QCOMPARE(QString::fromUtf8(out.toUtf8()), out);
         QVERIFY(!out.contains(u'\uFFFD'));
@@ -289,7 +286,7 @@ void TestBuildHtml::outputIsOneLine()
     QFETCH(QString, input);
 
     const PaletteModel palette;
-    for (int flags = NoBits; flags <= AllBits; ++flags) {
+    for (int flags = NoBits; flags <= CheckBoxBits; ++flags) {
         const QString out = BuildHtml(notation(input), OptionsFrom(flags), palette);
         QVERIFY2(!out.contains(u'\r') && !out.contains(u'\n'), qPrintable(out));
     }
@@ -304,7 +301,7 @@ void TestBuildHtml::inputsAreNotChanged()
     QString text = notation("h i CR LF U+1F600 U+D800");
     const QString textBefore = QString(text.constData(), text.size()); // a deep copy
 
-    const QString out = BuildHtml(text, OptionsFrom(AllBits), palette);
+    const QString out = BuildHtml(text, OptionsFrom(CheckBoxBits), palette);
 
     QVERIFY(!out.isEmpty());
     QCOMPARE(text, textBefore);
@@ -319,16 +316,16 @@ void TestBuildHtml::outputStaysWithin36UnitsPerInputUnit()
 {
     const PaletteModel palette;
     // The worst case: one character with a colour tag, a larger tag and itself.
-    QCOMPARE(BuildHtml(QStringLiteral("a"), OptionsFrom(AllBits), palette).size(), 36);
+    QCOMPARE(BuildHtml(QStringLiteral("a"), OptionsFrom(CheckBoxBits), palette).size(), 36);
 
     const QString mixed = notation("a SP b c CR LF SP SP U+1F600 SP U+D800 TAB é ß U+10428 . LF x");
-    for (int flags = NoBits; flags <= AllBits; ++flags) {
+    for (int flags = NoBits; flags <= CheckBoxBits; ++flags) {
         const QString out = BuildHtml(mixed, OptionsFrom(flags), palette);
         QVERIFY2(out.size() <= 36 * mixed.size(), qPrintable(QString::number(out.size())));
     }
     // Every character a word start: one size tag each, still within bounds.
     const QString spaces(50, u' ');
-    QCOMPARE(BuildHtml(spaces, OptionsFrom(AllBits), palette).size(), 36 * spaces.size());
+    QCOMPARE(BuildHtml(spaces, OptionsFrom(CheckBoxBits), palette).size(), 36 * spaces.size());
 }
 
 QTEST_GUILESS_MAIN(TestBuildHtml)

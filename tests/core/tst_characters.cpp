@@ -7,7 +7,7 @@
 // however the text is cut into pieces; or one step a code point. And the
 // counts a stretched sequence reads ahead.
 #include "html/characters.h"
-#include "support/fragmenttesting.h"
+#include "support/codepoints.h"
 
 #include <QFile>
 #include <QRegularExpression>

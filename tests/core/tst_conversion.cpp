@@ -9,8 +9,8 @@
 #include "html/fragmentsink.h"
 #include "output/savecommands.h"
 #include "palette/palettemodel.h"
-#include "support/fragmenttesting.h"
-#include "support/optionfixtures.h"
+#include "support/codepoints.h"
+#include "support/optionbits.h"
 #include "support/palettefixtures.h"
 #include "support/savedfiles.h"
 
@@ -198,7 +198,7 @@ void TestConversion::fileBytesAcrossPieceBoundaries()
     QString text(shift, u'a');
     while (text.size() < 3000)
         text += FromUcs4(U"\u00E9\U0001F600a b\r\n\u65E5") + QChar(0xDC00);
-    const FragmentRecipe recipe{text, AllOptions(), distinctPalette(37)};
+    const FragmentRecipe recipe{text, AllCheckBoxes(), distinctPalette(37)};
 
     PieceSink sink;
     QVERIFY(FragmentFileContent(recipe).WriteTo(sink));

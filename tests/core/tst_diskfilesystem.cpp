@@ -8,6 +8,7 @@
 #include "common/pathbytes.h"
 #include "common/signalcleanup.h"
 #include "html/buildhtml.h"
+#include "output/askwritewarn.h"
 #include "output/diskfilesystem.h"
 #include "output/savecommands.h"
 #include "output/writecontrol.h"
@@ -15,7 +16,7 @@
 #include "support/fakesaveplatform.h"
 #include "support/fiforeader.h"
 #include "support/filehelpers.h"
-#include "support/optionfixtures.h"
+#include "support/optionbits.h"
 #include "support/savedfiles.h"
 
 #include <QDir>
@@ -223,16 +224,6 @@ public:
         return false;
     }
 };
-
-// A colourised text of about 20,000 characters: its fragment (some 700 KB)
-// is far more than a pipe holds.
-QString longText()
-{
-    QString text;
-    while (text.size() < 20000)
-        text += QStringLiteral("Colours for every letter of a long line. ");
-    return text;
-}
 
 // A loop device over an image file of ours, and a block node for it in our
 // own folder (root only; nothing else is touched).
@@ -877,7 +868,7 @@ void TestDiskFileSystem::cancelIsHeardOnABlockingDescriptor()
     // mode is its owner's too), and the write still ends on a cancel.
     int ends[2];
     QCOMPARE(::pipe(ends), 0);
-    const FragmentRecipe recipe{longText(), AllOptions(), PaletteModel()};
+    const FragmentRecipe recipe{LongText(), AllCheckBoxes(), PaletteModel()};
     DiskFileSystem files;
     WriteControl control;
     const QString target = QStringLiteral("/dev/fd/%1").arg(ends[1]);
@@ -984,7 +975,7 @@ void TestDiskFileSystem::failuresAreToldToTheControl()
 
     DiskFileSystem files;
     WriteControl control;
-    const FragmentRecipe recipe{longText(), AllOptions(), PaletteModel()};
+    const FragmentRecipe recipe{LongText(), AllCheckBoxes(), PaletteModel()};
     QVERIFY(!files.WriteFile(target, FragmentFileContent(recipe), control));
     if (reader)
         QCOMPARE(reader->BytesRead(), qint64(100));
@@ -1016,7 +1007,7 @@ void TestDiskFileSystem::textIsWrittenAsUtf8()
 
     FakeSavePlatform fake;
     DiskFileSystem files;
-    const ConvertOptions options = withOptions ? AllOptions() : ConvertOptions();
+    const ConvertOptions options = withOptions ? AllCheckBoxes() : ConvertOptions();
     const FragmentRecipe saved = saveThrough(fake, files, path("out.txt"), text, options, false);
 
     const QByteArray bytes = readAll(path("out.txt"));
@@ -1072,7 +1063,7 @@ void TestDiskFileSystem::eachFailureWarnsExactlyOnce()
     const QStringList before = entries(m_dir->path());
 
     FakeSavePlatform fake;
-    saveThrough(fake, files, target, QStringLiteral("Hi"), AllOptions(), true);
+    saveThrough(fake, files, target, QStringLiteral("Hi"), AllCheckBoxes(), true);
 
     // Something that is there, if no folder, is asked about first (and
     // answered Yes here).
@@ -1093,7 +1084,7 @@ void TestDiskFileSystem::answerNoLeavesTheFileByteForByte()
 
     FakeSavePlatform fake;
     DiskFileSystem files;
-    saveThrough(fake, files, path("out.txt"), QStringLiteral("new"), AllOptions(), false);
+    saveThrough(fake, files, path("out.txt"), QStringLiteral("new"), AllCheckBoxes(), false);
 
     QCOMPARE(fake.messages.Questions().size(), 1);
     QCOMPARE(fake.messages.Questions().first().caption, QStringLiteral("Huewhirler"));
@@ -1139,12 +1130,12 @@ void TestDiskFileSystem::pipeReaderThatStopsEarly()
 
     FakeSavePlatform fake;
     DiskFileSystem files;
-    saveThrough(fake, files, path("pipe"), longText(), AllOptions(), true);
+    saveThrough(fake, files, path("pipe"), LongText(), AllCheckBoxes(), true);
 
     QCOMPARE(reader.BytesRead(), readerTakes);
     QCOMPARE(fake.messages.Questions().size(), 1); // a pipe is something that is there
     QCOMPARE(fake.messages.Warnings().size(), 1);
-    QCOMPARE(fake.messages.Warnings().first().text, SaveCommands::WriteFailedWarning());
+    QCOMPARE(fake.messages.Warnings().first().text, WriteFailedWarning());
     QVERIFY(isFifo(path("pipe")));
     // The process goes on, and no SIGPIPE is left pending for later.
     sigset_t pending;
@@ -1158,8 +1149,8 @@ void TestDiskFileSystem::pipeReaderThatNeverReadsIsLeftOnCancel()
     QCOMPARE(::mkfifo(native(path("pipe")).constData(), 0600), 0);
     FifoReader reader(path("pipe"), -1);
     QVERIFY(reader.IsOpen());
-    const QString text = longText();
-    const FragmentRecipe recipe{text, AllOptions(), PaletteModel()};
+    const QString text = LongText();
+    const FragmentRecipe recipe{text, AllCheckBoxes(), PaletteModel()};
     DiskFileSystem files;
     WriteControl control;
 
@@ -1189,7 +1180,7 @@ void TestDiskFileSystem::cancelHalfWayKeepsTheTarget()
     if (existing)
         QVERIFY(put(path("out.txt"), old));
     const QStringList before = entries(m_dir->path());
-    const FragmentRecipe recipe{longText(), AllOptions(), PaletteModel()};
+    const FragmentRecipe recipe{LongText(), AllCheckBoxes(), PaletteModel()};
     CancellingDiskFileSystem files;
     WriteControl control;
 
@@ -1207,7 +1198,7 @@ void TestDiskFileSystem::cancelledSaveShowsNothing()
     FakeSavePlatform fake;
     fake.runner.cancel = true;
     DiskFileSystem files;
-    saveThrough(fake, files, path("out.txt"), QStringLiteral("Hi"), AllOptions(), true);
+    saveThrough(fake, files, path("out.txt"), QStringLiteral("Hi"), AllCheckBoxes(), true);
 
     QCOMPARE(fake.runner.runs, 1);
     QCOMPARE(fake.messages.Warnings().size(), 0);

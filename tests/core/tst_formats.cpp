@@ -9,8 +9,7 @@
 #include "html/colourtemplate.h"
 #include "html/conversion.h"
 #include "palette/palettemodel.h"
-#include "support/fragmenttesting.h"
-#include "support/optionfixtures.h"
+#include "support/optionbits.h"
 
 #include <QLibrary>
 #include <QList>
@@ -1407,14 +1406,14 @@ void TestFormats::pangoAcceptsTheMarkup()
         QStringLiteral("ctrl \x01\x1B\x7F\t end"),
         QString::fromUcs4(U"\U0001F3A8 caf\u00E9 \u00DF"),
     };
+    // Every set of the check boxes, with every style and without.
+    QList<int> optionSets;
+    for (int checks = NoBits; checks <= CheckBoxBits; ++checks)
+        optionSets << checks << (checks | StyleBits);
     for (const QString &text : texts) {
-        for (int bits = 0; bits < 16; ++bits) {
-            // With every style and without.
-            const unsigned styles = bits & 8 ? unsigned(EveryStyle) : unsigned(NoStyle);
-            const QByteArray markup = FragmentRecipe{text, withStyles(OptionsFrom(bits & AllBits), styles),
-                                                     unevenPalette(), OutputFormat::Pango}
-                                          .Build()
-                                          .toUtf8();
+        for (const int bits : optionSets) {
+            const QByteArray markup =
+                FragmentRecipe{text, OptionsFrom(bits), unevenPalette(), OutputFormat::Pango}.Build().toUtf8();
             char *plain = nullptr;
             void *error = nullptr;
             const bool parsed = parse(markup.constData(), int(markup.size()), 0, nullptr, &plain, nullptr, &error);
@@ -1453,7 +1452,7 @@ void TestFormats::templateWritesTheUsersNotation_data()
                                      << int(ColorizeBit) << QStringLiteral("&x&0&0&0&0&0&0a&x&0&8&0&0&0&0b");
     QTest::newRow("decimal and braces") << QStringLiteral("{{{r},{g},{b}}}") << QStringLiteral("a b")
                                         << int(ColorizeBit) << QStringLiteral("{0,0,0}a{8,0,0} {16,0,0}b");
-    QTest::newRow("line breaks and caps") << QStringLiteral("[{HEX}]") << QStringLiteral("a\r\nb") << int(AllBits)
+    QTest::newRow("line breaks and caps") << QStringLiteral("[{HEX}]") << QStringLiteral("a\r\nb") << int(CheckBoxBits)
                                           << QStringLiteral("[000000]A\n[180000]B");
     QTest::newRow("no colour without Colorize")
         << QStringLiteral("&#{hex}") << QStringLiteral("Hi there") << int(LargerBit) << QStringLiteral("Hi there");

@@ -7,32 +7,24 @@
 
 #include "html/buildhtml.h"
 #include "preview/fragmentfigures.h"
+#include "support/codepoints.h"
+#include "support/optionbits.h"
 
 #include <QTest>
 
 namespace {
 
-// Bits 0-2 the three options; bit 3 whole characters; bit 4 bold and
-// underline, bit 5 italic and strikethrough.
-constexpr int OptionSets = 64;
-
-ConvertOptions options(int flags)
+// Every set of the three check boxes, by whole characters and by code
+// points, with no style, bold and underline, italic and strikethrough, or
+// all four (as OptionsFrom reads them).
+QList<int> optionSets()
 {
-    ConvertOptions options{bool(flags & 1), bool(flags & 2), bool(flags & 4)};
-    options.wholeCharacters = (flags & 8) != 0;
-    options.bold = options.underline = (flags & 16) != 0;
-    options.italic = options.strikethrough = (flags & 32) != 0;
-    return options;
-}
-
-QString codePoint(char32_t c)
-{
-    return QString::fromUcs4(&c, 1);
-}
-
-QString unit(char16_t u)
-{
-    return QString(QChar(u));
+    QList<int> sets;
+    for (int bits = NoBits; bits <= (CheckBoxBits | CodePointsBit); ++bits) {
+        for (const int styles : {int(NoBits), BoldBit | UnderlineBit, ItalicBit | StrikeBit, int(StyleBits)})
+            sets.append(bits | styles);
+    }
+    return sets;
 }
 
 // The figures of the lines as the text joins them: CR LF between lines.
@@ -59,7 +51,7 @@ QStringList everyCodePointInLines()
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             continue;
-        line += QChar::isSurrogate(c) ? unit(char16_t(c)) + u'x' : codePoint(c);
+        line += QChar::isSurrogate(c) ? Unit(char16_t(c)) + u'x' : CodePoint(c);
         if (line.size() > qsizetype(c % 97) + 3) {
             lines.append(line);
             line.clear();
@@ -98,19 +90,19 @@ void TestFragmentFigures::linesAgreeWithFragmentLength_data()
         << QStringList{QStringLiteral("a\rb"), QStringLiteral("c\nd\r"), QStringLiteral("\n")};
     QTest::newRow("tabs and no-break spaces do not start words")
         << QStringList{QStringLiteral("a\tb"), QStringLiteral("c\u00A0d e")};
-    QTest::newRow("surrogate pairs") << QStringList{codePoint(0x1F600) + QStringLiteral(" x"), codePoint(0x1F600)};
+    QTest::newRow("surrogate pairs") << QStringList{CodePoint(0x1F600) + QStringLiteral(" x"), CodePoint(0x1F600)};
     QTest::newRow("upper-cased letters of other lengths") << QStringList{
-        QStringLiteral("ß straße ı ſ µ ŉ ǅ"), codePoint(0x10428) + codePoint(0x1044F) + u' ' + codePoint(0x1E922)};
+        QStringLiteral("ß straße ı ſ µ ŉ ǅ"), CodePoint(0x10428) + CodePoint(0x1044F) + u' ' + CodePoint(0x1E922)};
     QTest::newRow("lone surrogates at line ends")
-        << QStringList{QStringLiteral("a") + unit(0xD83D), unit(0xDE00) + QStringLiteral("b")};
-    QTest::newRow("high, then a pair") << QStringList{unit(0xD83D) + unit(0xD83D) + unit(0xDE00)};
+        << QStringList{QStringLiteral("a") + Unit(0xD83D), Unit(0xDE00) + QStringLiteral("b")};
+    QTest::newRow("high, then a pair") << QStringList{Unit(0xD83D) + Unit(0xD83D) + Unit(0xDE00)};
     // Characters of several code points: one step each with whole
     // characters; a word that starts with one is larger as a whole.
     QTest::newRow("accents and marks on a space")
         << QStringList{QStringLiteral("e\u0301 a\u0301b \u0301x"), QStringLiteral("\u0301")};
     QTest::newRow("emoji sequences and flags")
-        << QStringList{codePoint(0x1F468) + QChar(0x200D) + codePoint(0x1F469) + QStringLiteral(" x"),
-                       codePoint(0x1F1EB) + codePoint(0x1F1F7) + codePoint(0x1F44D) + codePoint(0x1F3FD)};
+        << QStringList{CodePoint(0x1F468) + QChar(0x200D) + CodePoint(0x1F469) + QStringLiteral(" x"),
+                       CodePoint(0x1F1EB) + CodePoint(0x1F1F7) + CodePoint(0x1F44D) + CodePoint(0x1F3FD)};
     QTest::newRow("marks at the ends of lines") << QStringList{QStringLiteral("a\u0301"), QStringLiteral("\u0301b")};
 }
 
@@ -123,8 +115,8 @@ void TestFragmentFigures::linesAgreeWithFragmentLength()
     // the CR LF that the text has in its place.
     const QString oneLine = lines.join(QChar::LineSeparator);
     const QString paragraphs = lines.join(QChar::ParagraphSeparator);
-    for (int flags = 0; flags < OptionSets; ++flags) {
-        const ConvertOptions o = options(flags);
+    for (const int flags : optionSets()) {
+        const ConvertOptions o = OptionsFrom(flags);
         const qsizetype expected = FragmentLength(text, o);
         QCOMPARE(countLines(lines, o.wholeCharacters).Length(o), expected);
         if (!lines.isEmpty()) {
@@ -139,8 +131,8 @@ void TestFragmentFigures::everyCodePoint()
 {
     const QStringList lines = everyCodePointInLines();
     const QString text = lines.join(QStringLiteral("\r\n"));
-    for (int flags = 0; flags < OptionSets; ++flags) {
-        const ConvertOptions o = options(flags);
+    for (const int flags : optionSets()) {
+        const ConvertOptions o = OptionsFrom(flags);
         QCOMPARE(countLines(lines, o.wholeCharacters).Length(o), FragmentLength(text, o));
     }
 }
@@ -148,10 +140,11 @@ void TestFragmentFigures::everyCodePoint()
 void TestFragmentFigures::figuresAddAndSubtract()
 {
     const FragmentFigures a = CountLine(QStringLiteral("Hello there ß")).figures;
-    const FragmentFigures b = CountLine(codePoint(0x10428) + QStringLiteral(" x")).figures;
+    const FragmentFigures b = CountLine(CodePoint(0x10428) + QStringLiteral(" x")).figures;
     FragmentFigures sum = a;
     sum += b;
-    QCOMPARE(sum.Length(options(7)), a.Length(options(7)) + b.Length(options(7)));
+    const ConvertOptions o = OptionsFrom(CheckBoxBits | CodePointsBit);
+    QCOMPARE(sum.Length(o), a.Length(o) + b.Length(o));
     sum -= b;
     QVERIFY(sum == a);
 }

@@ -13,6 +13,8 @@
 #include "preview/pagewriter.h"
 #include "preview/previewlimits.h"
 #include "preview/previewpart.h"
+#include "support/codepoints.h"
+#include "support/optionbits.h"
 
 #include <QTest>
 
@@ -23,16 +25,6 @@ enum Option { None = 0, Color = 1, Caps = 2, Larger = 4, All = Color | Caps | La
 ConvertOptions options(int flags)
 {
     return ConvertOptions{bool(flags & Color), bool(flags & Caps), bool(flags & Larger)};
-}
-
-QString codePoint(char32_t c)
-{
-    return QString::fromUcs4(&c, 1);
-}
-
-QString unit(char16_t u)
-{
-    return QString(QChar(u));
 }
 
 // The page's content between <body ...> and </body>.
@@ -68,7 +60,7 @@ QString everyCodePoint()
             text += QChar(char16_t(c));
             text += u'x';
         } else {
-            text += codePoint(c);
+            text += CodePoint(c);
         }
     }
     return text;
@@ -140,14 +132,14 @@ void TestFragmentPreview::lengthAgreesWithConversion_data()
     QTest::newRow("tabs do not start words") << QStringLiteral("a\tb\tc d");
     QTest::newRow("sharp s stays one unit") << QStringLiteral("ß straße");
     QTest::newRow("caseless and special letters") << QStringLiteral("ı ſ µ ŉ ǅ \u0345 \uFB00 \u1E9E");
-    QTest::newRow("surrogate pairs") << codePoint(0x1F600) + QStringLiteral(" x") + codePoint(0x1F600);
+    QTest::newRow("surrogate pairs") << CodePoint(0x1F600) + QStringLiteral(" x") + CodePoint(0x1F600);
     QTest::newRow("non-BMP lower-case letters")
-        << codePoint(0x10428) + codePoint(0x1044F) + u' ' + codePoint(0x104D8) + codePoint(0x1E922);
-    QTest::newRow("lone high surrogate") << QStringLiteral("a") + unit(0xD800) + QStringLiteral(" b");
-    QTest::newRow("lone low surrogate") << unit(0xDC00) + QStringLiteral("a");
-    QTest::newRow("high surrogate at the end") << QStringLiteral("a ") + unit(0xD83D);
-    QTest::newRow("low before high") << unit(0xDE00) + unit(0xD83D);
-    QTest::newRow("high, then a pair") << unit(0xD83D) + unit(0xD83D) + unit(0xDE00);
+        << CodePoint(0x10428) + CodePoint(0x1044F) + u' ' + CodePoint(0x104D8) + CodePoint(0x1E922);
+    QTest::newRow("lone high surrogate") << QStringLiteral("a") + Unit(0xD800) + QStringLiteral(" b");
+    QTest::newRow("lone low surrogate") << Unit(0xDC00) + QStringLiteral("a");
+    QTest::newRow("high surrogate at the end") << QStringLiteral("a ") + Unit(0xD83D);
+    QTest::newRow("low before high") << Unit(0xDE00) + Unit(0xD83D);
+    QTest::newRow("high, then a pair") << Unit(0xD83D) + Unit(0xD83D) + Unit(0xDE00);
 }
 
 void TestFragmentPreview::lengthAgreesWithConversion()
@@ -193,10 +185,10 @@ void TestFragmentPreview::cut_data()
     QTest::newRow("empty text") << QString() << 4 << 0;
     QTest::newRow("no room") << QStringLiteral("abc") << 0 << 0;
     QTest::newRow("a pair is one character")
-        << QStringLiteral("a") + codePoint(0x1F600) + QStringLiteral("bc") << 3 << 4;
+        << QStringLiteral("a") + CodePoint(0x1F600) + QStringLiteral("bc") << 3 << 4;
     QTest::newRow("a pair at the limit stays whole")
-        << QStringLiteral("a") + codePoint(0x1F600) + QStringLiteral("bc") << 2 << 3;
-    QTest::newRow("lone halves count one each") << unit(0xDC00) + unit(0xD800) + QStringLiteral("ab") << 2 << 2;
+        << QStringLiteral("a") + CodePoint(0x1F600) + QStringLiteral("bc") << 2 << 3;
+    QTest::newRow("lone halves count one each") << Unit(0xDC00) + Unit(0xD800) + QStringLiteral("ab") << 2 << 2;
     QTest::newRow("CR LF across the limit is left out") << QStringLiteral("ab\r\ncd") << 3 << 2;
     QTest::newRow("CR LF inside the limit") << QStringLiteral("ab\r\ncd") << 4 << 4;
     QTest::newRow("CR without LF at the limit") << QStringLiteral("ab\rcd") << 3 << 3;
@@ -215,7 +207,7 @@ void TestFragmentPreview::longTextIsCutAndMeasuredWhole()
 {
     QString text;
     while (text.size() < 50000)
-        text += QStringLiteral("Some words\r\n") + codePoint(0x1F600);
+        text += QStringLiteral("Some words\r\n") + CodePoint(0x1F600);
     const ConvertOptions all = options(All);
     PaletteModel palette;
 
@@ -586,7 +578,7 @@ void TestFragmentPreview::streamedCheckFindsThePreviewsCharacter()
     // page finds (tests/e2e/browsercompare.cpp holds that to Chromium).
     QFETCH(QString, text);
     QFETCH(int, options);
-    const ConvertOptions o{(options & 1) != 0, (options & 2) != 0, (options & 4) != 0};
+    const ConvertOptions o = OptionsFrom(options);
     const QString fragment = BuildHtml(text, o, PaletteModel());
     qint64 previewed = -1;
     PreviewHtml(fragment, &previewed);

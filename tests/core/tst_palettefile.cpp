@@ -25,14 +25,6 @@ QByteArray gpl(const QByteArray &body)
     return QByteArrayLiteral("GIMP Palette\n") + body;
 }
 
-QList<Rgb> colorsOf(const PaletteModel &model)
-{
-    QList<Rgb> colors;
-    for (int box = 0; box < PaletteModel::BoxCount; ++box)
-        colors.append(model.ColorOf(box));
-    return colors;
-}
-
 // Sixteen colours as GIMP saves them: its own "Columns:" and a "#" line,
 // right-aligned numbers, names with spaces.
 const QByteArray SixteenColours = QByteArrayLiteral("GIMP Palette\n"
@@ -144,7 +136,7 @@ void TestPaletteFile::roundTripKeepsEveryBoxAndTheEndBox()
     const PaletteFileContent content = ParsePaletteFile(FormatPaletteFile(model, QStringLiteral("x")));
 
     QVERIFY2(content.IsValid(), qPrintable(content.ErrorText()));
-    QCOMPARE(content.colors, colorsOf(model));
+    QCOMPARE(content.colors, ColorsOf(model));
     QCOMPARE(content.endBox.value_or(-1), endBox);
 }
 

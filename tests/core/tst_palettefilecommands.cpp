@@ -5,9 +5,9 @@
 // the message boxes and the files, the palette shown in a recording view;
 // and the real file reading underneath, in real temporary folders.
 
+#include "output/askwritewarn.h"
 #include "output/diskfilesystem.h"
 #include "output/palettefilecommands.h"
-#include "output/savecommands.h"
 #include "palette/paletteeditor.h"
 #include "palette/palettefile.h"
 #include "palette/palettemodel.h"
@@ -266,8 +266,8 @@ void TestPaletteFileCommands::saveAsksWritesOrWarns()
         texts.append(message.text);
         QCOMPARE(message.caption, QStringLiteral("Huewhirler"));
         QCOMPARE(message.kind,
-                 message.text == SaveCommands::OverwriteQuestion() ? FakeMessageBoxes::Kind::Question
-                                                                   : FakeMessageBoxes::Kind::Warning);
+                 message.text == OverwriteQuestion() ? FakeMessageBoxes::Kind::Question
+                                                     : FakeMessageBoxes::Kind::Warning);
     }
     QCOMPARE(texts, shown);
     // One write at most: nothing retried, nothing written after No.

@@ -5,11 +5,12 @@
 // the file system and the clipboard.
 
 #include "html/buildhtml.h"
+#include "output/askwritewarn.h"
 #include "output/savecommands.h"
 #include "palette/palettemodel.h"
 #include "support/askwritewarnrows.h"
 #include "support/fakesaveplatform.h"
-#include "support/optionfixtures.h"
+#include "support/optionbits.h"
 #include "support/palettefixtures.h"
 #include "support/savedfiles.h"
 
@@ -129,10 +130,9 @@ void TestSaveCommands::startsEmpty()
 
 void TestSaveCommands::fixedWords()
 {
-    QCOMPARE(SaveCommands::Caption(), QStringLiteral("Huewhirler"));
-    QCOMPARE(SaveCommands::OverwriteQuestion(), QStringLiteral("Overwrite existing file?"));
-    QCOMPARE(SaveCommands::WriteFailedWarning(),
-             QStringLiteral("Error occurred while trying to close file, please retry."));
+    QCOMPARE(MessageCaption(), QStringLiteral("Huewhirler"));
+    QCOMPARE(OverwriteQuestion(), QStringLiteral("Overwrite existing file?"));
+    QCOMPARE(WriteFailedWarning(), QStringLiteral("Error occurred while trying to close file, please retry."));
     QCOMPARE(SaveCommands::ClipboardTooLargeWarning(),
              QStringLiteral("The result is too large for the clipboard (more than 64 MiB). Please use Save To File."));
     QCOMPARE(SaveCommands::RunnerBusyWarning(),
@@ -142,7 +142,7 @@ void TestSaveCommands::fixedWords()
 void TestSaveCommands::dialogShowsTheThreeTypesWithTextFilesPreselected()
 {
     Rig rig;
-    rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
+    rig.commands.SaveToFile({Text, AllCheckBoxes(), PaletteModel()});
 
     QCOMPARE(rig.fake.dialog.TimesShown(), 1);
     const QList<FileType> &types = rig.fake.dialog.LastShowing().types;
@@ -162,7 +162,7 @@ void TestSaveCommands::cancelEndsSilently()
     Rig rig;
     rig.fake.dialog.AnswerCancel();
     rig.fake.files.files.insert(Path, "old");
-    rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
+    rig.commands.SaveToFile({Text, AllCheckBoxes(), PaletteModel()});
 
     QCOMPARE(rig.fake.dialog.TimesShown(), 1);
     QVERIFY(rig.fake.messages.shown.isEmpty());
@@ -171,18 +171,18 @@ void TestSaveCommands::cancelEndsSilently()
     QVERIFY(rig.fake.clipboard.text == std::nullopt);
     QVERIFY(rig.commands.LastFileName().isEmpty());
     // The recipe is kept before the dialog is shown.
-    QCOMPARE(rig.commands.LastResult(), BuildHtml(Text, AllOptions(), PaletteModel()));
+    QCOMPARE(rig.commands.LastResult(), BuildHtml(Text, AllCheckBoxes(), PaletteModel()));
 }
 
 void TestSaveCommands::cancelKeepsTheEarlierFileName()
 {
     Rig rig;
     rig.fake.dialog.AnswerPath(Path);
-    rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
+    rig.commands.SaveToFile({Text, AllCheckBoxes(), PaletteModel()});
     QCOMPARE(rig.commands.LastFileName(), Path);
 
     rig.fake.dialog.AnswerCancel();
-    rig.commands.SaveToFile({QStringLiteral("other"), AllOptions(), PaletteModel()});
+    rig.commands.SaveToFile({QStringLiteral("other"), AllCheckBoxes(), PaletteModel()});
     QCOMPARE(rig.commands.LastFileName(), Path);
     QCOMPARE(rig.fake.files.attempts.size(), 1);
     QVERIFY(rig.fake.messages.shown.isEmpty());
@@ -192,7 +192,7 @@ void TestSaveCommands::emptyPathFromTheDialogCountsAsCancel()
 {
     Rig rig;
     rig.fake.dialog.AnswerPath(QString());
-    rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
+    rig.commands.SaveToFile({Text, AllCheckBoxes(), PaletteModel()});
 
     QVERIFY(rig.fake.messages.shown.isEmpty());
     QVERIFY(rig.fake.files.attempts.isEmpty());
@@ -218,15 +218,15 @@ void TestSaveCommands::saveAsksWritesOrWarns()
     if (writeFails)
         rig.fake.files.failingPaths.insert(Path);
     rig.fake.messages.answerYes = answerYes;
-    rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
+    rig.commands.SaveToFile({Text, AllCheckBoxes(), PaletteModel()});
 
     QStringList texts;
     for (const FakeMessageBoxes::Message &message : std::as_const(rig.fake.messages.shown)) {
         texts.append(message.text);
         QCOMPARE(message.caption, QStringLiteral("Huewhirler"));
         QCOMPARE(message.kind,
-                 message.text == SaveCommands::OverwriteQuestion() ? FakeMessageBoxes::Kind::Question
-                                                                   : FakeMessageBoxes::Kind::Warning);
+                 message.text == OverwriteQuestion() ? FakeMessageBoxes::Kind::Question
+                                                     : FakeMessageBoxes::Kind::Warning);
     }
     QCOMPARE(texts, shown);
     // One write at most: nothing retried, nothing written after No.
@@ -236,7 +236,7 @@ void TestSaveCommands::saveAsksWritesOrWarns()
         QVERIFY(!rig.fake.files.files.contains(Path));
     else
         QCOMPARE(rig.fake.files.files.value(Path),
-                 left == u"new" ? SavedFileBytes(BuildHtml(Text, AllOptions(), PaletteModel())) : OldContent);
+                 left == u"new" ? SavedFileBytes(BuildHtml(Text, AllCheckBoxes(), PaletteModel())) : OldContent);
     QCOMPARE(rig.commands.LastFileName(), Path);
 }
 
@@ -246,14 +246,14 @@ void TestSaveCommands::everyFailedSaveWarnsOnceMore()
     rig.fake.dialog.AnswerPath(Path);
     rig.fake.files.failAll = true;
     for (int i = 1; i <= 3; ++i) {
-        rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
+        rig.commands.SaveToFile({Text, AllCheckBoxes(), PaletteModel()});
         QCOMPARE(rig.fake.messages.Warnings().size(), i);
     }
     QVERIFY(rig.fake.messages.Questions().isEmpty());
 
     // Once the trouble is gone, the same command succeeds without a message.
     rig.fake.files.failAll = false;
-    rig.commands.SaveToFile({Text, AllOptions(), PaletteModel()});
+    rig.commands.SaveToFile({Text, AllCheckBoxes(), PaletteModel()});
     QCOMPARE(rig.fake.messages.shown.size(), 3);
     QVERIFY(rig.fake.files.files.contains(Path));
 }
@@ -302,7 +302,7 @@ void TestSaveCommands::browsersWrongColoursToldOnceAfterTheSave()
         warnings.append(message.text);
     QStringList expected;
     if (writeFails)
-        expected.append(SaveCommands::WriteFailedWarning());
+        expected.append(WriteFailedWarning());
     if (firstWrong > 0)
         expected.append(SaveCommands::BrowserColoursWarning(firstWrong));
     QCOMPARE(warnings, expected);
@@ -324,7 +324,7 @@ void TestSaveCommands::savedFileIsUtf8AndCrLf_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("empty: CR LF only") << QString() << int(NoBits) << QByteArray("\r\n");
-    QTest::newRow("empty, every option: CR LF only") << QString() << int(AllBits) << QByteArray("\r\n");
+    QTest::newRow("empty, every option: CR LF only") << QString() << int(CheckBoxBits) << QByteArray("\r\n");
     QTest::newRow("ASCII") << QStringLiteral("ab") << int(NoBits) << QByteArray("ab\r\n");
     QTest::newRow("accents") << QString::fromUtf8("\xc3\xa9\xc3\x9f") << int(NoBits)
                              << QByteArray("\xc3\xa9\xc3\x9f\r\n");
@@ -424,8 +424,8 @@ void TestSaveCommands::saveToFileChangesNothingElse()
     const QList<Rgb> colorsBefore = ColorsOf(palette);
     const QString text = Text;
 
-    rig.commands.SaveToFile({text, AllOptions(), palette});
-    rig.commands.SaveToClipboard({text, AllOptions(), palette});
+    rig.commands.SaveToFile({text, AllCheckBoxes(), palette});
+    rig.commands.SaveToClipboard({text, AllCheckBoxes(), palette});
 
     QVERIFY(ColorsOf(palette) == colorsBefore);
     QCOMPARE(palette.EndBox(), 5);
@@ -435,7 +435,7 @@ void TestSaveCommands::saveToFileChangesNothingElse()
 void TestSaveCommands::writeResultFileWritesLastResult()
 {
     Rig rig;
-    rig.commands.SaveToClipboard({Text, AllOptions(), PaletteModel()});
+    rig.commands.SaveToClipboard({Text, AllCheckBoxes(), PaletteModel()});
     rig.commands.WriteResultFile(Path);
 
     QCOMPARE(rig.fake.files.files.value(Path), SavedFileBytes(rig.commands.LastResult()));
@@ -472,7 +472,7 @@ void TestSaveCommands::clipboardGetsEmptyTextForEmptyText()
 {
     Rig rig;
     rig.fake.clipboard.text = QStringLiteral("before");
-    rig.commands.SaveToClipboard({QString(), AllOptions(), PaletteModel()});
+    rig.commands.SaveToClipboard({QString(), AllCheckBoxes(), PaletteModel()});
 
     QCOMPARE(rig.fake.clipboard.timesSet, 1);
     QVERIFY(rig.fake.clipboard.text.has_value());
@@ -483,7 +483,7 @@ void TestSaveCommands::clipboardTouchesNeitherDialogNorFilesNorMessages()
 {
     Rig rig;
     rig.fake.dialog.AnswerPath(Path);
-    rig.commands.SaveToClipboard({Text, AllOptions(), PaletteModel()});
+    rig.commands.SaveToClipboard({Text, AllCheckBoxes(), PaletteModel()});
 
     QCOMPARE(rig.fake.dialog.TimesShown(), 0);
     QVERIFY(rig.fake.files.attempts.isEmpty());
@@ -523,14 +523,14 @@ void TestSaveCommands::theTextIsNeverCopied()
     QString text = QString(1000, u'x');
     const QChar *const characters = text.constData();
 
-    rig.commands.SaveToClipboard({std::move(text), AllOptions(), PaletteModel()});
+    rig.commands.SaveToClipboard({std::move(text), AllCheckBoxes(), PaletteModel()});
     QCOMPARE(rig.commands.LastRecipe().text.constData(), characters);
     QCOMPARE(rig.fake.clipboard.recipe->text.constData(), characters);
 
     rig.commands.SaveToFile(FragmentRecipe(rig.commands.LastRecipe()));
     QCOMPARE(rig.commands.LastRecipe().text.constData(), characters);
     QCOMPARE(rig.fake.files.files.value(Path),
-             SavedFileBytes(BuildHtml(QString(1000, u'x'), AllOptions(), PaletteModel())));
+             SavedFileBytes(BuildHtml(QString(1000, u'x'), AllCheckBoxes(), PaletteModel())));
 }
 
 // A fragment is made once, when it is saved: a short one at once, a long one
@@ -566,7 +566,7 @@ void TestSaveCommands::clipboardTakesAFragmentUpToTheLimit()
         QCOMPARE(rig.fake.clipboard.text.value(), QStringLiteral("before"));
         QCOMPARE(rig.fake.messages.shown.size(), 1);
         QCOMPARE(rig.fake.messages.Warnings().size(), 1);
-        QCOMPARE(rig.fake.messages.Warnings()[0].caption, SaveCommands::Caption());
+        QCOMPARE(rig.fake.messages.Warnings()[0].caption, MessageCaption());
         QCOMPARE(rig.fake.messages.Warnings()[0].text, SaveCommands::ClipboardTooLargeWarning());
         return;
     }

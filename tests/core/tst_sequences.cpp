@@ -8,8 +8,9 @@
 #include "html/characters.h"
 #include "html/conversion.h"
 #include "palette/palettemodel.h"
-#include "support/fragmenttesting.h"
-#include "support/optionfixtures.h"
+#include "support/classiccolours.h"
+#include "support/codepoints.h"
+#include "support/optionbits.h"
 
 #include <QTest>
 
@@ -210,7 +211,7 @@ void TestSequences::wholeCharactersTakeOneStep()
 void TestSequences::plainTextIsTheSameEitherWay()
 {
     const QString text = QStringLiteral("Plain text, caf\u00e9, \u03b1\u03b2\u03b3, \u65e5\u672c\r\n\ttabs & <b>\r\n");
-    for (int bits = 0; bits <= AllBits; ++bits) {
+    for (int bits = 0; bits <= CheckBoxBits; ++bits) {
         for (const FormatInfo &format : OutputFormats()) {
             ConvertOptions whole = OptionsFrom(bits);
             ConvertOptions codePoints = whole;
@@ -240,7 +241,7 @@ void TestSequences::piecesGiveTheWholeTextsFragment()
     const QString text = mixedText();
     const PaletteModel palette = fivePalette();
     for (const FormatInfo &format : OutputFormats()) {
-        for (int bits = 0; bits <= AllBits; ++bits) {
+        for (int bits = 0; bits <= CheckBoxBits; ++bits) {
             ConvertOptions options = OptionsFrom(bits);
             options.sequence = ColourSequence(sequence);
             options.space = SpreadSpace::OkLab;

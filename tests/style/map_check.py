@@ -69,7 +69,7 @@ def named_paths(text):
             if m:
                 row_folder = m.group(1).rstrip("/")
         for token in re.findall(r"`([^`\n]+)`", line):
-            word = token.split()[0]
+            word = token.split()[0].strip('"')
             if word.startswith("/"):
                 continue
             for path in expand(word):
@@ -83,10 +83,11 @@ def check_paths(name, text, root, files, problems):
     for path, row_folder in named_paths(text):
         if "/" in path.rstrip("/"):
             candidates = [path]
-            # A path relative to its row's folder or to src/ (as includes write it).
+            # A path relative to its row's folder, or to src/ or tests/ (as
+            # includes write it).
             if row_folder:
                 candidates.append(row_folder + "/" + path)
-            candidates.append("src/" + path)
+            candidates += ["src/" + path, "tests/" + path]
             if not any(os.path.exists(os.path.join(root, c)) for c in candidates):
                 problems.append(f"{name}: `{path}` does not exist")
         elif row_folder:

@@ -137,9 +137,9 @@ void TestTranslations::knownTexts_data()
          "This option uses the HTML tags <font size=+1> and <font size=-1>. "
          "This requires you to use the above tag."},
         {"credits", "InfoTexts", "Thank you for trying Huewhirler!"},
-        {"overwrite question", "SaveCommands", "Overwrite existing file?"},
-        {"write failed", "SaveCommands", "Error occurred while trying to close file, please retry."},
-        {"message box caption", "SaveCommands", "Huewhirler"},
+        {"overwrite question", "AskWriteWarn", "Overwrite existing file?"},
+        {"write failed", "AskWriteWarn", "Error occurred while trying to close file, please retry."},
+        {"message box caption", "AskWriteWarn", "Huewhirler"},
         {"file type", "SaveCommands", "Text Files (*.txt)"},
         {"palette file type", "PaletteFileCommands", "GIMP Palette (*.gpl)"},
         {"palette open failed", "PaletteFileCommands", "Could not open the palette file: %1"},

@@ -8,16 +8,9 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QListView>
 #include <QStringList>
-
-inline bool put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 inline QStringList comboItems(const QFileDialog &dialog)
 {

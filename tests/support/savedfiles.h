@@ -3,8 +3,9 @@
 
 #pragma once
 
-// Saved files for tests and benchmarks: the bytes that saving writes for a
-// fragment, and bytes written through a file system in one go. Header-only.
+// Saved files for tests and benchmarks: a long text to save, the bytes that
+// saving writes for a fragment, and bytes written through a file system in
+// one go. Header-only.
 
 #include "html/fragmentsink.h"
 #include "output/filesystem.h"
@@ -12,6 +13,16 @@
 
 #include <QByteArray>
 #include <QString>
+
+// A text of about 20,000 characters: its colourised fragment (some 700 KB)
+// is far more than a pipe holds.
+inline QString LongText()
+{
+    QString text;
+    while (text.size() < 20000)
+        text += QStringLiteral("Colours for every letter of a long line. ");
+    return text;
+}
 
 // The bytes of the file that Save To File writes for a fragment: UTF-8
 // (with the program's own encoder), then CR LF.

@@ -12,7 +12,7 @@
 #include "support/fiforeader.h"
 #include "support/savedfiles.h"
 #include "ui/mainwindow/form1.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtwriterunner.h"
 #include "ui/textbox/textbox.h"
 
 #include <QAction>
@@ -32,18 +32,6 @@
 #include <QUrl>
 
 #include <sys/stat.h>
-
-namespace {
-
-QString longText()
-{
-    QString text;
-    while (text.size() < 20000)
-        text += QStringLiteral("Colours for every letter of a long line. ");
-    return text;
-}
-
-} // namespace
 
 class TestBackgroundSave : public QObject
 {
@@ -112,7 +100,7 @@ void TestBackgroundSave::init()
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     auto *edit = m_form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
-    edit->setPlainText(longText());
+    edit->setPlainText(LongText());
     m_form->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
 }
 
@@ -205,7 +193,7 @@ void TestBackgroundSave::quickSaveShowsNoProgress()
     QVERIFY(!progressSeen);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const FragmentRecipe saved{longText(), ConvertOptions{true, false, false}, PaletteModel()};
+    const FragmentRecipe saved{LongText(), ConvertOptions{true, false, false}, PaletteModel()};
     QCOMPARE(file.readAll(), SavedFileBytes(saved.Build()));
     QCOMPARE(m_fake.messages.Warnings().size(), 0);
 }

@@ -4,6 +4,7 @@
 // The Format menu: its radio items, the choice kept between runs, and the
 // save commands writing in the chosen notation.
 #include "common/settingsstore.h"
+#include "output/askwritewarn.h"
 #include "output/savecommands.h"
 #include "support/fakesaveplatform.h"
 #include "support/fifoguard.h"
@@ -11,7 +12,8 @@
 #include "support/modaldriver.h"
 #include "ui/mainwindow/customformatdialog.h"
 #include "ui/mainwindow/form1.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtclipboard.h"
+#include "ui/platform/qtwriterunner.h"
 #include "ui/previewwindow/previewdocument.h"
 #include "ui/previewwindow/previewpage.h"
 #include "ui/previewwindow/previewwindow.h"
@@ -324,7 +326,7 @@ void TestFormatMenu::longFragmentsAreMadeBeforeAPaste()
 
     if (!taken) {
         QCOMPARE(fake.messages.Warnings().size(), 1);
-        QCOMPARE(fake.messages.Warnings()[0].caption, SaveCommands::Caption());
+        QCOMPARE(fake.messages.Warnings()[0].caption, MessageCaption());
         QCOMPARE(fake.messages.Warnings()[0].text, SaveCommands::ClipboardTooLargeWarning());
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
         form.reset();

@@ -7,6 +7,7 @@
 #include "colour/colourspace.h"
 #include "colour/presets.h"
 #include "common/settingsstore.h"
+#include "support/codepoints.h"
 #include "support/fakesaveplatform.h"
 #include "ui/mainwindow/form1.h"
 
@@ -46,11 +47,6 @@ PaletteModel presetPalette(const PalettePreset &preset)
         palette.SetColor(int(i), preset.colours[i]);
     palette.SetEndBox(int(preset.colours.size()) - 1);
     return palette;
-}
-
-QString codePoint(char32_t c)
-{
-    return QString::fromUcs4(&c, 1);
 }
 
 } // namespace
@@ -413,8 +409,8 @@ void TestPaletteMenu::savesFollowTheChoices()
     fake.dialog.AnswerPath(QStringLiteral("/out.txt"));
     auto form = makeForm(fake);
     // Accents as combining marks, a flag and a family joined by ZWJs.
-    const QString text = QStringLiteral("Cafe\u0301 ") + codePoint(0x1F1EB) + codePoint(0x1F1F7) + u'\n'
-        + codePoint(0x1F468) + u'\u200D' + codePoint(0x1F469) + u'\u200D' + codePoint(0x1F467)
+    const QString text = QStringLiteral("Cafe\u0301 ") + CodePoint(0x1F1EB) + CodePoint(0x1F1F7) + u'\n'
+        + CodePoint(0x1F468) + u'\u200D' + CodePoint(0x1F469) + u'\u200D' + CodePoint(0x1F467)
         + QStringLiteral(" whirls\n\nna\u0308ive");
     form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(text);
     form->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);

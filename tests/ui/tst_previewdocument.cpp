@@ -9,6 +9,7 @@
 #include "html/buildhtml.h"
 #include "palette/palettemodel.h"
 #include "preview/pagewriter.h"
+#include "support/optionbits.h"
 #include "ui/previewwindow/previewdocument.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -30,12 +31,6 @@ PaletteModel testPalette()
         palette.SetColor(box, Rgb{quint8(box * 4), quint8(255 - box * 3), quint8(box * 37 % 256)});
     palette.SetEndBox(PaletteModel::BoxCount - 1);
     return palette;
-}
-
-// Every option set, by its three bits.
-ConvertOptions optionsOf(int bits)
-{
-    return ConvertOptions{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
 }
 
 QTextCharFormat formatOfCharacter(QTextDocument *document, int position)
@@ -90,8 +85,8 @@ void TestPreviewDocument::sameAsReadFromHtml()
     QFETCH(QString, text);
     const PaletteModel palette = testPalette();
     const QFont font = PreviewPageFont();
-    for (int bits = 0; bits < 8; ++bits) {
-        const ConvertOptions options = optionsOf(bits);
+    for (int bits = NoBits; bits <= CheckBoxBits; ++bits) {
+        const ConvertOptions options = OptionsFrom(bits);
         const QString fragment = BuildHtml(text, options, palette);
         const Document built(MakeClassicPreviewDocument(text, fragment, font));
         QVERIFY2(built, qPrintable(QStringLiteral("options %1: left to the HTML").arg(bits)));
@@ -131,8 +126,8 @@ void TestPreviewDocument::leftToTheHtml()
 {
     QFETCH(QString, text);
     const PaletteModel palette = testPalette();
-    for (int bits = 0; bits < 8; ++bits) {
-        const QString fragment = BuildHtml(text, optionsOf(bits), palette);
+    for (int bits = NoBits; bits <= CheckBoxBits; ++bits) {
+        const QString fragment = BuildHtml(text, OptionsFrom(bits), palette);
         const Document built(MakeClassicPreviewDocument(text, fragment, PreviewPageFont()));
         QVERIFY2(!built, qPrintable(QStringLiteral("options %1").arg(bits)));
     }

@@ -12,7 +12,9 @@
 
 #include "html/buildhtml.h"
 #include "preview/previewpart.h"
+#include "support/codepoints.h"
 #include "support/fakesaveplatform.h"
+#include "support/optionbits.h"
 #include "ui/mainwindow/form1.h"
 #include "ui/previewwindow/previewpage.h"
 #include "ui/previewwindow/previewtext.h"
@@ -33,27 +35,16 @@
 
 namespace {
 
-// The three check boxes by the first three bits; the fourth counts code
-// points rather than whole characters.
-constexpr int OptionSets = 16;
-ConvertOptions options(int flags)
-{
-    ConvertOptions options{bool(flags & 1), bool(flags & 2), bool(flags & 4)};
-    options.wholeCharacters = !(flags & 8);
-    return options;
-}
+// Every set of the three check boxes, counting whole characters and code
+// points (OptionsFrom).
+constexpr int OptionSets = (CheckBoxBits | CodePointsBit) + 1;
 
-QString codePoint(char32_t c)
-{
-    return QString::fromUcs4(&c, 1);
-}
-
-const QString Pair = codePoint(0x1F600);
+const QString Pair = CodePoint(0x1F600);
 // Characters of more than one code point: a decomposed é, the flag of
 // France (two regional indicators), a family of three joined by ZWJs.
 const QString DecomposedE = QStringLiteral("e\u0301");
-const QString Flag = codePoint(0x1F1EB) + codePoint(0x1F1F7);
-const QString Family = codePoint(0x1F468) + QChar(0x200D) + codePoint(0x1F469) + QChar(0x200D) + codePoint(0x1F467);
+const QString Flag = CodePoint(0x1F1EB) + CodePoint(0x1F1F7);
+const QString Family = CodePoint(0x1F468) + QChar(0x200D) + CodePoint(0x1F469) + QChar(0x200D) + CodePoint(0x1F467);
 
 // Lines of words well past the preview's limit: empty lines, lines ending in
 // a space or a one-letter word, letters that upper-case to other lengths,
@@ -62,7 +53,7 @@ QString longText()
 {
     const QStringList words = {QStringLiteral("Colour"),   QStringLiteral("a"),
                                QStringLiteral("straße"),   Pair,
-                               QStringLiteral("é") + Pair, codePoint(0x10428) + QStringLiteral("x"),
+                               QStringLiteral("é") + Pair, CodePoint(0x10428) + QStringLiteral("x"),
                                QStringLiteral("whirl"),    QStringLiteral("\u00A0nbsp")};
     QString text;
     for (int line = 0; line < 2000; ++line) {
@@ -119,7 +110,7 @@ QString denseLine(qsizetype length)
     for (int i = 0; line.size() < length; ++i) {
         if (i % 2000 == 700) {
             for (int f = 0; f < 3000; ++f)
-                line += codePoint(0x1F1E6 + f % 26);
+                line += CodePoint(0x1F1E6 + f % 26);
             line += u' ';
         }
         line += words[(i * 7 + i / 3) % words.size()] + u' ';
@@ -130,7 +121,7 @@ QString denseLine(qsizetype length)
 // Where denseLine's run of regional indicators starts.
 qsizetype indicatorRun(const QString &line)
 {
-    return line.indexOf(codePoint(0x1F1E6) + codePoint(0x1F1E7) + codePoint(0x1F1E8));
+    return line.indexOf(CodePoint(0x1F1E6) + CodePoint(0x1F1E7) + CodePoint(0x1F1E8));
 }
 
 enum Where { Start, Middle, MiddleLineStart, MiddleLineEnd, End };
@@ -224,7 +215,7 @@ void TestPreviewText::compareWithText(const PreviewText &counted)
 {
     const QString text = m_form->Text();
     for (int flags = 0; flags < OptionSets; ++flags) {
-        QVERIFY2(counted.FragmentLength(options(flags)) == FragmentLength(text, options(flags)),
+        QVERIFY2(counted.FragmentLength(OptionsFrom(flags)) == FragmentLength(text, OptionsFrom(flags)),
                  qPrintable(QStringLiteral("options %1").arg(flags)));
     }
     const qsizetype cut = PreviewCut(text);
@@ -383,7 +374,7 @@ void TestPreviewText::documentGoesFirst()
     auto box = std::make_unique<QPlainTextEdit>();
     box->setPlainText(longText());
     PreviewText counted(box->document());
-    QVERIFY(counted.FragmentLength(options(7)) > 0);
+    QVERIFY(counted.FragmentLength(OptionsFrom(CheckBoxBits)) > 0);
     box.reset();
     QCOMPARE(counted.ReadStart().text, QString());
 }
@@ -443,7 +434,7 @@ void TestPreviewText::editsInALongLine_data()
         << text << int(line.size()) << 0 << int(Qt::Key_Backspace) << QString();
     QTest::newRow("mark typed on a letter")
         << text << int(line.indexOf(QStringLiteral("whirl"), middle) + 5) << 0 << 0 << QStringLiteral("\u0301");
-    QTest::newRow("indicator typed before a run of them") << text << run << 0 << 0 << codePoint(0x1F1FA);
+    QTest::newRow("indicator typed before a run of them") << text << run << 0 << 0 << CodePoint(0x1F1FA);
     QTest::newRow("indicator taken out of a run of them")
         << text << run + 2 * 1001 << 2 << int(Qt::Key_Delete) << QString();
     QTest::newRow("emoji joined to the one before")

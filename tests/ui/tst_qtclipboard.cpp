@@ -7,7 +7,7 @@
 #include "output/savecommands.h"
 #include "palette/palettemodel.h"
 #include "support/fakesaveplatform.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtclipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

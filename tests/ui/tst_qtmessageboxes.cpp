@@ -4,7 +4,7 @@
 // The real message boxes, answered while they are up.
 
 #include "support/modaldriver.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtmessageboxes.h"
 
 #include <QAbstractButton>
 #include <QLabel>

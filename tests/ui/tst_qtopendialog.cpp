@@ -6,8 +6,9 @@
 
 #include "output/palettefilecommands.h"
 #include "support/filedialogprobe.h"
+#include "support/filehelpers.h"
 #include "support/modaldriver.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtopendialog.h"
 
 #include <QComboBox>
 #include <QFile>

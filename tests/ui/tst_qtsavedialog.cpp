@@ -7,8 +7,9 @@
 #include "output/palettefilecommands.h"
 #include "output/savecommands.h"
 #include "support/filedialogprobe.h"
+#include "support/filehelpers.h"
 #include "support/modaldriver.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtsavedialog.h"
 
 #include <QComboBox>
 #include <QDir>

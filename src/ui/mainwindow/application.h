@@ -5,7 +5,11 @@
 
 #include "output/diskfilesystem.h"
 #include "output/saveplatform.h"
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtclipboard.h"
+#include "ui/platform/qtmessageboxes.h"
+#include "ui/platform/qtopendialog.h"
+#include "ui/platform/qtsavedialog.h"
+#include "ui/platform/qtwriterunner.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 
 #include "ui/mainwindow/drophandler.h"
 
+#include "output/askwritewarn.h"
 #include "output/droppedtextfile.h"
-#include "output/savecommands.h"
 #include "output/writecontrol.h"
 #include "ui/platform/windowthread.h"
 #include "ui/textbox/textbox.h"
@@ -115,12 +115,12 @@ void DropHandler::insertFiles(const QStringList &paths, const QTextCursor &at)
     // Looked at before anything is opened: a named pipe or a device is
     // refused at once, a file too large before it is read.
     if (const std::optional<QString> refusal = DroppedTextFile::Refusal(paths)) {
-        m_messages.Warn(SaveCommands::Caption(), *refusal);
+        m_messages.Warn(MessageCaption(), *refusal);
         return;
     }
     if (m_runner.IsRunning()) {
         m_messages.Warn(
-            SaveCommands::Caption(),
+            MessageCaption(),
             QCoreApplication::translate("DropHandler", "A file is being written; drop %1 again once that is done.")
                 .arg(paths.constFirst()));
         return;
@@ -132,14 +132,14 @@ void DropHandler::insertFiles(const QStringList &paths, const QTextCursor &at)
         return read.text ? &*read.text : nullptr;
     });
     if (outcome == WriteOutcome::Failed && !read.failure.isEmpty())
-        m_messages.Warn(SaveCommands::Caption(), read.failure);
+        m_messages.Warn(MessageCaption(), read.failure);
 }
 
 void DropHandler::insertText(const QString &text, const QTextCursor &at)
 {
     if (m_runner.IsRunning()) {
         m_messages.Warn(
-            SaveCommands::Caption(),
+            MessageCaption(),
             QCoreApplication::translate("DropHandler", "A file is being written; paste again once that is done."));
         return;
     }

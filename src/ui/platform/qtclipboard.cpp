@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtclipboard.h"
 
 #include "html/conversion.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Huewhirler team
 
-#include "ui/platform/qtsaveplatform.h"
+#include "ui/platform/qtsavedialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -9,30 +9,6 @@
 #include <QStringList>
 
 namespace {
-
-// Qt's own dialog (not the desktop's), so that the file types read exactly
-// as given and nothing is asked behind the program's back.
-void setFileTypes(QFileDialog &dialog, const QList<FileType> &types, int preselected)
-{
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    QStringList filters;
-    for (const FileType &type : types)
-        filters.append(QtSaveDialog::NameFilter(type));
-    dialog.setNameFilters(filters);
-    if (preselected >= 0 && preselected < filters.size())
-        dialog.selectNameFilter(filters.at(preselected));
-}
-
-std::optional<QString> chosenPath(QFileDialog &dialog)
-{
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty())
-        return std::nullopt;
-    return files.first();
-}
 
 // The folder, or the nearest one above it that still exists: a folder
 // chosen earlier may have gone since.
@@ -87,7 +63,7 @@ void QtSaveDialog::Configure(QFileDialog &dialog, const QList<FileType> &types, 
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    setFileTypes(dialog, types, preselected);
+    SetFileTypes(dialog, types, preselected);
 }
 
 std::optional<QString> QtSaveDialog::AskSavePath(const QList<FileType> &types, int preselected)
@@ -95,26 +71,32 @@ std::optional<QString> QtSaveDialog::AskSavePath(const QList<FileType> &types, i
     QFileDialog dialog(m_parent);
     Configure(dialog, types, preselected);
     returnTo(dialog, m_lastPath);
-    const std::optional<QString> chosen = chosenPath(dialog);
+    const std::optional<QString> chosen = ChosenPath(dialog);
     if (chosen)
         m_lastPath = *chosen;
     return chosen;
 }
 
-QtOpenDialog::QtOpenDialog(QWidget *parent)
-    : m_parent(parent)
-{ }
-
-void QtOpenDialog::Configure(QFileDialog &dialog, const QList<FileType> &types, int preselected)
+// Qt's own dialog (not the desktop's), so that the file types read exactly
+// as given and nothing is asked behind the program's back.
+void QtSaveDialog::SetFileTypes(QFileDialog &dialog, const QList<FileType> &types, int preselected)
 {
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    setFileTypes(dialog, types, preselected);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    QStringList filters;
+    for (const FileType &type : types)
+        filters.append(NameFilter(type));
+    dialog.setNameFilters(filters);
+    if (preselected >= 0 && preselected < filters.size())
+        dialog.selectNameFilter(filters.at(preselected));
 }
 
-std::optional<QString> QtOpenDialog::AskOpenPath(const QList<FileType> &types, int preselected)
+std::optional<QString> QtSaveDialog::ChosenPath(QFileDialog &dialog)
 {
-    QFileDialog dialog(m_parent);
-    Configure(dialog, types, preselected);
-    return chosenPath(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
+    return files.first();
 }

@@ -16,9 +16,11 @@
 #include "palette/palettefile.h"
 #include "palette/paletteload.h"
 #include "palette/palettemodel.h"
+#include "support/classiccolours.h"
+#include "support/codepoints.h"
 #include "support/fiforeader.h"
 #include "support/filehelpers.h"
-#include "support/fragmenttesting.h"
+#include "support/optionbits.h"
 #include "support/palettefixtures.h"
 #include "support/recordingpaletteview.h"
 
@@ -1211,8 +1213,8 @@ void TestHuewhirl::sameAsTheWindow()
     QFETCH(QString, text);
     const QByteArray input = text.toUtf8();
     // Every combination of the three options.
-    for (int bits = 0; bits < 8; ++bits) {
-        const ConvertOptions options{bool(bits & 1), bool(bits & 2), bool(bits & 4)};
+    for (int bits = NoBits; bits <= CheckBoxBits; ++bits) {
+        const ConvertOptions options = OptionsFrom(bits);
         QStringList arguments;
         if (options.colorize)
             arguments << "-c";
