@@ -95,9 +95,11 @@ void Form1::connectMenus()
         connect(radio.group, &QActionGroup::triggered, this,
                 [this, choice = radio.choice](QAction *item) { choose(choice, item->data().toString()); });
     }
-    connect(menus.checkChoices, &QActionGroup::triggered, this, [this](QAction *item) {
-        choose(RememberedChoice(item->data().toInt()), QString(FlagText(item->isChecked())));
-    });
+    for (QAction *item : menus.checkChoices) {
+        connect(item, &QAction::toggled, this, [this, choice = RememberedChoice(item->data().toInt())](bool on) {
+            choose(choice, QString(FlagText(on)));
+        });
+    }
     connect(menus.presets, &QActionGroup::triggered, this, [this](QAction *item) {
         if (const PalettePreset *preset = PresetNamed(item->data().toString()))
             choosePreset(*preset);

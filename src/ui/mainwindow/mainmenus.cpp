@@ -33,8 +33,6 @@ QString itemText(QString translated)
 
 MainMenus::MainMenus(QMenuBar *bar, QUndoStack *undoStack, const ConversionChoices &choices)
 {
-    checkChoices = new QActionGroup(bar);
-    checkChoices->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     addFileMenu(bar);
     about = named(bar->addAction(QCoreApplication::translate("Form1", "About")), "Aboutmenu");
     help = named(bar->addAction(QCoreApplication::translate("Form1", "Help")), "Helpmenu");
@@ -79,7 +77,7 @@ void MainMenus::addCheckItem(QMenu *menu, const QString &text, const char *objec
     action->setData(int(choice));
     action->setCheckable(true);
     action->setChecked(KeyOf(choice).write(choices) == FlagText(true));
-    action->setActionGroup(checkChoices);
+    checkChoices.append(action);
 }
 
 void MainMenus::addFileMenu(QMenuBar *bar)

@@ -14,8 +14,9 @@ class QMenuBar;
 class QUndoStack;
 
 // The main window's menu bar: File, About, Help, Preview, Format, Palette
-// and Edit. It builds the menus and holds each action; the window connects
-// them to what they do. The words are the main window's (translation
+// and Edit. It builds the menus and holds each command's action and each
+// choice's items, which carry what they choose; the window connects them to
+// what they do. The words are the main window's (translation
 // context "Form1"), and each action keeps the object name the window's
 // design gives it ("Savefile", "Format_css", "Space_oklab"...).
 class MainMenus
@@ -50,10 +51,10 @@ public:
         QActionGroup *group;
     };
     QList<RadioChoice> radioChoices;
-    // The choices given by check items (Bold, Italic, Underline,
-    // Strikethrough, Keep Characters Whole), in a group that excludes none:
-    // each carries its RememberedChoice in its data().
-    QActionGroup *checkChoices = nullptr;
+    // The choices given by check items of their own (Bold, Italic,
+    // Underline, Strikethrough, Keep Characters Whole): each carries its
+    // RememberedChoice in its data().
+    QList<QAction *> checkChoices;
     // The Palette menu's presets, each carrying its preset's name in its
     // data().
     QActionGroup *presets = nullptr;
