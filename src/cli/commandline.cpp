@@ -130,40 +130,47 @@ QString namesOf(const QList<Info> &infos)
     return names.join(QStringLiteral(", "));
 }
 
+// A choice by its name, read by the row that reads the window's setting of
+// it, so that the same name chooses the same; false for a name it does not
+// know.
+bool readChoice(RememberedChoice choice, const QString &name, CommandLine &line)
+{
+    ConversionChoices choices{line.format, line.options};
+    if (!KeyOf(choice).read(name, choices))
+        return false;
+    line.format = choices.format;
+    line.options = std::move(choices.options);
+    return true;
+}
+
 // The colour space and the colour sequence; false with `error` set on a
 // name neither knows.
-bool parseSequence(const QCommandLineParser &parser, const Options &options, ConvertOptions &convert, QString &error)
+bool parseSequence(const QCommandLineParser &parser, const Options &options, CommandLine &line, QString &error)
 {
     if (parser.isSet(options.space)) {
         const QString name = parser.value(options.space);
-        const std::optional<SpreadSpace> space = SpreadSpaceNamed(name);
-        if (!space) {
+        if (!readChoice(RememberedChoice::Space, name, line)) {
             error = QCoreApplication::translate("huewhirl", "unknown colour space '%1'; it is one of %2.")
                         .arg(PathForDisplay(name), namesOf(SpreadSpaces()));
             return false;
         }
-        convert.space = *space;
     }
     if (parser.isSet(options.fit)) {
         const QString name = parser.value(options.fit);
-        const std::optional<ColourSequence> sequence = ColourSequenceNamed(name);
-        if (!sequence) {
+        if (!readChoice(RememberedChoice::Sequence, name, line)) {
             error = QCoreApplication::translate("huewhirl", "unknown fit '%1'; it is one of %2.")
                         .arg(PathForDisplay(name), namesOf(ColourSequences()));
             return false;
         }
-        convert.sequence = *sequence;
     }
-    convert.wholeCharacters = !parser.isSet(options.codePoints);
+    line.options.wholeCharacters = !parser.isSet(options.codePoints);
     if (parser.isSet(options.bbcodeSize)) {
         const QString name = parser.value(options.bbcodeSize);
-        const std::optional<BBCodeSize> notation = BBCodeSizeNamed(name);
-        if (!notation) {
+        if (!readChoice(RememberedChoice::BBCodeSize, name, line)) {
             error = QCoreApplication::translate("huewhirl", "unknown BBCode size notation '%1'; it is one of %2.")
                         .arg(PathForDisplay(name), namesOf(BBCodeSizes()));
             return false;
         }
-        convert.bbcodeLarger = *notation;
     }
     return true;
 }
@@ -213,12 +220,10 @@ bool parseFormat(const QCommandLineParser &parser, const Options &options, Comma
 {
     if (parser.isSet(options.format)) {
         const QString name = parser.value(options.format);
-        const std::optional<OutputFormat> format = FormatNamed(name);
-        if (!format) {
+        if (!readChoice(RememberedChoice::Format, name, line)) {
             error = QStringLiteral("unknown format '%1'; --list-formats lists them.").arg(PathForDisplay(name));
             return false;
         }
-        line.format = *format;
     }
     const bool templated = line.format == OutputFormat::Template;
     if (!parser.isSet(options.colourTemplate)) {
@@ -326,7 +331,7 @@ std::optional<CommandLine> ParseCommandLine(const QStringList &arguments, QStrin
     line.options.strikethrough = parser.isSet(options.strike);
     if (!parseFormat(parser, options, line, error))
         return std::nullopt;
-    if (!parseSequence(parser, options, line.options, error))
+    if (!parseSequence(parser, options, line, error))
         return std::nullopt;
     if (parser.isSet(options.endBox)) {
         const QString value = parser.value(options.endBox);

@@ -12,8 +12,9 @@
 
 class QSettings;
 
-// The choices remembered between runs (the format now), kept in an INI file,
-// by default the desktop's usual place for the application's settings
+// The choices remembered between runs (the Format and Palette menus'; their
+// keys and texts are ChoiceKeys(), html/convertoptions.h), kept in an INI
+// file, by default the desktop's usual place for the application's settings
 // (~/.config/Huewhirler/Huewhirler.conf). Every value is text, read as it
 // stands in the file: a value written by hand with commas, which QSettings
 // would read as a list, is read as the text between its '=' and its end.

@@ -5,6 +5,7 @@
 
 #include "colour/colourspace.h"
 #include "html/characters.h"
+#include "html/convertoptions.h"
 #include "html/fragmentsink.h"
 #include "palette/palettemodel.h"
 
@@ -14,84 +15,6 @@
 
 #include <memory>
 #include <optional>
-
-// How the palette's colours are handed out to the characters.
-enum class ColourSequence {
-    Cycle,       // one box a character, from box 0 to the end box and round again
-    StretchLine, // each line runs from box 0's colour to the end box's once
-    StretchText, // the whole text runs from box 0's colour to the end box's once
-};
-
-struct ColourSequenceInfo
-{
-    ColourSequence sequence;
-    QLatin1StringView name;     // "line": for the command line and the settings
-    QLatin1StringView menuText; // "Stretch Over Each Line"
-};
-
-// Every sequence, the cycle first.
-const QList<ColourSequenceInfo> &ColourSequences();
-const ColourSequenceInfo &InfoOf(ColourSequence sequence);
-// The sequence of that name ("cycle", "line", "text"), exactly as written.
-std::optional<ColourSequence> ColourSequenceNamed(QStringView name);
-
-// How the BBCode format writes its larger letter: forum engines read the
-// number of [size=N] each their own way.
-enum class BBCodeSize {
-    Scale,   // [size=4]: the legacy scale of 1 to 7 around 3 (vBulletin, XenForo, SMF)
-    Percent, // [size=150]: a percentage of the text's size (phpBB)
-    Named,   // [size=large]: a CSS size name (MyBB)
-    Tenths,  // [size=12]: tenths of an em (the HTML5 preset of @bbob)
-};
-
-struct BBCodeSizeInfo
-{
-    BBCodeSize notation;
-    QLatin1StringView name;     // "percent": for the command line and the settings
-    QLatin1StringView menuText; // "Percent, [size=150] (phpBB)"
-    QLatin1StringView opening;  // "[size=150]": what opens the larger letter
-};
-
-// Every notation, the default (the legacy scale) first.
-const QList<BBCodeSizeInfo> &BBCodeSizes();
-const BBCodeSizeInfo &InfoOf(BBCodeSize notation);
-// The notation of that name ("scale", "percent", "named", "tenths"), exactly as written.
-std::optional<BBCodeSize> BBCodeSizeNamed(QStringView name);
-
-// The options of a conversion: the main window's three check boxes and the
-// Palette menu's choices.
-struct ConvertOptions
-{
-    bool colorize = false;
-    bool capsLockOn = false;
-    bool firstLetterLarger = false;
-    // The space the stretched sequences mix neighbouring boxes in.
-    SpreadSpace space = SpreadSpace::Rgb;
-    ColourSequence sequence = ColourSequence::Cycle;
-    // One colour step for each user-perceived character (a letter with its
-    // accents, an emoji sequence, a flag) rather than for each code point.
-    bool wholeCharacters = true;
-    // Styles for the whole text, as each format's medium has them.
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikethrough = false;
-    // The user's own notation, for the template format: what is written
-    // before each run of one colour ("&#{hex}"; ColourTemplate).
-    QString colourTemplate;
-    // The BBCode format's larger letter.
-    BBCodeSize bbcodeLarger = BBCodeSize::Scale;
-
-    friend bool operator==(const ConvertOptions &a, const ConvertOptions &b)
-    {
-        return a.colorize == b.colorize && a.capsLockOn == b.capsLockOn && a.firstLetterLarger == b.firstLetterLarger
-            && a.space == b.space && a.sequence == b.sequence && a.wholeCharacters == b.wholeCharacters
-            && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
-            && a.strikethrough == b.strikethrough && a.colourTemplate == b.colourTemplate
-            && a.bbcodeLarger == b.bbcodeLarger;
-    }
-    friend bool operator!=(const ConvertOptions &a, const ConvertOptions &b) { return !(a == b); }
-};
 
 // How colours, size steps and characters are written.
 enum class OutputFormat {

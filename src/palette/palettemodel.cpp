@@ -12,8 +12,9 @@ PaletteModel::PaletteModel()
 
 void PaletteModel::ResetToDefaults()
 {
-    // Rising half first, then the falling half: the window paints the boxes
-    // in this order as their colours are set.
+    // Box i rises from black by 8 a box to box 31's 248 red, and falls back
+    // the same way from box 32 (248) to box 63 (black). The model tells no
+    // one: whoever shows the boxes paints them after a reset (Form1::load).
     for (int i = 0; i <= 31; ++i)
         SetColor(i, Rgb{ColorComponent(8 * i), 0, 0});
     for (int i = 32; i <= LastBox; ++i)

@@ -3,7 +3,6 @@
 
 #include "ui/mainwindow/form1.h"
 
-#include "html/colourtemplate.h"
 #include "ui/mainwindow/bannerview.h"
 #include "ui/mainwindow/customformatdialog.h"
 #include "ui/mainwindow/drophandler.h"
@@ -19,6 +18,7 @@
 #include "ui/textbox/textbox.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,37 +30,6 @@
 #include <QUndoStack>
 
 using namespace WindowDesign;
-
-namespace {
-
-QString settingOf(bool on)
-{
-    return on ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-// A remembered yes or no; anything else is refused and gives the default.
-bool readSetting(const SettingsStore &settings, const QString &key, bool byDefault, QStringList &refused)
-{
-    const QString value = settings.Value(key);
-    if (value == QLatin1String("true") || value == QLatin1String("false"))
-        return value == QLatin1String("true");
-    refused.append(key);
-    return byDefault;
-}
-
-// A remembered choice by its name; a name this version does not know is
-// refused and gives the default.
-template <typename Choice>
-Choice readNamed(const SettingsStore &settings, const QString &key, std::optional<Choice> (*named)(QStringView),
-                 Choice byDefault, QStringList &refused)
-{
-    if (const std::optional<Choice> choice = named(settings.Value(key)))
-        return *choice;
-    refused.append(key);
-    return byDefault;
-}
-
-} // namespace
 
 Form1::Form1(const SavePlatform &platform, QWidget *parent)
     : QMainWindow(parent)
@@ -93,8 +62,9 @@ Form1::Form1(const SavePlatform &platform, QWidget *parent)
     createOptions(area);
     createQuitButton(area);
     createTextBox(area);
-    loadChoices();
-    m_menus = std::make_unique<MainMenus>(menuBar(), m_history->Stack(), m_format, Options());
+    m_choices = LoadChoices(m_settings);
+    m_editor->SetSpreadSpace(m_choices.options.space);
+    m_menus = std::make_unique<MainMenus>(menuBar(), m_history->Stack(), m_choices);
     connectMenus();
     setTabOrder();
 
@@ -120,167 +90,56 @@ void Form1::connectMenus()
     connect(menus.about, &QAction::triggered, this, &Form1::ShowAbout);
     connect(menus.help, &QAction::triggered, this, &Form1::ShowHelp);
     connect(menus.preview, &QAction::triggered, this, &Form1::ShowPreview);
-    const QList<FormatInfo> &infos = OutputFormats();
-    for (qsizetype i = 0; i < infos.size(); ++i) {
-        const OutputFormat format = infos[i].format;
-        connect(menus.formats[i], &QAction::triggered, this, [this, format] { chooseFormat(format); });
+    // Each item carries what it chooses.
+    for (const MainMenus::RadioChoice &radio : menus.radioChoices) {
+        connect(radio.group, &QActionGroup::triggered, this,
+                [this, choice = radio.choice](QAction *item) { choose(choice, item->data().toString()); });
     }
-    const QList<PalettePreset> &presets = PalettePresets();
-    for (qsizetype i = 0; i < presets.size(); ++i) {
-        const PalettePreset *preset = &presets[i];
-        connect(menus.presets[i], &QAction::triggered, this, [this, preset] { choosePreset(*preset); });
+    for (QAction *item : menus.checkChoices) {
+        connect(item, &QAction::toggled, this, [this, choice = RememberedChoice(item->data().toInt())](bool on) {
+            choose(choice, QString(FlagText(on)));
+        });
     }
-    const QList<SpreadSpaceInfo> &spaces = SpreadSpaces();
-    for (qsizetype i = 0; i < spaces.size(); ++i) {
-        const SpreadSpace space = spaces[i].space;
-        connect(menus.spaces[i], &QAction::triggered, this, [this, space] { chooseSpace(space); });
-    }
-    const QList<ColourSequenceInfo> &sequences = ColourSequences();
-    for (qsizetype i = 0; i < sequences.size(); ++i) {
-        const ColourSequence sequence = sequences[i].sequence;
-        connect(menus.sequences[i], &QAction::triggered, this, [this, sequence] { chooseSequence(sequence); });
-    }
-    const QList<BBCodeSizeInfo> &notations = BBCodeSizes();
-    for (qsizetype i = 0; i < notations.size(); ++i) {
-        const BBCodeSize notation = notations[i].notation;
-        connect(menus.bbcodeSizes[i], &QAction::triggered, this, [this, notation] { chooseBBCodeSize(notation); });
-    }
-    connect(menus.keepWhole, &QAction::toggled, this, &Form1::chooseWholeCharacters);
-    // Each style with the setting that remembers it.
-    const struct
-    {
-        QAction *action;
-        bool *style;
-        const char *key;
-    } styles[] = {{menus.bold, &m_bold, "bold"},
-                  {menus.italic, &m_italic, "italic"},
-                  {menus.underline, &m_underline, "underline"},
-                  {menus.strikethrough, &m_strikethrough, "strikethrough"}};
-    for (const auto &each : styles) {
-        connect(each.action, &QAction::toggled, this,
-                [this, style = each.style, key = QLatin1String(each.key)](bool on) { chooseStyle(key, *style, on); });
-    }
+    connect(menus.presets, &QActionGroup::triggered, this, [this](QAction *item) {
+        if (const PalettePreset *preset = PresetNamed(item->data().toString()))
+            choosePreset(*preset);
+    });
 }
 
-void Form1::chooseFormat(OutputFormat format)
+void Form1::choose(RememberedChoice choice, const QString &value)
 {
+    ConversionChoices chosen = m_choices;
+    if (!KeyOf(choice).read(value, chosen))
+        return;
     // The Custom item asks every time, so that the template can be changed.
-    if (format == OutputFormat::Template) {
-        chooseTemplate(format);
+    if (choice == RememberedChoice::Format && chosen.format == OutputFormat::Template) {
+        chooseTemplate();
         return;
     }
-    if (format == m_format)
+    if (chosen == m_choices)
         return;
-    m_format = format;
-    m_settings.SetValue(QStringLiteral("format"), QString(InfoOf(format).name));
+    m_choices = chosen;
+    SaveChoice(m_settings, m_choices, choice);
+    m_editor->SetSpreadSpace(m_choices.options.space);
     contentChanged();
 }
 
-void Form1::chooseTemplate(OutputFormat format)
+void Form1::chooseTemplate()
 {
-    const std::optional<QString> chosen = CustomFormatDialog::AskTemplate(this, m_template);
+    QString &colourTemplate = m_choices.options.colourTemplate;
+    const std::optional<QString> chosen = CustomFormatDialog::AskTemplate(this, colourTemplate);
     if (!chosen) {
         // The radio item the click checked goes back to the format in use.
-        if (QAction *action = m_menus->FormatAction(m_format))
-            action->setChecked(true);
+        m_menus->CheckChoice(m_choices, RememberedChoice::Format);
         return;
     }
-    const bool changed = *chosen != m_template || format != m_format;
-    m_template = *chosen;
-    m_settings.SetValue(QStringLiteral("template"), m_template);
-    m_format = format;
-    m_settings.SetValue(QStringLiteral("format"), QString(InfoOf(format).name));
+    const bool changed = *chosen != colourTemplate || m_choices.format != OutputFormat::Template;
+    colourTemplate = *chosen;
+    SaveChoice(m_settings, m_choices, RememberedChoice::Template);
+    m_choices.format = OutputFormat::Template;
+    SaveChoice(m_settings, m_choices, RememberedChoice::Format);
     if (changed)
         contentChanged();
-}
-
-void Form1::loadChoices()
-{
-    // A value refused (edited by hand, or from a later version) gives the
-    // default, and goes from the file at once: kept, it would be carried
-    // along in every later write of the file.
-    QStringList refused;
-    // The last choice of format, by its name; the classic one at first.
-    m_format = readNamed(m_settings, QStringLiteral("format"), FormatNamed, OutputFormat::Font, refused);
-    loadFormatChoices(refused);
-    loadPaletteChoices(refused);
-    m_settings.Forget(refused);
-}
-
-void Form1::loadFormatChoices(QStringList &refused)
-{
-    m_bold = readSetting(m_settings, QStringLiteral("bold"), false, refused);
-    m_italic = readSetting(m_settings, QStringLiteral("italic"), false, refused);
-    m_underline = readSetting(m_settings, QStringLiteral("underline"), false, refused);
-    m_strikethrough = readSetting(m_settings, QStringLiteral("strikethrough"), false, refused);
-    m_bbcodeSize = readNamed(m_settings, QStringLiteral("bbcodesize"), BBCodeSizeNamed, BBCodeSize::Scale, refused);
-    // A template that this version cannot read (too long, or with a
-    // placeholder it does not know) is refused, and the format with it.
-    m_template = m_settings.Value(QStringLiteral("template"));
-    QString error;
-    if (!ColourTemplate::Parse(m_template, error)) {
-        m_template.clear();
-        refused.append(QStringLiteral("template"));
-        if (m_format == OutputFormat::Template) {
-            m_format = OutputFormat::Font;
-            refused.append(QStringLiteral("format"));
-        }
-    }
-}
-
-void Form1::chooseBBCodeSize(BBCodeSize notation)
-{
-    if (notation == m_bbcodeSize)
-        return;
-    m_bbcodeSize = notation;
-    m_settings.SetValue(QStringLiteral("bbcodesize"), QString(InfoOf(notation).name));
-    contentChanged();
-}
-
-void Form1::chooseStyle(const QString &key, bool &style, bool on)
-{
-    if (on == style)
-        return;
-    style = on;
-    m_settings.SetValue(key, settingOf(on));
-    contentChanged();
-}
-
-void Form1::loadPaletteChoices(QStringList &refused)
-{
-    // By name; a name this version does not know gives the default.
-    m_space = readNamed(m_settings, QStringLiteral("space"), SpreadSpaceNamed, SpreadSpace::Rgb, refused);
-    m_sequence = readNamed(m_settings, QStringLiteral("sequence"), ColourSequenceNamed, ColourSequence::Cycle, refused);
-    m_wholeCharacters = readSetting(m_settings, QStringLiteral("wholecharacters"), true, refused);
-    m_editor->SetSpreadSpace(m_space);
-}
-
-void Form1::chooseSpace(SpreadSpace space)
-{
-    if (space == m_space)
-        return;
-    m_space = space;
-    m_settings.SetValue(QStringLiteral("space"), QString(InfoOf(space).name));
-    m_editor->SetSpreadSpace(space);
-    contentChanged();
-}
-
-void Form1::chooseSequence(ColourSequence sequence)
-{
-    if (sequence == m_sequence)
-        return;
-    m_sequence = sequence;
-    m_settings.SetValue(QStringLiteral("sequence"), QString(InfoOf(sequence).name));
-    contentChanged();
-}
-
-void Form1::chooseWholeCharacters(bool whole)
-{
-    if (whole == m_wholeCharacters)
-        return;
-    m_wholeCharacters = whole;
-    m_settings.SetValue(QStringLiteral("wholecharacters"), settingOf(whole));
-    contentChanged();
 }
 
 void Form1::choosePreset(const PalettePreset &preset)
@@ -423,20 +282,15 @@ FragmentRecipe Form1::recipe() const
 {
     // The one copy of the text a save holds: moved on from here, shared
     // after that.
-    return FragmentRecipe{Text(), Options(), m_model, m_format};
+    return FragmentRecipe{Text(), Options(), m_model, m_choices.format};
 }
 
 ConvertOptions Form1::Options() const
 {
-    ConvertOptions options{
-        m_colorize->isChecked(), m_capsLockOn->isChecked(), m_firstLetterLarger->isChecked(), m_space, m_sequence,
-        m_wholeCharacters};
-    options.bold = m_bold;
-    options.italic = m_italic;
-    options.underline = m_underline;
-    options.strikethrough = m_strikethrough;
-    options.colourTemplate = m_template;
-    options.bbcodeLarger = m_bbcodeSize;
+    ConvertOptions options = m_choices.options;
+    options.colorize = m_colorize->isChecked();
+    options.capsLockOn = m_capsLockOn->isChecked();
+    options.firstLetterLarger = m_firstLetterLarger->isChecked();
     return options;
 }
 
@@ -541,12 +395,13 @@ void Form1::ShowPreview()
             const ConvertOptions options = Options();
             PreviewText::Start start = m_previewText->ReadStart();
             // The kept figures count the classic fragment only.
-            const qsizetype length = m_format == OutputFormat::Font ? m_previewText->FragmentLength(options) : -1;
+            const qsizetype length =
+                m_choices.format == OutputFormat::Font ? m_previewText->FragmentLength(options) : -1;
             // A stretch over a cut text spreads over the whole text.
             std::optional<CutCounts> counts;
             if (start.cut && options.sequence != ColourSequence::Cycle)
                 counts = m_previewText->CountsForCut(start, options.wholeCharacters);
-            return PreviewSource{std::move(start.text), options, m_model, length, start.cut, m_format, counts};
+            return PreviewSource{std::move(start.text), options, m_model, length, start.cut, m_choices.format, counts};
         },
         this);
     // The figures are kept for the window alone and go with it.

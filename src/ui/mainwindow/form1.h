@@ -28,10 +28,11 @@ class QPushButton;
 class TextBox;
 
 // The main window: banner, palette grid, options, QUIT, the text box and
-// the menu bar, laid out as designed. It owns the palette, its editor and
-// the commands, and connects what the user does to them; the menus, the
-// palette's undo steps, drops and the remembered choices each live in a
-// part of their own.
+// the menu bar, laid out as designed. It owns the palette, its editor, the
+// commands and the menus' choices (one ConversionChoices value, loaded from
+// and saved to the settings by its table of keys), and connects what the
+// user does to them; the menus (MainMenus), the palette's undo steps
+// (PaletteHistory) and drops (DropHandler) each live in a part of their own.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -49,7 +50,7 @@ public:
     // characters, and the Format menu's styles and custom template.
     ConvertOptions Options() const;
     // The notation chosen in the Format menu, remembered between runs.
-    OutputFormat Format() const { return m_format; }
+    OutputFormat Format() const { return m_choices.format; }
 
 public slots:
     void SaveToFile();
@@ -77,23 +78,13 @@ private:
     // What a save makes its fragment from: the text, options, palette and
     // format of the moment.
     FragmentRecipe recipe() const;
-    void chooseFormat(OutputFormat format);
+    // A menu item's choice, given as the text its setting holds: remembered
+    // at once under its key when it changed anything. None of them is an
+    // undo step, as they change the options and not the palette.
+    void choose(RememberedChoice choice, const QString &value);
     // The Custom item: asks for the template; on OK the format becomes the
     // template one, on Cancel everything stays as it was.
-    void chooseTemplate(OutputFormat templateFormat);
-    // The remembered choices of both menus; those refused are dropped from
-    // the settings file.
-    void loadChoices();
-    // The Format menu's styles and the template, remembered by name.
-    void loadFormatChoices(QStringList &refused);
-    void chooseStyle(const QString &key, bool &style, bool on);
-    // The Palette menu's choices: each remembered by its name, none of
-    // them an undo step, as they change the options and not the palette.
-    void loadPaletteChoices(QStringList &refused);
-    void chooseSpace(SpreadSpace space);
-    void chooseSequence(ColourSequence sequence);
-    void chooseBBCodeSize(BBCodeSize notation);
-    void chooseWholeCharacters(bool whole);
+    void chooseTemplate();
     // Loads the preset as Open Palette loads a file, one undo step named
     // after it.
     void choosePreset(const PalettePreset &preset);
@@ -109,16 +100,8 @@ private:
     PaletteModel m_model;
     // The choices remembered between runs.
     SettingsStore m_settings;
-    OutputFormat m_format = OutputFormat::Font;
-    QString m_template;
-    BBCodeSize m_bbcodeSize = BBCodeSize::Scale;
-    bool m_bold = false;
-    bool m_italic = false;
-    bool m_underline = false;
-    bool m_strikethrough = false;
-    SpreadSpace m_space = SpreadSpace::Rgb;
-    ColourSequence m_sequence = ColourSequence::Cycle;
-    bool m_wholeCharacters = true;
+    // The menus' choices; the spread space is handed on to the editor.
+    ConversionChoices m_choices;
     WriteRunner &m_runner;
     MessageBoxes &m_messages;
     SaveCommands m_saving;

@@ -4,6 +4,7 @@
 #include "ui/mainwindow/mainmenus.h"
 
 #include "colour/presets.h"
+#include "html/convertoptions.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -28,37 +29,55 @@ QString itemText(QString translated)
     return translated.replace(u'&', QStringLiteral("&&"));
 }
 
-// One exclusive radio item of `group`, checked when it is the choice.
-QAction *addRadioItem(QMenu *menu, QActionGroup *group, const QString &text, const QString &objectName, bool chosen)
-{
-    QAction *action = menu->addAction(text);
-    action->setObjectName(objectName);
-    action->setCheckable(true);
-    action->setChecked(chosen);
-    action->setActionGroup(group);
-    return action;
-}
-
-// A check item of its own, checked when the choice is on.
-QAction *addCheckItem(QMenu *menu, const QString &text, const char *objectName, bool on)
-{
-    QAction *action = named(menu->addAction(text), objectName);
-    action->setCheckable(true);
-    action->setChecked(on);
-    return action;
-}
-
 } // namespace
 
-MainMenus::MainMenus(QMenuBar *bar, QUndoStack *undoStack, OutputFormat format, const ConvertOptions &choices)
+MainMenus::MainMenus(QMenuBar *bar, QUndoStack *undoStack, const ConversionChoices &choices)
 {
     addFileMenu(bar);
     about = named(bar->addAction(QCoreApplication::translate("Form1", "About")), "Aboutmenu");
     help = named(bar->addAction(QCoreApplication::translate("Form1", "Help")), "Helpmenu");
     preview = named(bar->addAction(QCoreApplication::translate("Form1", "Preview")), "Previewmenu");
-    addFormatMenu(bar, format, choices);
+    addFormatMenu(bar, choices);
     addPaletteMenu(bar, choices);
     addEditMenu(bar, undoStack);
+}
+
+template <class Info>
+void MainMenus::addRadioItems(QMenu *menu, RememberedChoice choice, const QList<Info> &rows, const char *context,
+                              const QString &namePrefix, const ConversionChoices &choices)
+{
+    auto *group = new QActionGroup(menu);
+    group->setExclusive(true);
+    const QString chosen = KeyOf(choice).write(choices);
+    for (const Info &info : rows) {
+        QAction *action = menu->addAction(itemText(QCoreApplication::translate(context, info.menuText.data())));
+        action->setObjectName(namePrefix + info.name);
+        action->setData(QString(info.name));
+        action->setCheckable(true);
+        action->setChecked(info.name == chosen);
+        action->setActionGroup(group);
+    }
+    radioChoices.append({choice, group});
+}
+
+template <class Info>
+void MainMenus::addRadioSubmenu(QMenu *menu, const QString &title, const char *menuName, RememberedChoice choice,
+                                const QList<Info> &rows, const char *context, const QString &namePrefix,
+                                const ConversionChoices &choices)
+{
+    QMenu *submenu = menu->addMenu(title);
+    submenu->setObjectName(QLatin1String(menuName));
+    addRadioItems(submenu, choice, rows, context, namePrefix, choices);
+}
+
+void MainMenus::addCheckItem(QMenu *menu, const QString &text, const char *objectName, RememberedChoice choice,
+                             const ConversionChoices &choices)
+{
+    QAction *action = named(menu->addAction(text), objectName);
+    action->setData(int(choice));
+    action->setCheckable(true);
+    action->setChecked(KeyOf(choice).write(choices) == FlagText(true));
+    checkChoices.append(action);
 }
 
 void MainMenus::addFileMenu(QMenuBar *bar)
@@ -72,75 +91,48 @@ void MainMenus::addFileMenu(QMenuBar *bar)
     savePalette = named(file->addAction(QCoreApplication::translate("Form1", "Save Palette...")), "Savepalette");
 }
 
-void MainMenus::addFormatMenu(QMenuBar *bar, OutputFormat format, const ConvertOptions &choices)
+void MainMenus::addFormatMenu(QMenuBar *bar, const ConversionChoices &choices)
 {
+    using R = RememberedChoice;
     QMenu *menu = bar->addMenu(QCoreApplication::translate("Form1", "F&ormat"));
     menu->setObjectName(QStringLiteral("Formatmenu"));
-    auto *group = new QActionGroup(menu);
-    group->setExclusive(true);
-    for (const FormatInfo &info : OutputFormats()) {
-        formats.append(addRadioItem(menu, group,
-                                    itemText(QCoreApplication::translate("OutputFormat", info.menuText.data())),
-                                    QStringLiteral("Format_") + info.name, info.format == format));
-    }
+    addRadioItems(menu, R::Format, OutputFormats(), "OutputFormat", QStringLiteral("Format_"), choices);
     menu->addSeparator();
-    bold = addCheckItem(menu, QCoreApplication::translate("Form1", "Bold"), "Style_bold", choices.bold);
-    italic = addCheckItem(menu, QCoreApplication::translate("Form1", "Italic"), "Style_italic", choices.italic);
-    underline =
-        addCheckItem(menu, QCoreApplication::translate("Form1", "Underline"), "Style_underline", choices.underline);
-    strikethrough = addCheckItem(menu, QCoreApplication::translate("Form1", "Strikethrough"), "Style_strikethrough",
-                                 choices.strikethrough);
+    addCheckItem(menu, QCoreApplication::translate("Form1", "Bold"), "Style_bold", R::Bold, choices);
+    addCheckItem(menu, QCoreApplication::translate("Form1", "Italic"), "Style_italic", R::Italic, choices);
+    addCheckItem(menu, QCoreApplication::translate("Form1", "Underline"), "Style_underline", R::Underline, choices);
+    addCheckItem(menu, QCoreApplication::translate("Form1", "Strikethrough"), "Style_strikethrough", R::Strikethrough,
+                 choices);
 
     menu->addSeparator();
     // How the BBCode format writes its larger letter, as forums read [size].
-    QMenu *sizeMenu = menu->addMenu(QCoreApplication::translate("Form1", "BBCode Size"));
-    sizeMenu->setObjectName(QStringLiteral("BBCodesizemenu"));
-    auto *sizeGroup = new QActionGroup(sizeMenu);
-    sizeGroup->setExclusive(true);
-    for (const BBCodeSizeInfo &info : BBCodeSizes()) {
-        bbcodeSizes.append(
-            addRadioItem(sizeMenu, sizeGroup, itemText(QCoreApplication::translate("BBCodeSize", info.menuText.data())),
-                         QStringLiteral("BBCodesize_") + info.name, info.notation == choices.bbcodeLarger));
-    }
+    addRadioSubmenu(menu, QCoreApplication::translate("Form1", "BBCode Size"), "BBCodesizemenu", R::BBCodeSize,
+                    BBCodeSizes(), "BBCodeSize", QStringLiteral("BBCodesize_"), choices);
 }
 
-void MainMenus::addPaletteMenu(QMenuBar *bar, const ConvertOptions &choices)
+void MainMenus::addPaletteMenu(QMenuBar *bar, const ConversionChoices &choices)
 {
     QMenu *menu = bar->addMenu(QCoreApplication::translate("Form1", "&Palette"));
     menu->setObjectName(QStringLiteral("Palettemenu"));
 
     QMenu *presetMenu = menu->addMenu(QCoreApplication::translate("Form1", "Presets"));
     presetMenu->setObjectName(QStringLiteral("Presetsmenu"));
+    presets = new QActionGroup(presetMenu);
+    presets->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     for (const PalettePreset &preset : PalettePresets()) {
         QAction *action =
             presetMenu->addAction(itemText(QCoreApplication::translate("PalettePreset", preset.menuText.data())));
         action->setObjectName(QStringLiteral("Preset_") + preset.name);
-        presets.append(action);
+        action->setData(QString(preset.name));
+        action->setActionGroup(presets);
     }
 
-    QMenu *spaceMenu = menu->addMenu(QCoreApplication::translate("Form1", "Spread In"));
-    spaceMenu->setObjectName(QStringLiteral("Spacemenu"));
-    auto *spaceGroup = new QActionGroup(spaceMenu);
-    spaceGroup->setExclusive(true);
-    for (const SpreadSpaceInfo &info : SpreadSpaces()) {
-        spaces.append(addRadioItem(spaceMenu, spaceGroup,
-                                   itemText(QCoreApplication::translate("SpreadSpace", info.menuText.data())),
-                                   QStringLiteral("Space_") + info.name, info.space == choices.space));
-    }
-
-    QMenu *sequenceMenu = menu->addMenu(QCoreApplication::translate("Form1", "Sequence"));
-    sequenceMenu->setObjectName(QStringLiteral("Sequencemenu"));
-    auto *sequenceGroup = new QActionGroup(sequenceMenu);
-    sequenceGroup->setExclusive(true);
-    for (const ColourSequenceInfo &info : ColourSequences()) {
-        sequences.append(addRadioItem(sequenceMenu, sequenceGroup,
-                                      itemText(QCoreApplication::translate("ColourSequence", info.menuText.data())),
-                                      QStringLiteral("Sequence_") + info.name, info.sequence == choices.sequence));
-    }
-
-    keepWhole = named(menu->addAction(QCoreApplication::translate("Form1", "Keep Characters Whole")), "Keepwhole");
-    keepWhole->setCheckable(true);
-    keepWhole->setChecked(choices.wholeCharacters);
+    addRadioSubmenu(menu, QCoreApplication::translate("Form1", "Spread In"), "Spacemenu", RememberedChoice::Space,
+                    SpreadSpaces(), "SpreadSpace", QStringLiteral("Space_"), choices);
+    addRadioSubmenu(menu, QCoreApplication::translate("Form1", "Sequence"), "Sequencemenu", RememberedChoice::Sequence,
+                    ColourSequences(), "ColourSequence", QStringLiteral("Sequence_"), choices);
+    addCheckItem(menu, QCoreApplication::translate("Form1", "Keep Characters Whole"), "Keepwhole",
+                 RememberedChoice::WholeCharacters, choices);
 }
 
 void MainMenus::addEditMenu(QMenuBar *bar, QUndoStack *undoStack)
@@ -163,14 +155,17 @@ void MainMenus::addEditMenu(QMenuBar *bar, QUndoStack *undoStack)
     menu->addAction(redo);
 }
 
-QAction *MainMenus::FormatAction(OutputFormat format) const
+void MainMenus::CheckChoice(const ConversionChoices &choices, RememberedChoice choice)
 {
-    const QList<FormatInfo> &infos = OutputFormats();
-    for (qsizetype i = 0; i < infos.size(); ++i) {
-        if (infos[i].format == format)
-            return formats.value(i);
+    const QString value = KeyOf(choice).write(choices);
+    for (const RadioChoice &radio : std::as_const(radioChoices)) {
+        if (radio.choice != choice)
+            continue;
+        for (QAction *action : radio.group->actions()) {
+            if (action->data().toString() == value)
+                action->setChecked(true);
+        }
     }
-    return nullptr;
 }
 
 void MainMenus::SetWritingEnabled(bool enabled)

@@ -8,24 +8,27 @@
 #include <QList>
 
 class QAction;
+class QActionGroup;
+class QMenu;
 class QMenuBar;
 class QUndoStack;
 
 // The main window's menu bar: File, About, Help, Preview, Format, Palette
-// and Edit. It builds the menus and holds each action; the window connects
-// them to what they do. The words are the main window's (translation
+// and Edit. It builds the menus and holds each command's action and each
+// choice's items, which carry what they choose; the window connects them to
+// what they do. The words are the main window's (translation
 // context "Form1"), and each action keeps the object name the window's
 // design gives it ("Savefile", "Format_css", "Space_oklab"...).
 class MainMenus
 {
 public:
-    // The Format menu starts with `format` and the styles of `choices`
-    // checked, the Palette menu with the space, sequence and whole
-    // characters of `choices`; Edit's Undo and Redo act on the undo stack.
-    MainMenus(QMenuBar *bar, QUndoStack *undoStack, OutputFormat format, const ConvertOptions &choices);
+    // The Format and Palette menus start with the `choices` checked; Edit's
+    // Undo and Redo act on the undo stack.
+    MainMenus(QMenuBar *bar, QUndoStack *undoStack, const ConversionChoices &choices);
 
-    // The Format menu's item for the format.
-    QAction *FormatAction(OutputFormat format) const;
+    // Checks the item of the choice's value in `choices` again (after a
+    // click that was taken back).
+    void CheckChoice(const ConversionChoices &choices, RememberedChoice choice);
     // Save To File and Save Palette wait while one write runs.
     void SetWritingEnabled(bool enabled);
 
@@ -38,25 +41,38 @@ public:
     QAction *preview = nullptr;
     QAction *undo = nullptr;
     QAction *redo = nullptr;
-    // In the order of OutputFormats().
-    QList<QAction *> formats;
-    // The Format menu's BBCode Size items, in the order of BBCodeSizes().
-    QList<QAction *> bbcodeSizes;
-    // The Format menu's styles for the whole text, check items.
-    QAction *bold = nullptr;
-    QAction *italic = nullptr;
-    QAction *underline = nullptr;
-    QAction *strikethrough = nullptr;
-    // The Palette menu's: in the order of PalettePresets(), SpreadSpaces()
-    // and ColourSequences(); and Keep Characters Whole, a check item.
-    QList<QAction *> presets;
-    QList<QAction *> spaces;
-    QList<QAction *> sequences;
-    QAction *keepWhole = nullptr;
+
+    // A choice given by radio items (the formats, BBCode Size, Spread In,
+    // Sequence), one exclusive group each: every item carries the choice's
+    // value in its data(), as text as the settings hold it ("oklab").
+    struct RadioChoice
+    {
+        RememberedChoice choice;
+        QActionGroup *group;
+    };
+    QList<RadioChoice> radioChoices;
+    // The choices given by check items of their own (Bold, Italic,
+    // Underline, Strikethrough, Keep Characters Whole): each carries its
+    // RememberedChoice in its data().
+    QList<QAction *> checkChoices;
+    // The Palette menu's presets, each carrying its preset's name in its
+    // data().
+    QActionGroup *presets = nullptr;
 
 private:
     void addFileMenu(QMenuBar *bar);
-    void addFormatMenu(QMenuBar *bar, OutputFormat format, const ConvertOptions &choices);
-    void addPaletteMenu(QMenuBar *bar, const ConvertOptions &choices);
+    void addFormatMenu(QMenuBar *bar, const ConversionChoices &choices);
+    void addPaletteMenu(QMenuBar *bar, const ConversionChoices &choices);
     void addEditMenu(QMenuBar *bar, QUndoStack *undoStack);
+    // The radio items of one choice in `menu`, for the rows of its table.
+    template <class Info>
+    void addRadioItems(QMenu *menu, RememberedChoice choice, const QList<Info> &rows, const char *context,
+                       const QString &namePrefix, const ConversionChoices &choices);
+    // The same in a submenu of their own.
+    template <class Info>
+    void addRadioSubmenu(QMenu *menu, const QString &title, const char *menuName, RememberedChoice choice,
+                         const QList<Info> &rows, const char *context, const QString &namePrefix,
+                         const ConversionChoices &choices);
+    void addCheckItem(QMenu *menu, const QString &text, const char *objectName, RememberedChoice choice,
+                      const ConversionChoices &choices);
 };
