@@ -9,12 +9,14 @@
 // in that file.
 
 #include "html/conversion.h"
+#include "html/fonttags.h"
 #include "html/outputbuffer.h"
 #include "palette/palettemodel.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -25,10 +27,10 @@ namespace {
 class FontTagFormat
 {
 public:
-    static constexpr qsizetype ColorTagLength = 21;
-    static constexpr qsizetype SizeTagLength = 14;
-    // A colour tag, a size tag and two units of the character.
-    static constexpr qsizetype MaxPerCharacter = ColorTagLength + SizeTagLength + 2;
+    static constexpr qsizetype ColorTagLength = FontColorTagLength;
+    static constexpr qsizetype SizeTagLength = FontSizeTagLength;
+    // A colour tag, a size tag and the character's units.
+    static constexpr qsizetype MaxPerCharacter = ColorTagLength + SizeTagLength + MaxCodePointUnits;
     static constexpr qsizetype MaxAtEnd = 0;
 
     FontTagFormat(const PaletteModel &palette, const ConvertOptions &options)
@@ -72,11 +74,7 @@ public:
     }
 
     // Before the first piece of a text.
-    char16_t *Start(char16_t *out) const
-    {
-        static constexpr StyleCodes codes{u"<b>", u"<i>", u"<u>", u"<s>"};
-        return putStyles(out, m_styles, codes);
-    }
+    char16_t *Start(char16_t *out) const { return putStyles(out, m_styles, FontStyleTags); }
 
     static char16_t *Finish(char16_t *out) { return out; }
 
@@ -85,15 +83,17 @@ private:
 
     // "-1" at index 0, "+1" at index 16, so that step & 1 picks the tag.
     static constexpr char16_t SizeTags[] = u"<font size=-1>\0\0<font size=+1>";
+    static_assert(SizeTagLength <= 16 && std::size(SizeTags) > 16 + SizeTagLength);
+    static_assert(std::u16string_view(SizeTags, SizeTagLength).substr(0, FontSizeTagStartLength) == FontSizeTagStart
+                  && std::u16string_view(SizeTags + 16, SizeTagLength).substr(0, FontSizeTagStartLength)
+                      == FontSizeTagStart
+                  && SizeTags[SizeTagLength - 1] == FontSizeTagEnd[0]
+                  && SizeTags[16 + SizeTagLength - 1] == FontSizeTagEnd[0]);
 
     static ColorTag makeColorTag(const Rgb &color)
     {
         ColorTag tag{};
-        const char16_t prefix[] = u"<font color=\"";
-        std::copy(prefix, prefix + 13, tag.begin());
-        putHex(tag.data() + 13, color);
-        tag[19] = u'"';
-        tag[20] = u'>';
+        put(putHex(put(tag.data(), FontColorTagStart), color), FontColorTagEnd);
         return tag;
     }
 

@@ -58,6 +58,9 @@ char16_t *putLowerHex(char16_t *out, const Rgb &color)
 // What the size option asks for before a character.
 enum SizeStep : unsigned { NoStep = 0, Larger = 1, Smaller = 2 };
 
+// The units writeCodePoint writes at most: a surrogate pair.
+constexpr qsizetype MaxCodePointUnits = 2;
+
 char16_t *writeCodePoint(char16_t *out, char32_t c)
 {
     if (QChar::requiresSurrogates(c)) {
@@ -85,6 +88,15 @@ char16_t *put(char16_t *out, std::u16string_view text)
     return out + text.size();
 }
 
+// The units `put` writes for a literal: its length without the closing
+// zero. The notations' longest writes are counted with it from the very
+// literals they write.
+template <std::size_t N>
+constexpr qsizetype LengthOf(const char16_t (&)[N])
+{
+    return qsizetype(N - 1);
+}
+
 // A literal's units: its length is known when compiling, so the copy is a
 // few moves, where a view would measure the literal on every call.
 template <std::size_t N>
@@ -98,6 +110,16 @@ char16_t *put(char16_t *out, const char16_t (&literal)[N])
 // Each table is a static constexpr, so that the codes' lengths are found
 // when compiling rather than measured at every colour.
 using StyleCodes = std::array<std::u16string_view, 4>;
+
+// The units of all of a table's codes: the most that putStyles or
+// putStyleEnds writes with it.
+constexpr qsizetype LengthOfAll(const StyleCodes &codes)
+{
+    qsizetype length = 0;
+    for (const std::u16string_view code : codes)
+        length += qsizetype(code.size());
+    return length;
+}
 
 // The codes of the chosen styles, in order.
 char16_t *putStyles(char16_t *out, unsigned styles, const StyleCodes &codes)
@@ -141,6 +163,10 @@ private:
     FragmentSink &m_sink;
     std::array<char16_t, Size> m_units;
 };
+
+// The digits putDecimal writes at most: it is given 0 to 999 (a colour's
+// component, a colour's number).
+constexpr qsizetype MaxDecimalUnits = 3;
 
 char16_t *putDecimal(char16_t *out, int v)
 {

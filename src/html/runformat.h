@@ -70,33 +70,37 @@ private:
 // inner one. Line breaks are kept as the medium's own and write no mark: a
 // CR LF is one line break, a lone CR or LF too.
 //
-// A Notation says how marks and characters are written:
+// A Notation says how marks and characters are written; every length is
+// counted from the literals it writes (LengthOf):
+//   MaxOpening                units of one OpenColor at most
 //   MaxMarks                  units of the most marks written before one character
-//   MaxAtEnd                  units written at the end at most
+//   MaxCharacter              units of one Character at most, and of one LineBreak
+//                             where line breaks are not held
+//   MaxAtEnd                  units written at the end at most: the marks' ends,
+//                             End and AfterAll
 //   EndingLargerEndsColor     whether ending the larger mark ends the colour too
 //   OpenColor(out, rgb), CloseColor(out), OpenLarger(out), CloseLarger(out)
 //   LineBreak(out), Character(out, c), End(out, anythingMarked)
 // and, with PlainNotation's defaults:
-//   MaxAtStart, Begin(out)    what comes before everything, once
+//   MaxAtStart, Begin(out)    what comes before everything, once (none)
 //   LineBreakEndsMarks        whether the medium forgets every mark at a line break
-//   Shown(rgb)                the colour as the medium has it
-//   StylesWritten             the styles the medium has (StyleBit)
+//   Shown(rgb)                the colour as the medium has it (the colour itself)
+//   StylesWritten             the styles the medium has (StyleBit; all four)
 //   MaxStyles                 units of the styles' start, or of their end, at most
-//   OpenStyles(out, styles), CloseStyles(out, styles)
+//   OpenStyles(out, styles), CloseStyles(out, styles) (nothing written)
 //   ColorEndsStyles           whether a colour code ends the styles: they follow every one
 //   EndingLargerEndsStyles    whether ending the larger mark ends the styles: they follow it
 //   LargerIsBold              whether the larger mark is the medium's bold: with Bold
 //                             chosen no larger mark is written, which would end it
 //   OpeningIsFixed            whether OpenColor writes the same for the same colour
-//                             whatever came before: then each box's is made once
-//   MaxOpening                units of one OpenColor at most
+//                             whatever came before: then each box's is made once (yes)
 //   HoldsLineBreaks           for a medium read line by line: line breaks in a row are
 //                             held back (up to MaxHeldLineBreaks), so that a text that
 //                             ends with line breaks gets its end marks before them, not
 //                             on a line of their own
-//   MaxLineBreak              units of one LineBreak at most
+//   MaxLineBreak              units of one LineBreak at most (a newline's)
 //   AfterAll(out)             what comes after everything, the end marks and the
-//                             line breaks held back included, once
+//                             line breaks held back included, once (nothing)
 // A notation that writes differently without colours is made with Colorize,
 // one that needs the styles in its colours with the options.
 template <class Notation>
@@ -113,6 +117,8 @@ public:
         + BoxOpenings<Notation::MaxOpening>::MaxCopied
         // The line breaks held back, and the end marks before them when too many are held.
         + (Notation::HoldsLineBreaks ? MaxAtEnd + Notation::MaxLineBreak : 0);
+    // A line break written at once is one character's writing.
+    static_assert(Notation::HoldsLineBreaks || Notation::MaxLineBreak <= Notation::MaxCharacter);
 
     RunFormat(const PaletteModel &palette, const ConvertOptions &options)
         : m_notation(makeNotation(options))

@@ -23,19 +23,30 @@ namespace {
 class BBCodeNotation : public PlainNotation
 {
 public:
-    static constexpr qsizetype MaxOpening = 8 + 6 + 1;
-    static constexpr qsizetype MaxMarks = 7 + 8 + 15 + 12; // [size=large]
-    static constexpr qsizetype MaxCharacter = 2;
-    static constexpr qsizetype MaxAtEnd = 15;
+    static constexpr char16_t ColorStart[] = u"[color=#"; // then RRGGBB
+    static constexpr char16_t TagEnd[] = u"]";
+    static constexpr char16_t ColorEnd[] = u"[/color]";
+    // The longest of the larger letter's openings in BBCodeSizes().
+    static constexpr char16_t LongestLargerStart[] = u"[size=large]";
+    static constexpr char16_t LargerEnd[] = u"[/size]";
+    static constexpr char16_t Break[] = u"\n";
+
+    static constexpr qsizetype MaxOpening = LengthOf(ColorStart) + 6 + LengthOf(TagEnd);
+    // The larger letter's end and the colour's, a colour and a larger letter.
+    static constexpr qsizetype MaxMarks =
+        LengthOf(LargerEnd) + LengthOf(ColorEnd) + MaxOpening + LengthOf(LongestLargerStart);
+    static constexpr qsizetype MaxCharacter = std::max(MaxCodePointUnits, LengthOf(Break));
+    static constexpr qsizetype MaxLineBreak = LengthOf(Break);
+    static constexpr qsizetype MaxAtEnd = LengthOf(LargerEnd) + LengthOf(ColorEnd);
     static constexpr bool EndingLargerEndsColor = false;
 
     static char16_t *OpenColor(char16_t *out, const Rgb &color)
     {
-        out = put(out, u"[color=#");
+        out = put(out, ColorStart);
         out = putHex(out, color);
-        return put(out, u"]");
+        return put(out, TagEnd);
     }
-    static char16_t *CloseColor(char16_t *out) { return put(out, u"[/color]"); }
+    static char16_t *CloseColor(char16_t *out) { return put(out, ColorEnd); }
     explicit BBCodeNotation(const ConvertOptions &options)
     {
         // The chosen notation's opening, as UTF-16 (it is ASCII).
@@ -52,25 +63,19 @@ public:
         std::memcpy(out, m_opening.data(), size_t(m_openingLength) * sizeof(char16_t));
         return out + m_openingLength;
     }
-    static char16_t *CloseLarger(char16_t *out) { return put(out, u"[/size]"); }
-    static char16_t *LineBreak(char16_t *out) { return put(out, u"\n"); }
+    static char16_t *CloseLarger(char16_t *out) { return put(out, LargerEnd); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, Break); }
     static char16_t *Character(char16_t *out, char32_t c) { return writeCodePoint(out, c); }
     static char16_t *End(char16_t *out, bool) { return out; }
 
-    static constexpr qsizetype MaxStyles = std::u16string_view(u"[/s][/u][/i][/b]").size();
-    static char16_t *OpenStyles(char16_t *out, unsigned styles)
-    {
-        static constexpr StyleCodes codes{u"[b]", u"[i]", u"[u]", u"[s]"};
-        return putStyles(out, styles, codes);
-    }
-    static char16_t *CloseStyles(char16_t *out, unsigned styles)
-    {
-        static constexpr StyleCodes codes{u"[/b]", u"[/i]", u"[/u]", u"[/s]"};
-        return putStyleEnds(out, styles, codes);
-    }
+    static constexpr StyleCodes StyleStarts{u"[b]", u"[i]", u"[u]", u"[s]"};
+    static constexpr StyleCodes StyleEnds{u"[/b]", u"[/i]", u"[/u]", u"[/s]"};
+    static constexpr qsizetype MaxStyles = std::max(LengthOfAll(StyleStarts), LengthOfAll(StyleEnds));
+    static char16_t *OpenStyles(char16_t *out, unsigned styles) { return putStyles(out, styles, StyleStarts); }
+    static char16_t *CloseStyles(char16_t *out, unsigned styles) { return putStyleEnds(out, styles, StyleEnds); }
 
 private:
-    std::array<char16_t, 12> m_opening{};
+    std::array<char16_t, LengthOf(LongestLargerStart)> m_opening{};
     qsizetype m_openingLength = 0;
 };
 

@@ -12,26 +12,34 @@
 #include "colour/fixedcolours.h"
 #include "html/notations/plain.h"
 
+#include <algorithm>
+
 namespace {
 
 struct HexNotation : PlainNotation
 {
-    static constexpr qsizetype MaxOpening = 2 + 6;
-    static constexpr qsizetype MaxMarks = 2 + 8 + 2;
-    static constexpr qsizetype MaxCharacter = 2;
-    static constexpr qsizetype MaxAtEnd = 2;
+    static constexpr char16_t ColorStart[] = u"&#"; // then RRGGBB
+    static constexpr char16_t LargerStart[] = u"&l";
+    static constexpr char16_t Reset[] = u"&r";
+    static constexpr char16_t Break[] = u"\n";
+
+    static constexpr qsizetype MaxOpening = LengthOf(ColorStart) + 6;
+    static constexpr qsizetype MaxMarks = LengthOf(Reset) + MaxOpening + LengthOf(LargerStart);
+    static constexpr qsizetype MaxCharacter = std::max(MaxCodePointUnits, LengthOf(Break));
+    static constexpr qsizetype MaxLineBreak = LengthOf(Break);
+    static constexpr qsizetype MaxAtEnd = LengthOf(Reset);
     // "&r" resets everything: the colour is written again after it.
     static constexpr bool EndingLargerEndsColor = true;
 
     static char16_t *OpenColor(char16_t *out, const Rgb &color)
     {
-        out = put(out, u"&#");
+        out = put(out, ColorStart);
         return putHex(out, color);
     }
     static char16_t *CloseColor(char16_t *out) { return out; }
-    static char16_t *OpenLarger(char16_t *out) { return put(out, u"&l"); }
-    static char16_t *CloseLarger(char16_t *out) { return put(out, u"&r"); }
-    static char16_t *LineBreak(char16_t *out) { return put(out, u"\n"); }
+    static char16_t *OpenLarger(char16_t *out) { return put(out, LargerStart); }
+    static char16_t *CloseLarger(char16_t *out) { return put(out, Reset); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, Break); }
     static char16_t *Character(char16_t *out, char32_t c) { return writeCodePoint(out, c); }
     static char16_t *End(char16_t *out, bool) { return out; }
 
@@ -39,12 +47,9 @@ struct HexNotation : PlainNotation
     static constexpr bool ColorEndsStyles = true;
     static constexpr bool EndingLargerEndsStyles = true;
     static constexpr bool LargerIsBold = true;
-    static constexpr qsizetype MaxStyles = 4 * 2;
-    static char16_t *OpenStyles(char16_t *out, unsigned styles)
-    {
-        static constexpr StyleCodes codes{u"&l", u"&o", u"&n", u"&m"};
-        return putStyles(out, styles, codes);
-    }
+    static constexpr StyleCodes StyleStarts{u"&l", u"&o", u"&n", u"&m"};
+    static constexpr qsizetype MaxStyles = LengthOfAll(StyleStarts);
+    static char16_t *OpenStyles(char16_t *out, unsigned styles) { return putStyles(out, styles, StyleStarts); }
 };
 
 // Minecraft's section codes: §x and the six digits, each after a §, where
@@ -55,10 +60,18 @@ struct HexNotation : PlainNotation
 class LegacyNotation : public PlainNotation
 {
 public:
-    static constexpr qsizetype MaxOpening = 2 + 6 * 2;
-    static constexpr qsizetype MaxMarks = 2 + 14 + 2;
-    static constexpr qsizetype MaxCharacter = 2;
-    static constexpr qsizetype MaxAtEnd = 2;
+    static constexpr char16_t ColorStart[] = u"\u00A7x"; // then each digit after a §
+    static constexpr char16_t Section = u'\u00A7';
+    static constexpr char16_t LargerStart[] = u"\u00A7l";
+    static constexpr char16_t Reset[] = u"\u00A7r";
+    static constexpr char16_t Break[] = u"\n";
+
+    // Each of the six digits after a §.
+    static constexpr qsizetype MaxOpening = LengthOf(ColorStart) + 6 * (1 + 1);
+    static constexpr qsizetype MaxMarks = LengthOf(Reset) + MaxOpening + LengthOf(LargerStart);
+    static constexpr qsizetype MaxCharacter = std::max(MaxCodePointUnits, LengthOf(Break));
+    static constexpr qsizetype MaxLineBreak = LengthOf(Break);
+    static constexpr qsizetype MaxAtEnd = LengthOf(Reset);
     static constexpr bool EndingLargerEndsColor = true;
 
     explicit LegacyNotation(bool colorize)
@@ -69,17 +82,17 @@ public:
     {
         char16_t digits[6];
         putLowerHex(digits, color);
-        out = put(out, u"\u00A7x");
+        out = put(out, ColorStart);
         for (const char16_t digit : digits) {
-            *out++ = u'\u00A7';
+            *out++ = Section;
             *out++ = digit;
         }
         return out;
     }
     static char16_t *CloseColor(char16_t *out) { return out; }
-    static char16_t *OpenLarger(char16_t *out) { return put(out, u"\u00A7l"); }
-    char16_t *CloseLarger(char16_t *out) const { return m_colorize ? out : put(out, u"\u00A7r"); }
-    static char16_t *LineBreak(char16_t *out) { return put(out, u"\n"); }
+    static char16_t *OpenLarger(char16_t *out) { return put(out, LargerStart); }
+    char16_t *CloseLarger(char16_t *out) const { return m_colorize ? out : put(out, Reset); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, Break); }
     static char16_t *Character(char16_t *out, char32_t c)
     {
         return writeCodePoint(out, c == u'\u00A7' ? U'\uFFFD' : c);
@@ -90,12 +103,9 @@ public:
     static constexpr bool ColorEndsStyles = true;
     static constexpr bool EndingLargerEndsStyles = true;
     static constexpr bool LargerIsBold = true;
-    static constexpr qsizetype MaxStyles = 4 * 2;
-    static char16_t *OpenStyles(char16_t *out, unsigned styles)
-    {
-        static constexpr StyleCodes codes{u"\u00A7l", u"\u00A7o", u"\u00A7n", u"\u00A7m"};
-        return putStyles(out, styles, codes);
-    }
+    static constexpr StyleCodes StyleStarts{u"\u00A7l", u"\u00A7o", u"\u00A7n", u"\u00A7m"};
+    static constexpr qsizetype MaxStyles = LengthOfAll(StyleStarts);
+    static char16_t *OpenStyles(char16_t *out, unsigned styles) { return putStyles(out, styles, StyleStarts); }
 
 private:
     bool m_colorize;
@@ -113,17 +123,29 @@ class IrcNotation : public PlainNotation
 public:
     // A held comma goes before it, and what follows it depends on it.
     static constexpr bool OpeningIsFixed = false;
-    static constexpr qsizetype MaxOpening = 1 + 3;
+    static constexpr char16_t Comma[] = u",";
+    static constexpr char16_t ColorStart[] = u"\x03"; // then two digits
+    static constexpr char16_t Bold[] = u"\x02";
+    // Keeps a digit or a comma apart from the colour code before it.
+    static constexpr char16_t Apart[] = u"\x02\x02";
+    static constexpr char16_t CommaApart[] = u"\x02\x02,";
+    static constexpr char16_t Reset[] = u"\x0F";
+    static constexpr char16_t Break[] = u"\n";
+
+    // A held comma, the code and its two digits.
+    static constexpr qsizetype MaxOpening = LengthOf(Comma) + LengthOf(ColorStart) + 2;
     // A held comma with its separator, a bold end, a colour code, a bold start.
-    static constexpr qsizetype MaxMarks = 3 + 1 + 3 + 1;
-    static constexpr qsizetype MaxCharacter = 3 + 2;
-    static constexpr qsizetype MaxAtEnd = 1 + 1 + 1;
+    static constexpr qsizetype MaxMarks =
+        LengthOf(CommaApart) + LengthOf(Bold) + LengthOf(ColorStart) + 2 + LengthOf(Bold);
+    static constexpr qsizetype MaxCharacter = std::max(LengthOf(CommaApart), LengthOf(Apart)) + MaxCodePointUnits;
+    // A held comma, a bold end, the reset.
+    static constexpr qsizetype MaxAtEnd = LengthOf(Comma) + LengthOf(Bold) + LengthOf(Reset);
     static constexpr bool EndingLargerEndsColor = false;
     static constexpr bool LineBreakEndsMarks = true;
     // ^O before the text's last line breaks: alone on a line, it would be
     // sent as a message that looks empty.
     static constexpr bool HoldsLineBreaks = true;
-    static constexpr qsizetype MaxLineBreak = 1 + 1; // a held comma
+    static constexpr qsizetype MaxLineBreak = LengthOf(Comma) + LengthOf(Break);
 
     Rgb Shown(const Rgb &color) { return m_nearest.Nearest(color); }
 
@@ -131,16 +153,16 @@ public:
     {
         out = release(out);
         const int number = m_nearest.IndexOf(color);
-        *out++ = u'\x03';
+        out = put(out, ColorStart);
         *out++ = char16_t(u'0' + number / 10);
         *out++ = char16_t(u'0' + number % 10);
         m_afterCode = true;
         return out;
     }
     static char16_t *CloseColor(char16_t *out) { return out; }
-    char16_t *OpenLarger(char16_t *out) { return put(release(out), u"\x02"); }
-    char16_t *CloseLarger(char16_t *out) { return put(release(out), u"\x02"); }
-    char16_t *LineBreak(char16_t *out) { return put(release(out), u"\n"); }
+    char16_t *OpenLarger(char16_t *out) { return put(release(out), Bold); }
+    char16_t *CloseLarger(char16_t *out) { return put(release(out), Bold); }
+    char16_t *LineBreak(char16_t *out) { return put(release(out), Break); }
 
     // Control characters become U+FFFD: a typed ^C, ^B or ^O cannot mark.
     char16_t *Character(char16_t *out, char32_t c)
@@ -148,7 +170,7 @@ public:
         const bool digit = c >= u'0' && c <= u'9';
         if (m_heldComma) {
             m_heldComma = false;
-            out = put(out, digit ? u"\x02\x02," : u",");
+            out = digit ? put(out, CommaApart) : put(out, Comma);
         } else if (m_afterCode) {
             m_afterCode = false;
             // Whether a comma needs keeping apart shows only with the next
@@ -158,7 +180,7 @@ public:
                 return out;
             }
             if (digit)
-                out = put(out, u"\x02\x02");
+                out = put(out, Apart);
         }
         return writeCodePoint(out, isUnwritable(c) ? U'\uFFFD' : c);
     }
@@ -166,18 +188,16 @@ public:
     char16_t *End(char16_t *out, bool anythingMarked)
     {
         out = release(out);
-        return anythingMarked ? put(out, u"\x0F") : out;
+        return anythingMarked ? put(out, Reset) : out;
     }
 
     // Toggles at the start of each line, ended by the line or by ^O. With
     // Bold chosen the larger letter toggles nothing.
     static constexpr bool LargerIsBold = true;
-    static constexpr qsizetype MaxStyles = 1 + 4;
-    char16_t *OpenStyles(char16_t *out, unsigned styles)
-    {
-        static constexpr StyleCodes codes{u"\x02", u"\x1D", u"\x1F", u"\x1E"};
-        return putStyles(release(out), styles, codes);
-    }
+    static constexpr StyleCodes StyleStarts{u"\x02", u"\x1D", u"\x1F", u"\x1E"};
+    // A held comma, then the toggles.
+    static constexpr qsizetype MaxStyles = LengthOf(Comma) + LengthOfAll(StyleStarts);
+    char16_t *OpenStyles(char16_t *out, unsigned styles) { return putStyles(release(out), styles, StyleStarts); }
 
 private:
     // Before anything but a character: a held comma is followed by no digit.
@@ -187,8 +207,7 @@ private:
         if (!m_heldComma)
             return out;
         m_heldComma = false;
-        *out++ = u',';
-        return out;
+        return put(out, Comma);
     }
 
     NearestColour m_nearest{IrcColours()};

@@ -10,66 +10,86 @@
 
 #include "html/notations/plain.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
 
 struct CssNotation : PlainNotation
 {
-    static constexpr qsizetype MaxOpening = 20 + 6 + 2;
-    static constexpr qsizetype MaxMarks = 7 + 7 + 28 + 31; // two ends, two starts
-    static constexpr qsizetype MaxCharacter = 5;           // "&amp;"
-    static constexpr qsizetype MaxAtEnd = 14;
+    static constexpr char16_t ColorStart[] = u"<span style=\"color:#"; // then RRGGBB
+    static constexpr char16_t StartEnd[] = u"\">";
+    static constexpr char16_t SpanEnd[] = u"</span>";
+    static constexpr char16_t LargerStart[] = u"<span style=\"font-size:larger\">";
+    static constexpr char16_t Break[] = u"<br>";
+    static constexpr char16_t Ampersand[] = u"&amp;";
+    static constexpr char16_t LessThan[] = u"&lt;";
+    static constexpr char16_t GreaterThan[] = u"&gt;";
+
+    static constexpr qsizetype MaxOpening = LengthOf(ColorStart) + 6 + LengthOf(StartEnd);
+    // The larger letter's end and the colour's, a colour and a larger letter.
+    static constexpr qsizetype MaxMarks = LengthOf(SpanEnd) + LengthOf(SpanEnd) + MaxOpening + LengthOf(LargerStart);
+    static constexpr qsizetype MaxCharacter =
+        std::max({LengthOf(Ampersand), LengthOf(LessThan), LengthOf(GreaterThan), LengthOf(Break), MaxCodePointUnits});
+    static constexpr qsizetype MaxLineBreak = LengthOf(Break);
+    static constexpr qsizetype MaxAtEnd = LengthOf(SpanEnd) + LengthOf(SpanEnd);
     static constexpr bool EndingLargerEndsColor = false;
 
     static char16_t *OpenColor(char16_t *out, const Rgb &color)
     {
-        out = put(out, u"<span style=\"color:#");
+        out = put(out, ColorStart);
         out = putHex(out, color);
-        return put(out, u"\">");
+        return put(out, StartEnd);
     }
-    static char16_t *CloseColor(char16_t *out) { return put(out, u"</span>"); }
-    static char16_t *OpenLarger(char16_t *out) { return put(out, u"<span style=\"font-size:larger\">"); }
-    static char16_t *CloseLarger(char16_t *out) { return put(out, u"</span>"); }
-    static char16_t *LineBreak(char16_t *out) { return put(out, u"<br>"); }
+    static char16_t *CloseColor(char16_t *out) { return put(out, SpanEnd); }
+    static char16_t *OpenLarger(char16_t *out) { return put(out, LargerStart); }
+    static char16_t *CloseLarger(char16_t *out) { return put(out, SpanEnd); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, Break); }
 
     // One span around everything; underline and line-through share the one
     // text-decoration.
-    static constexpr qsizetype MaxStyles =
-        std::u16string_view(
-            u"<span style=\"font-weight:bold;font-style:italic;text-decoration:underline line-through\">")
-            .size();
+    static constexpr char16_t StylesStart[] = u"<span style=\"";
+    static constexpr char16_t Bold[] = u"font-weight:bold";
+    static constexpr char16_t Italic[] = u"font-style:italic";
+    static constexpr char16_t Decoration[] = u"text-decoration:";
+    static constexpr char16_t Underline[] = u"underline";
+    static constexpr char16_t LineThrough[] = u"line-through";
+    static constexpr char16_t PropertySeparator = u';';
+    static constexpr char16_t LineSeparator = u' ';
+    static constexpr qsizetype MaxStyles = LengthOf(StylesStart) + LengthOf(Bold) + 1 + LengthOf(Italic) + 1
+        + LengthOf(Decoration) + LengthOf(Underline) + 1 + LengthOf(LineThrough) + LengthOf(StartEnd);
+    static_assert(LengthOf(SpanEnd) <= MaxStyles);
     static char16_t *OpenStyles(char16_t *out, unsigned styles)
     {
-        out = put(out, u"<span style=\"");
+        out = put(out, StylesStart);
         const char16_t *const properties = out;
         const auto next = [&](std::u16string_view property) {
             if (out != properties)
-                *out++ = u';';
+                *out++ = PropertySeparator;
             out = put(out, property);
         };
         if (styles & BoldStyle)
-            next(u"font-weight:bold");
+            next(Bold);
         if (styles & ItalicStyle)
-            next(u"font-style:italic");
+            next(Italic);
         if (styles & (UnderlineStyle | StrikeStyle)) {
-            next(u"text-decoration:");
+            next(Decoration);
             if (styles & UnderlineStyle)
-                out = put(out, u"underline");
+                out = put(out, Underline);
             if ((styles & UnderlineStyle) && (styles & StrikeStyle))
-                *out++ = u' ';
+                *out++ = LineSeparator;
             if (styles & StrikeStyle)
-                out = put(out, u"line-through");
+                out = put(out, LineThrough);
         }
-        return put(out, u"\">");
+        return put(out, StartEnd);
     }
-    static char16_t *CloseStyles(char16_t *out, unsigned) { return put(out, u"</span>"); }
+    static char16_t *CloseStyles(char16_t *out, unsigned) { return put(out, SpanEnd); }
     static char16_t *Character(char16_t *out, char32_t c)
     {
         switch (c) {
-        case u'&': return put(out, u"&amp;");
-        case u'<': return put(out, u"&lt;");
-        case u'>': return put(out, u"&gt;");
+        case u'&': return put(out, Ampersand);
+        case u'<': return put(out, LessThan);
+        case u'>': return put(out, GreaterThan);
         default: return writeCodePoint(out, isUnwritable(c) ? U'\uFFFD' : c);
         }
     }
@@ -82,42 +102,45 @@ struct CssNotation : PlainNotation
 // open no tag.
 struct MiniMessageNotation : PlainNotation
 {
-    static constexpr qsizetype MaxOpening = 2 + 6 + 1;
-    static constexpr qsizetype MaxMarks = 4 + 9 + 3;
-    static constexpr qsizetype MaxCharacter = 9; // "<newline>"
-    static constexpr qsizetype MaxAtEnd = 4;
+    static constexpr char16_t ColorStart[] = u"<#"; // then rrggbb
+    static constexpr char16_t ColorEnd[] = u">";
+    static constexpr char16_t LargerStart[] = u"<b>";
+    static constexpr char16_t LargerEnd[] = u"</b>";
+    static constexpr char16_t Break[] = u"<newline>";
+    static constexpr char16_t Escape = u'\\';
+
+    static constexpr qsizetype MaxOpening = LengthOf(ColorStart) + 6 + LengthOf(ColorEnd);
+    static constexpr qsizetype MaxMarks = LengthOf(LargerEnd) + MaxOpening + LengthOf(LargerStart);
+    // An escaped character, or a line break.
+    static constexpr qsizetype MaxCharacter = std::max(1 + MaxCodePointUnits, LengthOf(Break));
+    static constexpr qsizetype MaxLineBreak = LengthOf(Break);
+    static constexpr qsizetype MaxAtEnd = LengthOf(LargerEnd);
     static constexpr bool EndingLargerEndsColor = false;
 
     static char16_t *OpenColor(char16_t *out, const Rgb &color)
     {
-        out = put(out, u"<#");
+        out = put(out, ColorStart);
         out = putLowerHex(out, color);
-        return put(out, u">");
+        return put(out, ColorEnd);
     }
     static char16_t *CloseColor(char16_t *out) { return out; }
-    static char16_t *OpenLarger(char16_t *out) { return put(out, u"<b>"); }
-    static char16_t *CloseLarger(char16_t *out) { return put(out, u"</b>"); }
-    static char16_t *LineBreak(char16_t *out) { return put(out, u"<newline>"); }
+    static char16_t *OpenLarger(char16_t *out) { return put(out, LargerStart); }
+    static char16_t *CloseLarger(char16_t *out) { return put(out, LargerEnd); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, Break); }
     static char16_t *Character(char16_t *out, char32_t c)
     {
         if (c == u'<' || c == u'\\')
-            *out++ = u'\\';
+            *out++ = Escape;
         return writeCodePoint(out, c);
     }
     static char16_t *End(char16_t *out, bool) { return out; }
 
     static constexpr bool LargerIsBold = true;
-    static constexpr qsizetype MaxStyles = std::u16string_view(u"</st></u></i></b>").size();
-    static char16_t *OpenStyles(char16_t *out, unsigned styles)
-    {
-        static constexpr StyleCodes codes{u"<b>", u"<i>", u"<u>", u"<st>"};
-        return putStyles(out, styles, codes);
-    }
-    static char16_t *CloseStyles(char16_t *out, unsigned styles)
-    {
-        static constexpr StyleCodes codes{u"</b>", u"</i>", u"</u>", u"</st>"};
-        return putStyleEnds(out, styles, codes);
-    }
+    static constexpr StyleCodes StyleStarts{u"<b>", u"<i>", u"<u>", u"<st>"};
+    static constexpr StyleCodes StyleEnds{u"</b>", u"</i>", u"</u>", u"</st>"};
+    static constexpr qsizetype MaxStyles = std::max(LengthOfAll(StyleStarts), LengthOfAll(StyleEnds));
+    static char16_t *OpenStyles(char16_t *out, unsigned styles) { return putStyles(out, styles, StyleStarts); }
+    static char16_t *CloseStyles(char16_t *out, unsigned styles) { return putStyleEnds(out, styles, StyleEnds); }
 };
 
 // GTK's Pango markup, which is XML: a run of one colour in
@@ -126,37 +149,48 @@ struct MiniMessageNotation : PlainNotation
 // other than the tab and noncharacters, which XML forbids, become U+FFFD.
 struct PangoNotation : PlainNotation
 {
-    static constexpr qsizetype MaxOpening = 19 + 6 + 2;
-    static constexpr qsizetype MaxMarks = 6 + 7 + 26 + 5; // two ends, two starts
-    static constexpr qsizetype MaxCharacter = 5;          // "&amp;"
-    static constexpr qsizetype MaxAtEnd = 6 + 7;
+    static constexpr char16_t ColorStart[] = u"<span foreground=\"#"; // then RRGGBB
+    static constexpr char16_t StartEnd[] = u"\">";
+    static constexpr char16_t SpanEnd[] = u"</span>";
+    static constexpr char16_t LargerStart[] = u"<big>";
+    static constexpr char16_t LargerEnd[] = u"</big>";
+    static constexpr char16_t Break[] = u"\n";
+
+    static constexpr qsizetype MaxOpening = LengthOf(ColorStart) + 6 + LengthOf(StartEnd);
+    // The larger letter's end and the colour's, a colour and a larger letter.
+    static constexpr qsizetype MaxMarks = LengthOf(LargerEnd) + LengthOf(SpanEnd) + MaxOpening + LengthOf(LargerStart);
+    // The same escapes as HTML's.
+    static constexpr qsizetype MaxCharacter = CssNotation::MaxCharacter;
+    static constexpr qsizetype MaxLineBreak = LengthOf(Break);
+    static constexpr qsizetype MaxAtEnd = LengthOf(LargerEnd) + LengthOf(SpanEnd);
     static constexpr bool EndingLargerEndsColor = false;
 
     static char16_t *OpenColor(char16_t *out, const Rgb &color)
     {
-        out = put(out, u"<span foreground=\"#");
+        out = put(out, ColorStart);
         out = putHex(out, color);
-        return put(out, u"\">");
+        return put(out, StartEnd);
     }
-    static char16_t *CloseColor(char16_t *out) { return put(out, u"</span>"); }
-    static char16_t *OpenLarger(char16_t *out) { return put(out, u"<big>"); }
-    static char16_t *CloseLarger(char16_t *out) { return put(out, u"</big>"); }
-    static char16_t *LineBreak(char16_t *out) { return put(out, u"\n"); }
+    static char16_t *CloseColor(char16_t *out) { return put(out, SpanEnd); }
+    static char16_t *OpenLarger(char16_t *out) { return put(out, LargerStart); }
+    static char16_t *CloseLarger(char16_t *out) { return put(out, LargerEnd); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, Break); }
     static char16_t *Character(char16_t *out, char32_t c) { return CssNotation::Character(out, c); }
     static char16_t *End(char16_t *out, bool) { return out; }
 
     // The styles' attributes on one span around everything.
-    static constexpr qsizetype MaxStyles =
-        std::u16string_view(u"<span weight=\"bold\" style=\"italic\" underline=\"single\" strikethrough=\"true\">")
-            .size();
+    static constexpr char16_t StylesStart[] = u"<span";
+    static constexpr StyleCodes StyleAttributes{u" weight=\"bold\"", u" style=\"italic\"", u" underline=\"single\"",
+                                                u" strikethrough=\"true\""};
+    static constexpr char16_t StylesEnd[] = u">";
+    static constexpr qsizetype MaxStyles = LengthOf(StylesStart) + LengthOfAll(StyleAttributes) + LengthOf(StylesEnd);
+    static_assert(LengthOf(SpanEnd) <= MaxStyles);
     static char16_t *OpenStyles(char16_t *out, unsigned styles)
     {
-        static constexpr StyleCodes codes{u" weight=\"bold\"", u" style=\"italic\"", u" underline=\"single\"",
-                                          u" strikethrough=\"true\""};
-        out = putStyles(put(out, u"<span"), styles, codes);
-        return put(out, u">");
+        out = putStyles(put(out, StylesStart), styles, StyleAttributes);
+        return put(out, StylesEnd);
     }
-    static char16_t *CloseStyles(char16_t *out, unsigned) { return put(out, u"</span>"); }
+    static char16_t *CloseStyles(char16_t *out, unsigned) { return put(out, SpanEnd); }
 };
 
 } // namespace

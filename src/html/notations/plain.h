@@ -37,7 +37,7 @@ struct PlainNotation
     static constexpr bool LargerIsBold = false;
     static constexpr bool OpeningIsFixed = true;
     static constexpr bool HoldsLineBreaks = false;
-    static constexpr qsizetype MaxLineBreak = 1;
+    static constexpr qsizetype MaxLineBreak = LengthOf(u"\n");
 
     static Rgb Shown(const Rgb &color) { return color; }
     static char16_t *Begin(char16_t *out) { return out; }

@@ -12,6 +12,7 @@
 #include "html/conversion.h"
 #include "html/notations/plain.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -25,7 +26,9 @@ public:
     static constexpr qsizetype MaxOpening = ColourTemplate::MaxWrittenUnits;
     static constexpr unsigned StylesWritten = 0;
     static constexpr qsizetype MaxMarks = ColourTemplate::MaxWrittenUnits;
-    static constexpr qsizetype MaxCharacter = 2;
+    static constexpr char16_t Break[] = u"\n";
+    static constexpr qsizetype MaxCharacter = std::max(MaxCodePointUnits, LengthOf(Break));
+    static constexpr qsizetype MaxLineBreak = LengthOf(Break);
     static constexpr qsizetype MaxAtEnd = 0;
     static constexpr bool EndingLargerEndsColor = false;
 
@@ -42,7 +45,7 @@ public:
     static char16_t *CloseColor(char16_t *out) { return out; }
     static char16_t *OpenLarger(char16_t *out) { return out; }
     static char16_t *CloseLarger(char16_t *out) { return out; }
-    static char16_t *LineBreak(char16_t *out) { return put(out, u"\n"); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, Break); }
     static char16_t *Character(char16_t *out, char32_t c) { return writeCodePoint(out, c); }
     static char16_t *End(char16_t *out, bool) { return out; }
 

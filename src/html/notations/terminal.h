@@ -13,6 +13,7 @@
 #include "html/conversion.h"
 #include "html/notations/plain.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -20,10 +21,20 @@ namespace {
 
 struct AnsiNotation : PlainNotation
 {
-    static constexpr qsizetype MaxOpening = 7 + 3 * 3 + 2 + 1;
-    static constexpr qsizetype MaxMarks = 5 + 19 + 4;
-    static constexpr qsizetype MaxCharacter = 2;
-    static constexpr qsizetype MaxAtEnd = 5 + 4;
+    static constexpr char16_t ColorStart[] = u"\x1B[38;2;"; // then R;G;B
+    static constexpr char16_t Separator = u';';
+    static constexpr char16_t CodeEnd[] = u"m";
+    static constexpr char16_t LargerStart[] = u"\x1B[1m";
+    static constexpr char16_t LargerEnd[] = u"\x1B[22m";
+    static constexpr char16_t Reset[] = u"\x1B[0m";
+    static constexpr char16_t Break[] = u"\n";
+
+    // Three decimals and the separators between them.
+    static constexpr qsizetype MaxOpening = LengthOf(ColorStart) + 3 * MaxDecimalUnits + 2 + LengthOf(CodeEnd);
+    static constexpr qsizetype MaxMarks = LengthOf(LargerEnd) + MaxOpening + LengthOf(LargerStart);
+    static constexpr qsizetype MaxCharacter = MaxCodePointUnits;
+    static constexpr qsizetype MaxLineBreak = LengthOf(Break);
+    static constexpr qsizetype MaxAtEnd = LengthOf(LargerEnd) + LengthOf(Reset);
     static constexpr bool EndingLargerEndsColor = false;
     // The reset before the text's last line breaks: a line-wise reader
     // (head, grep, a pager) keeps it with the last line.
@@ -31,37 +42,39 @@ struct AnsiNotation : PlainNotation
 
     static char16_t *OpenColor(char16_t *out, const Rgb &color)
     {
-        out = put(out, u"\x1B[38;2;");
+        out = put(out, ColorStart);
         out = putDecimal(out, color.red);
-        *out++ = u';';
+        *out++ = Separator;
         out = putDecimal(out, color.green);
-        *out++ = u';';
+        *out++ = Separator;
         out = putDecimal(out, color.blue);
-        return put(out, u"m");
+        return put(out, CodeEnd);
     }
     // The next colour replaces it; the reset at the end ends the last.
     static char16_t *CloseColor(char16_t *out) { return out; }
-    static char16_t *OpenLarger(char16_t *out) { return put(out, u"\x1B[1m"); }
-    static char16_t *CloseLarger(char16_t *out) { return put(out, u"\x1B[22m"); }
-    static char16_t *LineBreak(char16_t *out) { return put(out, u"\n"); }
+    static char16_t *OpenLarger(char16_t *out) { return put(out, LargerStart); }
+    static char16_t *CloseLarger(char16_t *out) { return put(out, LargerEnd); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, Break); }
     static char16_t *Character(char16_t *out, char32_t c)
     {
         return writeCodePoint(out, isUnwritable(c) ? U'\uFFFD' : c);
     }
     // A reset whenever anything was marked, so that no terminal is left
     // bold or coloured, whatever a mark's end left out.
-    static char16_t *End(char16_t *out, bool anythingMarked) { return anythingMarked ? put(out, u"\x1B[0m") : out; }
+    static char16_t *End(char16_t *out, bool anythingMarked) { return anythingMarked ? put(out, Reset) : out; }
 
     // The styles once at the start, in one code; the reset at the end ends
     // them. With Bold chosen the larger letter writes nothing, as its
     // ESC[22m would end the bold.
     static constexpr bool LargerIsBold = true;
-    static constexpr qsizetype MaxStyles = std::u16string_view(u"\x1B[1;3;4;9m").size();
+    static constexpr char16_t CodeStart[] = u"\x1B[";
+    static constexpr StyleCodes StyleParameters{u"1;", u"3;", u"4;", u"9;"};
+    // The last parameter's separator becomes the code's end.
+    static constexpr qsizetype MaxStyles = LengthOf(CodeStart) + LengthOfAll(StyleParameters);
     static char16_t *OpenStyles(char16_t *out, unsigned styles)
     {
-        static constexpr StyleCodes codes{u"1;", u"3;", u"4;", u"9;"};
-        out = putStyles(put(out, u"\x1B["), styles, codes);
-        out[-1] = u'm'; // in place of the last parameter's separator
+        out = putStyles(put(out, CodeStart), styles, StyleParameters);
+        out[-1] = CodeEnd[0]; // in place of the last parameter's separator
         return out;
     }
 };
@@ -73,11 +86,15 @@ class Ansi256Notation : public AnsiNotation
 public:
     Rgb Shown(const Rgb &color) { return m_nearest.Nearest(color); }
 
+    static constexpr char16_t ColorStart[] = u"\x1B[38;5;"; // then the colour's number
+    // Within the 24-bit format's opening, whose bounds it keeps.
+    static_assert(LengthOf(ColorStart) + MaxDecimalUnits + LengthOf(CodeEnd) <= MaxOpening);
+
     char16_t *OpenColor(char16_t *out, const Rgb &color)
     {
-        out = put(out, u"\x1B[38;5;");
+        out = put(out, ColorStart);
         out = putDecimal(out, 16 + m_nearest.IndexOf(color));
-        return put(out, u"m");
+        return put(out, CodeEnd);
     }
 
 private:
@@ -97,14 +114,36 @@ class DiscordNotation : public PlainNotation
 public:
     // The colour waits for the character or the larger letter.
     static constexpr bool OpeningIsFixed = false;
-    static constexpr qsizetype MaxOpening = 0;
-    static constexpr qsizetype MaxAtStart = 8;
-    static constexpr qsizetype MaxMarks = 4 + 7 + 4;
-    static constexpr qsizetype MaxCharacter = 7 + 4 + 2;
-    static constexpr qsizetype MaxAtEnd = 4 + 4 + 4;
-    static constexpr bool EndingLargerEndsColor = true;
+    static constexpr char16_t BlockStart[] = u"```ansi\n";
+    static constexpr char16_t BlockEnd[] = u"\n```";
+    static constexpr char16_t CodeStart[] = u"\x1B[";
+    static constexpr char16_t ColorStart[] = u"\x1B[0;"; // then the styles and the colour
+    static constexpr char16_t LargerColorStart[] = u"\x1B[1;";
+    static constexpr char16_t LargerStart[] = u"\x1B[1m";
+    static constexpr char16_t Reset[] = u"\x1B[0m";
+    static constexpr char16_t ColorDigitStart = u'3';
+    static constexpr char16_t CodeEnd[] = u"m";
+    static constexpr char16_t Break[] = u"\n";
     static constexpr unsigned StylesWritten = BoldStyle | UnderlineStyle;
-    static constexpr qsizetype MaxStyles = std::u16string_view(u"\x1B[1;4m").size();
+    // The styles' parameters in a colour code, in StyleBit's order.
+    static constexpr StyleCodes StyleParameters{u"1;", u"", u"4;", u""};
+    // After the code's start: the styles, 3 and the colour's digit, the end.
+    static constexpr qsizetype MaxColorCode = LengthOfAll(StyleParameters) + 1 + 1 + LengthOf(CodeEnd);
+
+    static constexpr qsizetype MaxOpening = 0;
+    static constexpr qsizetype MaxAtStart = LengthOf(BlockStart);
+    // Without colours a bold end and a bold start; with them a bold start
+    // with its colour.
+    static constexpr qsizetype MaxMarks =
+        LengthOf(Reset) + std::max(LengthOf(LargerStart), LengthOf(LargerColorStart) + MaxColorCode);
+    // The colour that waits, then the character.
+    static constexpr qsizetype MaxCharacter = LengthOf(ColorStart) + MaxColorCode + MaxCodePointUnits;
+    static constexpr qsizetype MaxLineBreak = LengthOf(Break);
+    // A bold end, the reset, the block's end.
+    static constexpr qsizetype MaxAtEnd = LengthOf(Reset) + LengthOf(Reset) + LengthOf(BlockEnd);
+    static constexpr bool EndingLargerEndsColor = true;
+    // The last parameter's separator becomes the code's end.
+    static constexpr qsizetype MaxStyles = LengthOf(CodeStart) + LengthOfAll(StyleParameters);
     static constexpr bool ColorEndsStyles = true;
     static constexpr bool EndingLargerEndsStyles = true;
     static constexpr bool LargerIsBold = true;
@@ -115,13 +154,12 @@ public:
     explicit DiscordNotation(const ConvertOptions &options)
         : m_colorize(options.colorize)
     {
-        static constexpr StyleCodes codes{u"1;", u"", u"4;", u""};
-        const char16_t *end = putStyles(m_styleCodes.data(), stylesOf(options) & StylesWritten, codes);
+        const char16_t *end = putStyles(m_styleCodes.data(), stylesOf(options) & StylesWritten, StyleParameters);
         m_styleCodesLength = end - m_styleCodes.data();
     }
 
     Rgb Shown(const Rgb &color) { return m_nearest.Nearest(color); }
-    static char16_t *Begin(char16_t *out) { return put(out, u"```ansi\n"); }
+    static char16_t *Begin(char16_t *out) { return put(out, BlockStart); }
 
     // Written with the character, or with the bold of a larger letter.
     char16_t *OpenColor(char16_t *out, const Rgb &color)
@@ -134,22 +172,22 @@ public:
     char16_t *OpenLarger(char16_t *out)
     {
         if (!m_colorize)
-            return put(out, u"\x1B[1m");
+            return put(out, LargerStart);
         m_colorWaits = false;
-        return colorCode(put(out, u"\x1B[1;"));
+        return colorCode(put(out, LargerColorStart));
     }
-    char16_t *CloseLarger(char16_t *out) const { return m_colorize ? out : put(out, u"\x1B[0m"); }
-    static char16_t *LineBreak(char16_t *out) { return put(out, u"\n"); }
+    char16_t *CloseLarger(char16_t *out) const { return m_colorize ? out : put(out, Reset); }
+    static char16_t *LineBreak(char16_t *out) { return put(out, Break); }
     char16_t *Character(char16_t *out, char32_t c)
     {
         if (m_colorWaits) {
             m_colorWaits = false;
-            out = colorCode(put(out, u"\x1B[0;"));
+            out = colorCode(put(out, ColorStart));
         }
         return writeCodePoint(out, c == u'`' ? U'\u02CB' : isUnwritable(c) ? U'\uFFFD' : c);
     }
-    static char16_t *End(char16_t *out, bool anythingMarked) { return anythingMarked ? put(out, u"\x1B[0m") : out; }
-    static char16_t *AfterAll(char16_t *out) { return put(out, u"\n```"); }
+    static char16_t *End(char16_t *out, bool anythingMarked) { return anythingMarked ? put(out, Reset) : out; }
+    static char16_t *AfterAll(char16_t *out) { return put(out, BlockEnd); }
 
     // The colour codes carry the styles; only without colours do they need
     // a code of their own.
@@ -157,8 +195,8 @@ public:
     {
         if (m_colorize)
             return out;
-        out = put(put(out, u"\x1B["), styleCodes());
-        out[-1] = u'm'; // in place of the last parameter's separator
+        out = put(put(out, CodeStart), styleCodes());
+        out[-1] = CodeEnd[0]; // in place of the last parameter's separator
         return out;
     }
 
@@ -169,16 +207,16 @@ private:
     char16_t *colorCode(char16_t *out) const
     {
         out = put(out, styleCodes());
-        *out++ = u'3';
+        *out++ = ColorDigitStart;
         *out++ = m_digit;
-        return put(out, u"m");
+        return put(out, CodeEnd);
     }
 
     NearestColour m_nearest{DiscordColours()};
     bool m_colorize;
     bool m_colorWaits = false;
     char16_t m_digit = u'7';
-    std::array<char16_t, 4> m_styleCodes{};
+    std::array<char16_t, LengthOfAll(StyleParameters)> m_styleCodes{};
     qsizetype m_styleCodesLength = 0;
 };
 
