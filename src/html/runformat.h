@@ -12,6 +12,8 @@
 #include "html/outputbuffer.h"
 #include "palette/palettemodel.h"
 
+#include <QtGlobal>
+
 #include <array>
 #include <cstring>
 #include <type_traits>
@@ -162,7 +164,9 @@ public:
         return out;
     }
 
-    char16_t *Character(char16_t *out, char32_t c)
+    // Always within the compiled loop: left to the compiler's budget, the
+    // last formats compiled would call it, a call for every character.
+    Q_ALWAYS_INLINE char16_t *Character(char16_t *out, char32_t c)
     {
         if constexpr (Notation::MaxAtStart > 0)
             out = begin(out);
