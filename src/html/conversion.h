@@ -46,10 +46,6 @@ const FormatInfo &InfoOf(OutputFormat format);
 // "minimessage", ...), exactly as written; nothing for any other name.
 std::optional<OutputFormat> FormatNamed(QStringView name);
 
-// Where in `colours` the one nearest to `color` is, as the eye judges: the
-// smallest distance in OkLab, the first of equals. The formats whose medium
-// has a fixed set of colours (irc, discord, ansi256) choose so.
-qsizetype NearestColourIndex(const Rgb &color, const QList<Rgb> &colours);
 // The colour a format writes for a colour: the nearest of its medium's set
 // where it has one, else the colour itself.
 Rgb ColourAsWritten(OutputFormat format, const Rgb &color);

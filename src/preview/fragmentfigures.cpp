@@ -4,6 +4,7 @@
 #include "preview/fragmentfigures.h"
 
 #include "html/characters.h"
+#include "html/fonttags.h"
 
 #include <QChar>
 
@@ -11,11 +12,10 @@
 
 namespace {
 
-// The lengths of BuildHtml's tags: <font color="RRGGBB"> and <font size=+1>
-// (or -1).
-constexpr qsizetype ColorTagLength = 21;
-constexpr qsizetype SizeTagLength = 14;
-constexpr qsizetype StyleTagLength = 3;
+// The lengths of BuildHtml's tags.
+constexpr qsizetype ColorTagLength = FontColorTagLength;
+constexpr qsizetype SizeTagLength = FontSizeTagLength;
+constexpr qsizetype StyleTagLength = FontStyleTagLength;
 
 bool isSeparator(char32_t c)
 {

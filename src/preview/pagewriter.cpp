@@ -3,6 +3,7 @@
 
 #include "preview/pagewriter.h"
 
+#include "html/fonttags.h"
 #include "preview/browsernesting.h"
 #include "preview/htmlchars.h"
 #include "preview/markupreader.h"
@@ -473,11 +474,10 @@ int colourNumber(const QString &color)
 // colour is not the one meant, and before anything else.
 void BrowserColourCheck::readPastTheDepth(QStringView piece)
 {
-    static constexpr char16_t colorTag[] = u"<font color=\""; // then RRGGBB">
-    static constexpr qsizetype colorTagLength = 21;
-    static constexpr qsizetype colorPrefix = 13;
-    static constexpr char16_t sizeTag[] = u"<font size="; // then +1> or -1>
-    static constexpr qsizetype sizeTagLength = 14;
+    static constexpr qsizetype colorTagLength = FontColorTagLength;
+    static constexpr qsizetype colorPrefix = FontColorTagStartLength;
+    static constexpr qsizetype sizeTagLength = FontSizeTagLength;
+    static constexpr qsizetype sizePrefix = FontSizeTagStartLength;
     const QChar *heldColour = nullptr; // tags not yet handed on
     int heldSize = 0;
     int meant = colourNumber(m_reader->Meant().color);
@@ -532,8 +532,9 @@ void BrowserColourCheck::readPastTheDepth(QStringView piece)
             continue;
         }
         const qsizetype left = end - p;
-        if (left >= colorTagLength && std::memcmp(p, colorTag, colorPrefix * sizeof(char16_t)) == 0 && p[19] == u'"'
-            && p[20] == u'>') {
+        if (left >= colorTagLength && std::memcmp(p, FontColorTagStart, colorPrefix * sizeof(char16_t)) == 0
+            && std::memcmp(p + colorPrefix + 6, FontColorTagEnd, (colorTagLength - colorPrefix - 6) * sizeof(char16_t))
+                == 0) {
             // The tags before are done with: their elements, beside this
             // one, hold no more text.
             heldColour = p;
@@ -541,9 +542,10 @@ void BrowserColourCheck::readPastTheDepth(QStringView piece)
             p += colorTagLength;
             continue;
         }
-        if (left >= sizeTagLength && std::memcmp(p, sizeTag, 11 * sizeof(char16_t)) == 0
-            && (p[11] == u'+' || p[11] == u'-') && p[12] == u'1' && p[13] == u'>') {
-            heldSize = p[11] == u'+' ? 4 : 2;
+        if (left >= sizeTagLength && std::memcmp(p, FontSizeTagStart, sizePrefix * sizeof(char16_t)) == 0
+            && (p[sizePrefix] == u'+' || p[sizePrefix] == u'-') && p[sizePrefix + 1] == u'1'
+            && p[sizePrefix + 2] == FontSizeTagEnd[0]) {
+            heldSize = p[sizePrefix] == u'+' ? 4 : 2;
             p += sizeTagLength;
             continue;
         }

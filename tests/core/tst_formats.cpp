@@ -5,6 +5,7 @@
 // turns its output back into characters with their colours, larger letters
 // and styles, which must be those of the classic fragment for the same
 // text, options and palette, with the styles chosen for the whole text.
+#include "colour/fixedcolours.h"
 #include "html/buildhtml.h"
 #include "html/colourtemplate.h"
 #include "html/conversion.h"

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Huewhirler team
+
+// The choices' tables: the formats, the notations of BBCode's larger letter
+// and the colour sequences, with their names and menu texts.
+
+#include "html/conversion.h"
+
+#include "colour/fixedcolours.h"
+#include "common/namedchoices.h"
+
+const QList<FormatInfo> &OutputFormats()
+{
+    // The menu texts are translated where they are shown, in this context.
+    static const QList<FormatInfo> formats = {
+        {OutputFormat::Font, QLatin1StringView("font"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Classic HTML (font tags)"))},
+        {OutputFormat::Css, QLatin1StringView("css"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "HTML with CSS"))},
+        {OutputFormat::BBCode, QLatin1StringView("bbcode"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Forum (BBCode)"))},
+        {OutputFormat::Ansi, QLatin1StringView("ansi"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Terminal (ANSI colours)"))},
+        {OutputFormat::Hex, QLatin1StringView("hex"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Game chat (&#RRGGBB)"))},
+        {OutputFormat::MiniMessage, QLatin1StringView("minimessage"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Minecraft (MiniMessage)"))},
+        {OutputFormat::Legacy, QLatin1StringView("legacy"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Minecraft (section codes)"))},
+        {OutputFormat::Irc, QLatin1StringView("irc"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "IRC (mIRC colours)"))},
+        {OutputFormat::Discord, QLatin1StringView("discord"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Discord (ANSI block)"))},
+        {OutputFormat::Pango, QLatin1StringView("pango"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "GTK (Pango markup)"))},
+        {OutputFormat::Ansi256, QLatin1StringView("ansi256"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Terminal (256 colours)"))},
+        // UTF-8, as the translation reads it.
+        {OutputFormat::Template, QLatin1StringView("template"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Custom…"))},
+    };
+    return formats;
+}
+
+const QList<BBCodeSizeInfo> &BBCodeSizes()
+{
+    // The menu texts are translated where they are shown, in this context.
+    static const QList<BBCodeSizeInfo> notations = {
+        {BBCodeSize::Scale, QLatin1StringView("scale"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("BBCodeSize", "Scale of 1 to 7, [size=4] (vBulletin, XenForo, SMF)")),
+         QLatin1StringView("[size=4]")},
+        {BBCodeSize::Percent, QLatin1StringView("percent"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("BBCodeSize", "Percent, [size=150] (phpBB)")),
+         QLatin1StringView("[size=150]")},
+        {BBCodeSize::Named, QLatin1StringView("named"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("BBCodeSize", "Size name, [size=large] (MyBB)")),
+         QLatin1StringView("[size=large]")},
+        {BBCodeSize::Tenths, QLatin1StringView("tenths"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("BBCodeSize", "Tenths of an em, [size=12] (@bbob)")),
+         QLatin1StringView("[size=12]")},
+    };
+    return notations;
+}
+
+const BBCodeSizeInfo &InfoOf(BBCodeSize notation)
+{
+    return RowOfChoice(BBCodeSizes(), &BBCodeSizeInfo::notation, notation);
+}
+
+std::optional<BBCodeSize> BBCodeSizeNamed(QStringView name)
+{
+    return ChoiceNamed(BBCodeSizes(), &BBCodeSizeInfo::notation, name);
+}
+
+const QList<ColourSequenceInfo> &ColourSequences()
+{
+    static const QList<ColourSequenceInfo> sequences = {
+        {ColourSequence::Cycle, QLatin1StringView("cycle"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("ColourSequence", "Cycle Through The Boxes"))},
+        {ColourSequence::StretchLine, QLatin1StringView("line"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("ColourSequence", "Stretch Over Each Line"))},
+        {ColourSequence::StretchText, QLatin1StringView("text"),
+         QLatin1StringView(QT_TRANSLATE_NOOP("ColourSequence", "Stretch Over The Whole Text"))},
+    };
+    return sequences;
+}
+
+const ColourSequenceInfo &InfoOf(ColourSequence sequence)
+{
+    return RowOfChoice(ColourSequences(), &ColourSequenceInfo::sequence, sequence);
+}
+
+std::optional<ColourSequence> ColourSequenceNamed(QStringView name)
+{
+    return ChoiceNamed(ColourSequences(), &ColourSequenceInfo::sequence, name);
+}
+
+const FormatInfo &InfoOf(OutputFormat format)
+{
+    return RowOfChoice(OutputFormats(), &FormatInfo::format, format);
+}
+
+std::optional<OutputFormat> FormatNamed(QStringView name)
+{
+    return ChoiceNamed(OutputFormats(), &FormatInfo::format, name);
+}
+
+Rgb ColourAsWritten(OutputFormat format, const Rgb &color)
+{
+    const ColourSet *set = format == OutputFormat::Irc ? &IrcColours()
+        : format == OutputFormat::Discord              ? &DiscordColours()
+        : format == OutputFormat::Ansi256              ? &XtermColours()
+                                                       : nullptr;
+    return set ? set->colours[NearestIndexIn(OkLabFromRgb(color), set->labs)] : color;
+}
