@@ -21,6 +21,7 @@ struct Handoff
 {
     std::mutex mutex;
     std::condition_variable ran;
+    bool started = false;
     bool done = false;
     bool abandoned = false;
 };
@@ -41,6 +42,7 @@ bool RunOnThreadOf(QObject *context, const std::function<void()> &job, WriteCont
                 const std::lock_guard<std::mutex> lock(handoff->mutex);
                 if (handoff->abandoned)
                     return;
+                handoff->started = true;
             }
             job();
             const std::lock_guard<std::mutex> lock(handoff->mutex);
@@ -51,11 +53,13 @@ bool RunOnThreadOf(QObject *context, const std::function<void()> &job, WriteCont
     std::unique_lock<std::mutex> lock(handoff->mutex);
     while (!handoff->done) {
         // The control's cancel wakes no condition variable: looked at often.
-        if (control.IsCancelled()) {
+        // A job that has started is waited for to its end, as it may use
+        // what the caller holds (a slice of text on its stack).
+        if (control.IsCancelled() && !handoff->started) {
             handoff->abandoned = true;
             return false;
         }
         handoff->ran.wait_for(lock, std::chrono::milliseconds(20));
     }
-    return true;
+    return !control.IsCancelled();
 }
