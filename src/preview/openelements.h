@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "preview/browsernesting.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -39,7 +41,7 @@ public:
 
     // Past this many open elements (as deep as a browser nests), elements
     // the page leaves out are no longer followed.
-    static constexpr qsizetype Followed = 512;
+    static constexpr qsizetype Followed = NestedLooks::MaxDepth;
 
     qsizetype Size() const { return qsizetype(m_open.size()); }
     const Element &At(qsizetype index) const { return m_open[size_t(index)]; }
