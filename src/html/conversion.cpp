@@ -378,9 +378,8 @@ public:
     {
         if constexpr (Notation::MaxAtStart > 0)
             out = begin(out);
-        const bool secondHalf = m_lineBreaks.SecondHalf(c);
         if (IsLineBreak(c)) {
-            if (secondHalf)
+            if (m_lineBreaks.SecondHalf(c))
                 return out;
             if constexpr (Notation::HoldsLineBreaks) {
                 if (m_heldBreaks == MaxHeldLineBreaks) {
@@ -404,6 +403,7 @@ public:
             }
             return m_notation.LineBreak(out);
         }
+        m_lineBreaks.SecondHalf(c); // no break: a LF after it is one of its own
         if constexpr (Notation::HoldsLineBreaks)
             out = releaseLineBreaks(out);
         out = openStyles(out);

@@ -12,7 +12,7 @@
 // A CR or a LF: a line break, or the first or second half of one.
 constexpr bool IsLineBreak(char32_t c)
 {
-    return c == U'\r' || c == U'\n';
+    return c == U'\n' || c == U'\r';
 }
 
 // A CR LF is one line break, and so are a lone CR and a lone LF. Fed every
