@@ -20,12 +20,15 @@ char16_t *LineBreaks::Normalise(const char16_t *in, qsizetype size, char16_t *ou
     const char16_t *const end = in + size;
     while (in != end) {
         const char16_t u = *in++;
-        const bool secondHalf = m_breaks.SecondHalf(u);
-        const bool secondHalfInFile = m_fileBreaks.SecondHalf(u);
         if (!IsLineBreak(u) && (u < FirstOtherBreak || !isOtherBreak(u))) {
+            // No break: a LF after it is one of its own.
+            m_breaks.SecondHalf(u);
+            m_fileBreaks.SecondHalf(u);
             *out++ = u;
             continue;
         }
+        const bool secondHalf = m_breaks.SecondHalf(u);
+        const bool secondHalfInFile = m_fileBreaks.SecondHalf(u);
         if (IsLineBreak(u) && !secondHalfInFile)
             ++m_line;
         // The LF of a CR LF whose CR has been written out already.
