@@ -13,6 +13,7 @@
 #include "common/pathbytes.h"
 #include "html/conversion.h"
 #include "output/diskfilesystem.h"
+#include "output/savecommands.h"
 #include "output/writecontrol.h"
 #include "palette/palettefile.h"
 #include "palette/paletteload.h"
@@ -249,8 +250,8 @@ int convertToFile(const CommandLine &line, const PaletteModel &palette, const St
     const int descriptor = DiskFileSystem::DescriptorOf(line.outputFile);
     if (isClosed(closedAtStart, descriptor))
         return reportClosed(descriptor);
-    // CR LF after the fragment, as Save To File writes it.
-    const ConversionContent content(line, palette, QByteArrayLiteral("\r\n"), stretch);
+    // The end after the fragment, as Save To File writes it.
+    const ConversionContent content(line, palette, QByteArray(SavedFileEnd), stretch);
     DiskFileSystem files;
     WriteControl control;
     if (files.WriteFile(line.outputFile, content, control)) {

@@ -20,29 +20,20 @@ char16_t *LineBreaks::Normalise(const char16_t *in, qsizetype size, char16_t *ou
     const char16_t *const end = in + size;
     while (in != end) {
         const char16_t u = *in++;
-        if (u != u'\r' && u != u'\n' && (u < FirstOtherBreak || !isOtherBreak(u))) {
+        if (!IsLineBreak(u) && (u < FirstOtherBreak || !isOtherBreak(u))) {
+            // No break: a LF after it is one of its own.
+            m_breaks.SecondHalf(u);
+            m_fileBreaks.SecondHalf(u);
             *out++ = u;
-            m_afterCr = false;
-            m_lineAfterCr = false;
             continue;
         }
-        if (u == u'\n') {
-            if (!m_lineAfterCr)
-                ++m_line;
-            m_lineAfterCr = false;
-            if (m_afterCr) {
-                // The LF of a CR LF whose CR has been written out already.
-                m_afterCr = false;
-                continue;
-            }
-        } else if (u == u'\r') {
+        const bool secondHalf = m_breaks.SecondHalf(u);
+        const bool secondHalfInFile = m_fileBreaks.SecondHalf(u);
+        if (IsLineBreak(u) && !secondHalfInFile)
             ++m_line;
-            m_afterCr = true;
-            m_lineAfterCr = true;
-        } else {
-            m_afterCr = false;
-            m_lineAfterCr = false;
-        }
+        // The LF of a CR LF whose CR has been written out already.
+        if (secondHalf)
+            continue;
         *out++ = u'\r';
         *out++ = u'\n';
     }
@@ -52,5 +43,5 @@ char16_t *LineBreaks::Normalise(const char16_t *in, qsizetype size, char16_t *ou
 void LineBreaks::StartFile()
 {
     m_line = 1;
-    m_lineAfterCr = false;
+    m_fileBreaks = LineBreakPairs();
 }

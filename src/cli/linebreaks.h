@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "html/textrules.h"
+
 #include <QtGlobal>
 
 // Line breaks as the window's text box holds them once a text is pasted
@@ -29,7 +31,7 @@ public:
     qint64 Line() const { return m_line; }
 
 private:
-    bool m_afterCr = false;     // a LF now is the second half of a CR LF
-    bool m_lineAfterCr = false; // the same within the present file
+    LineBreakPairs m_breaks;     // across the files, read as one text
+    LineBreakPairs m_fileBreaks; // within the present file, for its lines
     qint64 m_line = 1;
 };

@@ -5,6 +5,7 @@
 
 #include "colour/colourspace.h"
 #include "colour/gradientstops.h"
+#include "common/namedchoices.h"
 
 #include <QCoreApplication>
 
@@ -80,9 +81,5 @@ const QList<PalettePreset> &PalettePresets()
 
 const PalettePreset *PresetNamed(QStringView name)
 {
-    for (const PalettePreset &preset : PalettePresets()) {
-        if (name == preset.name)
-            return &preset;
-    }
-    return nullptr;
+    return RowNamed(PalettePresets(), name);
 }

@@ -4,8 +4,8 @@
 #pragma once
 
 // Lookups in a table of choices (the formats, the spread spaces, the
-// colour sequences): rows of a struct with the choice and its `name` for the
-// command line and the settings. Header-only.
+// colour sequences, the presets): rows of a struct with the choice and its
+// `name` for the command line and the settings. Header-only.
 
 #include <QList>
 #include <QStringView>
@@ -23,13 +23,22 @@ const Info &RowOfChoice(const QList<Info> &table, Choice Info::*field, Choice ch
     return table.first();
 }
 
+// The row of that name, exactly as written; nullptr for any other name.
+template <class Info>
+const Info *RowNamed(const QList<Info> &table, QStringView name)
+{
+    for (const Info &info : table) {
+        if (name == info.name)
+            return &info;
+    }
+    return nullptr;
+}
+
 // The choice of that name, exactly as written; nothing for any other name.
 template <class Info, class Choice>
 std::optional<Choice> ChoiceNamed(const QList<Info> &table, Choice Info::*field, QStringView name)
 {
-    for (const Info &info : table) {
-        if (name == info.name)
-            return info.*field;
-    }
+    if (const Info *info = RowNamed(table, name))
+        return info->*field;
     return std::nullopt;
 }

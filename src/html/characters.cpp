@@ -3,6 +3,8 @@
 
 #include "html/characters.h"
 
+#include "html/textrules.h"
+
 #include <QtAlgorithms>
 
 #include <unicode/uchar.h>
@@ -185,11 +187,12 @@ constexpr std::array<std::array<std::uint8_t, Classes>, States> makeSteps()
 constexpr auto Steps = makeSteps();
 static_assert(int(AfterSyllableLVT) == int(SyllableLVT) && int(AfterPrepend) == int(Prepend), "");
 
-// The first unit from `from` on that is U+0300 or above; `end` if none.
+// The first unit from `from` on that may join (FirstJoiningUnit or above);
+// `end` if none.
 inline const char16_t *latinRunEnd(const char16_t *from, const char16_t *end)
 {
 #if defined(__SSE2__)
-    const __m128i last = _mm_set1_epi16(short(0x2FF));
+    const __m128i last = _mm_set1_epi16(short(FirstJoiningUnit - 1));
     const __m128i zero = _mm_setzero_si128();
     for (; end - from >= 8; from += 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
@@ -199,14 +202,9 @@ inline const char16_t *latinRunEnd(const char16_t *from, const char16_t *end)
             return from + qCountTrailingZeroBits(~below & 0xFFFF) / 2;
     }
 #endif
-    while (from != end && *from < 0x300)
+    while (from != end && *from < FirstJoiningUnit)
         ++from;
     return from;
-}
-
-inline bool isLineBreak(char16_t u)
-{
-    return u == u'\r' || u == u'\n';
 }
 
 inline bool isOneCodePoint(QStringView units)
@@ -331,9 +329,9 @@ bool CharacterSteps::findCharacters(QStringView text, bool last)
             return false;
         m_state = step & ~Boundary;
         at += length;
-        if (unit < 0x300 && at < size && units[at] < 0x300) {
-            // No code point below U+0300 joins one before it that is below
-            // U+0300 too: each of the run is a character of its own.
+        if (unit < FirstJoiningUnit && at < size && units[at] < FirstJoiningUnit) {
+            // Nothing below FirstJoiningUnit joins: each of the run is a
+            // character of its own.
             if (!boundary(at))
                 return false;
             const qsizetype end = latinRunEnd(units + at, units + size) - units;
@@ -398,13 +396,12 @@ public:
         char16_t before = 0;
         for (const QChar unit : units) {
             const char16_t u = unit.unicode();
-            if (isLineBreak(u)) {
-                // The LF of a CR LF ends nothing more.
-                if (!(u == u'\n' && m_afterCr))
+            // The LF of a CR LF ends nothing more.
+            const bool secondHalf = m_lineBreaks.SecondHalf(u);
+            if (IsLineBreak(u)) {
+                if (!secondHalf)
                     endLine();
-                m_afterCr = u == u'\r';
             } else {
-                m_afterCr = false;
                 if (!(QChar::isLowSurrogate(u) && QChar::isHighSurrogate(before)))
                     ++m_line;
             }
@@ -413,9 +410,9 @@ public:
         return true;
     }
 
-    bool Character(QStringView) override
+    bool Character(QStringView units) override
     {
-        m_afterCr = false;
+        m_lineBreaks.SecondHalf(units.front().unicode());
         ++m_line;
         return true;
     }
@@ -435,7 +432,7 @@ private:
     std::function<void(qint64)> m_lineEnded;
     qint64 m_total = 0; // in the lines that have ended
     qint64 m_line = 0;
-    bool m_afterCr = false;
+    LineBreakPairs m_lineBreaks;
 };
 
 CharacterCounter::CharacterCounter(bool wholeCharacters, std::function<void(qint64)> lineEnded)
@@ -474,7 +471,7 @@ qint64 countCharacters(QStringView text, bool wholeCharacters)
 qsizetype nextLineBreak(QStringView text, qsizetype from)
 {
     for (qsizetype i = from; i < text.size(); ++i) {
-        if (isLineBreak(text[i].unicode()))
+        if (IsLineBreak(text[i].unicode()))
             return i;
     }
     return text.size();
@@ -487,7 +484,7 @@ CutCounts CountForCut(QStringView wholeText, qsizetype cut, bool wholeCharacters
     CutCounts counts;
     counts.totalCharacters = countCharacters(wholeText, wholeCharacters);
     qsizetype lineStart = cut;
-    while (lineStart > 0 && !isLineBreak(wholeText[lineStart - 1].unicode()))
+    while (lineStart > 0 && !IsLineBreak(wholeText[lineStart - 1].unicode()))
         --lineStart;
     const qsizetype lineEnd = nextLineBreak(wholeText, lineStart);
     counts.lastLineCharacters = countCharacters(wholeText.sliced(lineStart, lineEnd - lineStart), wholeCharacters);
@@ -514,7 +511,7 @@ qint64 TextStretchCounts::NextLineCharacters()
     const qsizetype start = std::min(m_lineStart, m_text.size());
     const qsizetype end = nextLineBreak(m_text, start);
     m_lineStart = end + 1;
-    if (end + 1 < m_text.size() && m_text[end] == u'\r' && m_text[end + 1] == u'\n')
+    if (CrLfAt(m_text, end))
         ++m_lineStart;
     // The start's last line goes on in the whole text.
     if (m_cut && end == m_text.size())

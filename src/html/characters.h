@@ -70,6 +70,12 @@ private:
     bool m_failed = false;
 };
 
+// Below U+0300 no code point joins the one before it into one character:
+// no combining mark, joiner or surrogate is there, and a CR and a LF are
+// steps of their own. A text all below it steps by code points, even with
+// whole characters.
+constexpr char16_t FirstJoiningUnit = 0x300;
+
 // The version of Unicode whose properties find whole characters, as
 // "15.0".
 QString CharacterDataVersion();

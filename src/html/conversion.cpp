@@ -40,8 +40,7 @@ constexpr AsciiUpper UpperAscii = makeAsciiUpper();
 struct ConversionState
 {
     int box = 0;
-    unsigned wordStart = 1;
-    unsigned wasLarge = 1;
+    LetterSizes sizes;
 };
 
 // The character rules for text in which every code point is a step of its
@@ -56,8 +55,7 @@ bool convert(const char16_t *in, const char16_t *const inEnd, Format &format, in
 {
     static_assert(Format::MaxPerCharacter < OutputBuffer::Size / 4);
     int box = state.box;
-    unsigned wordStart = state.wordStart;
-    unsigned wasLarge = state.wasLarge;
+    LetterSizes sizes = state.sizes;
     char16_t *const full = buffer.End() - Format::MaxPerCharacter;
 
     while (in != inEnd) {
@@ -85,15 +83,12 @@ bool convert(const char16_t *in, const char16_t *const inEnd, Format &format, in
         if constexpr (FirstLetterLarger) {
             // The larger step at a word's first character, the smaller one
             // just after it.
-            const unsigned step = wordStart ? Larger : (wasLarge ? Smaller : NoStep);
-            wasLarge = wordStart;
-            out = format.Size(out, step);
+            out = format.Size(out, sizes.Step());
         }
         out = format.Character(out, c);
-        // Only a space, CR or LF starts a word.
-        wordStart = unsigned(c == u' ') | unsigned(c == u'\r') | unsigned(c == u'\n');
+        sizes.After(c);
     }
-    state = ConversionState{box, wordStart, wasLarge};
+    state = ConversionState{box, sizes};
     return true;
 }
 
@@ -146,16 +141,12 @@ public:
     // The colour of the step that starts with c.
     Rgb Next(char32_t c)
     {
-        const bool lineBreak = c == u'\r' || c == u'\n';
         // The LF of a CR LF is the same break.
-        if (c == u'\n' && m_afterCr) {
-            m_afterCr = false;
+        if (m_lineBreaks.SecondHalf(c))
             return m_breakColor;
-        }
-        m_afterCr = c == u'\r';
         if (!m_inLine)
             startLine();
-        if (lineBreak) {
+        if (IsLineBreak(c)) {
             m_inLine = false;
             m_breakColor = m_lastInLine;
             return m_breakColor;
@@ -202,7 +193,7 @@ private:
     qint64 m_index = 0;
     bool m_counted = false;
     bool m_inLine = false;
-    bool m_afterCr = false;
+    LineBreakPairs m_lineBreaks;
     Rgb m_lastInLine;
     Rgb m_breakColor;
 };
@@ -293,9 +284,7 @@ private:
             }
         }
         if (m_options.firstLetterLarger) {
-            const unsigned sizeStep = m_state.wordStart ? Larger : (m_state.wasLarge ? Smaller : NoStep);
-            m_state.wasLarge = m_state.wordStart;
-            m_out = m_format.Size(m_out, sizeStep);
+            m_out = m_format.Size(m_out, m_state.sizes.Step());
         }
         for (qsizetype i = 0; i < units.size();) {
             char32_t c = firstCodePoint(units.sliced(i));
@@ -306,7 +295,7 @@ private:
                 return false;
             m_out = m_format.Character(m_out, c);
         }
-        m_state.wordStart = unsigned(first == u' ') | unsigned(first == u'\r') | unsigned(first == u'\n');
+        m_state.sizes.After(first);
         return true;
     }
 

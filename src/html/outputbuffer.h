@@ -12,6 +12,7 @@
 #include "colour/rgb.h"
 #include "html/conversion.h"
 #include "html/fragmentsink.h"
+#include "html/textrules.h"
 
 #include <QChar>
 
@@ -54,9 +55,6 @@ char16_t *putLowerHex(char16_t *out, const Rgb &color)
 {
     return putHexWith(out, color, LowerHexPairs);
 }
-
-// What the size option asks for before a character.
-enum SizeStep : unsigned { NoStep = 0, Larger = 1, Smaller = 2 };
 
 // The units writeCodePoint writes at most: a surrogate pair.
 constexpr qsizetype MaxCodePointUnits = 2;

@@ -170,10 +170,8 @@ public:
     {
         if constexpr (Notation::MaxAtStart > 0)
             out = begin(out);
-        if (c == u'\n' || c == u'\r') {
-            const bool secondHalf = c == u'\n' && m_afterCr;
-            m_afterCr = c == u'\r';
-            if (secondHalf)
+        if (IsLineBreak(c)) {
+            if (m_lineBreaks.SecondHalf(c))
                 return out;
             if constexpr (Notation::HoldsLineBreaks) {
                 if (m_heldBreaks == MaxHeldLineBreaks) {
@@ -197,7 +195,7 @@ public:
             }
             return m_notation.LineBreak(out);
         }
-        m_afterCr = false;
+        m_lineBreaks.SecondHalf(c); // no break: a LF after it is one of its own
         if constexpr (Notation::HoldsLineBreaks)
             out = releaseLineBreaks(out);
         out = openStyles(out);
@@ -345,7 +343,7 @@ private:
     bool m_stylesWait;
     bool m_stylesOpen = false;
     bool m_marked = false;
-    bool m_afterCr = false;
+    LineBreakPairs m_lineBreaks;
     bool m_begun = false;
     int m_heldBreaks = 0;
 };

@@ -102,11 +102,11 @@ bool FragmentFileContent::WriteTo(ByteSink &sink) const
 {
     m_firstWrong = 0;
     if (m_recipe.format != OutputFormat::Font)
-        return m_recipe.WriteUtf8(sink) && sink.TakeBytes("\r\n");
+        return m_recipe.WriteUtf8(sink) && sink.TakeBytes(SavedFileEnd);
     Utf8Sink utf8(sink);
     BrowserColourCheck check;
     TeeSink both(utf8, check);
-    const bool written = m_recipe.WriteTo(both) && sink.TakeBytes("\r\n");
+    const bool written = m_recipe.WriteTo(both) && sink.TakeBytes(SavedFileEnd);
     check.Finish();
     m_firstWrong = check.FirstWrongCharacter();
     return written;

@@ -96,8 +96,12 @@ private:
     quint64 m_clipboardCommands = 0;
 };
 
-// A saved file's content: the fragment of the recipe as UTF-8, then CR LF,
-// made piece by piece as it is written. It keeps the recipe, sharing its
+// What a saved file has after the fragment, from the window and from
+// huewhirl -o alike: a CR LF.
+constexpr char SavedFileEnd[] = "\r\n";
+
+// A saved file's content: the fragment of the recipe as UTF-8, then
+// SavedFileEnd, made piece by piece as it is written. It keeps the recipe, sharing its
 // text, so that the write it is handed to reads a text that no command
 // replaces meanwhile.
 // The classic fragment is read on the way as a browser reads it: after a

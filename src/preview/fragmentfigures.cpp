@@ -5,6 +5,7 @@
 
 #include "html/characters.h"
 #include "html/fonttags.h"
+#include "html/textrules.h"
 
 #include <QChar>
 
@@ -31,7 +32,7 @@ public:
     {
         step();
         addUnits(c);
-        setWordStart(c == U'\r' || c == U' ' || c == U'\n');
+        setWordStart(c);
     }
 
     // A separator, a step of its own, counts as the CR LF in its place.
@@ -61,29 +62,32 @@ public:
             addUnits(pair ? QChar::surrogateToUcs4(units[i], units[i + 1]) : units[i].unicode());
             i += pair ? 1 : 0;
         }
-        setWordStart(units.front() == u' ');
+        setWordStart(units.front().unicode());
         return true;
     }
 
     const FragmentFigures &Figures() const { return m_figures; }
     // Counted from a line's start, the state after the last step is whether
     // it and the one before started a word.
-    StretchFigures Stretch() const { return StretchFigures{m_figures, m_firstWordStart, m_wordStart, m_wasLarge}; }
+    StretchFigures Stretch() const
+    {
+        return StretchFigures{m_figures, m_firstWordStart, m_sizes.wordStart != 0, m_sizes.wasLarge != 0};
+    }
 
 private:
-    void setWordStart(bool wordStart)
+    // After a step that begins with c.
+    void setWordStart(char32_t c)
     {
-        m_wordStart = wordStart;
+        m_sizes.After(c);
         if (m_figures.characters == 1)
-            m_firstWordStart = wordStart;
+            m_firstWordStart = m_sizes.wordStart != 0;
     }
 
     void step()
     {
         ++m_figures.characters;
-        if (m_wordStart || m_wasLarge)
+        if (m_sizes.Step() != NoStep)
             ++m_figures.sizeTags;
-        m_wasLarge = m_wordStart;
     }
 
     void addUnits(char32_t c)
@@ -100,8 +104,7 @@ private:
     }
 
     FragmentFigures m_figures;
-    bool m_wordStart = true;
-    bool m_wasLarge = true;
+    LetterSizes m_sizes;
     bool m_firstWordStart = true;
 };
 
@@ -214,8 +217,7 @@ StretchFigures JoinStretches(const StretchFigures &before, const StretchFigures 
 
 bool StepsAreCodePoints(QStringView line)
 {
-    // Below U+0300 nothing joins: no combining mark, joiner or surrogate.
-    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x300; });
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < FirstJoiningUnit; });
 }
 
 FragmentFigures JoinLines(FragmentFigures lines, qsizetype breaks, qsizetype largeBreaks)

@@ -4,6 +4,7 @@
 #include "preview/previewpart.h"
 
 #include "html/buildhtml.h"
+#include "html/textrules.h"
 
 #include <utility>
 
@@ -15,7 +16,8 @@ qsizetype PreviewCut(const QString &text, qsizetype limit)
         const bool pair = text[pos].isHighSurrogate() && pos + 1 < size && text[pos + 1].isLowSurrogate();
         pos += pair ? 2 : 1;
     }
-    if (pos < size && pos > 0 && text[pos - 1] == u'\r' && text[pos] == u'\n')
+    // Never between the CR and the LF of one line break.
+    if (CrLfAt(text, pos - 1))
         --pos;
     return pos;
 }

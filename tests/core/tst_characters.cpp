@@ -5,8 +5,10 @@
 // UAX #29 defines them (a CR and a LF always steps of their own), checked
 // against Unicode's own GraphemeBreakTest.txt and ICU's break iterator,
 // however the text is cut into pieces; or one step a code point. And the
-// counts a stretched sequence reads ahead.
+// counts a stretched sequence reads ahead, and the rules of line breaks and
+// word starts that every walk over a text shares.
 #include "html/characters.h"
+#include "html/textrules.h"
 #include "support/codepoints.h"
 
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QTest>
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
 
 #include <iterator>
 #include <numeric>
@@ -96,6 +99,20 @@ QStringList stepsOf(const QString &text, bool whole, const QList<qsizetype> &cut
     return list.steps;
 }
 
+// First Letter Larger's size step before each step: 'L' larger, 'S'
+// smaller, '.' none.
+QString sizeStepsOf(const QStringList &steps)
+{
+    QString sizes;
+    LetterSizes letters;
+    for (const QString &step : steps) {
+        const SizeStep size = letters.Step();
+        sizes += size == Larger ? u'L' : size == Smaller ? u'S' : u'.';
+        letters.After(step.toUcs4().front());
+    }
+    return sizes;
+}
+
 // Texts that hold characters of several code points, and a few that do not.
 void addHardTexts()
 {
@@ -160,6 +177,11 @@ private slots:
     void countsPerLine();
     void textCountsReadLinesAhead();
     void countsForACutStart();
+    void lineBreaksPaired_data();
+    void lineBreaksPaired();
+    void wordStartsAndSizeSteps_data();
+    void wordStartsAndSizeSteps();
+    void nothingBelowFirstJoiningUnitJoins();
 };
 
 void TestCharacters::wholeCharactersAreGraphemeClusters()
@@ -383,6 +405,106 @@ void TestCharacters::countsForACutStart()
     QCOMPARE(start.TotalCharacters(), 16);
     QCOMPARE(start.NextLineCharacters(), 3);
     QCOMPARE(start.NextLineCharacters(), 9);
+}
+
+void TestCharacters::lineBreaksPaired_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qsizetype>>("breaks"); // where each line break starts
+    QTest::newRow("empty") << QString() << QList<qsizetype>{};
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QList<qsizetype>{1};
+    QTest::newRow("lone CR") << QStringLiteral("a\rb") << QList<qsizetype>{1};
+    QTest::newRow("lone LF") << QStringLiteral("a\nb") << QList<qsizetype>{1};
+    QTest::newRow("LF CR is two") << QStringLiteral("\n\r") << QList<qsizetype>{0, 1};
+    QTest::newRow("CR, then CR LF") << QStringLiteral("\r\r\n") << QList<qsizetype>{0, 1};
+    QTest::newRow("CR LF, then LF") << QStringLiteral("\r\n\n") << QList<qsizetype>{0, 2};
+    QTest::newRow("CR, a letter, LF") << QStringLiteral("\rx\n") << QList<qsizetype>{0, 2};
+    QTest::newRow("CR, a mark, LF") << QStringLiteral("\r\u0301\n") << QList<qsizetype>{0, 2};
+    QTest::newRow("CR LF CR LF") << QStringLiteral("\r\n\r\n") << QList<qsizetype>{0, 2};
+    QTest::newRow("CR at the end") << QStringLiteral("ab\r") << QList<qsizetype>{2};
+}
+
+void TestCharacters::lineBreaksPaired()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<qsizetype>, breaks);
+    // Fed in two pieces cut anywhere: a CR ending one and a LF starting the
+    // next are one break.
+    for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+        LineBreakPairs pairs;
+        QList<qsizetype> found;
+        QList<qsizetype> secondHalves;
+        for (const auto &[from, to] : {std::pair<qsizetype, qsizetype>{0, cut}, {cut, text.size()}}) {
+            for (qsizetype at = from; at < to; ++at) {
+                const char16_t unit = text[at].unicode();
+                if (pairs.SecondHalf(unit))
+                    secondHalves << at;
+                else if (IsLineBreak(unit))
+                    found << at;
+            }
+        }
+        QCOMPARE(found, breaks);
+        // Held whole, the text shows the same pairs.
+        QList<qsizetype> crLfs;
+        for (qsizetype at = -1; at <= text.size(); ++at) {
+            if (CrLfAt(text, at))
+                crLfs << at + 1;
+        }
+        QCOMPARE(secondHalves, crLfs);
+    }
+}
+
+void TestCharacters::wordStartsAndSizeSteps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("codePointSizes"); // 'L' larger, 'S' smaller, '.' none
+    QTest::addColumn<QString>("wholeSizes");
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("words after spaces") << QStringLiteral("ab cd") << QStringLiteral("LS.LS")
+                                        << QStringLiteral("LS.LS");
+    QTest::newRow("a space after a space")
+        << QStringLiteral("a  b") << QStringLiteral("LSLL") << QStringLiteral("LSLL");
+    QTest::newRow("punctuation starts no word")
+        << QStringLiteral("a,b.c") << QStringLiteral("LS...") << QStringLiteral("LS...");
+    QTest::newRow("digits") << QStringLiteral("1a 2b") << QStringLiteral("LS.LS") << QStringLiteral("LS.LS");
+    QTest::newRow("a tab starts no word") << QStringLiteral("a\tb") << QStringLiteral("LS.") << QStringLiteral("LS.");
+    QTest::newRow("a no-break space starts no word")
+        << QStringLiteral("a\u00A0b") << QStringLiteral("LS.") << QStringLiteral("LS.");
+    // Both halves of a CR LF start a word: the LF is a larger step.
+    QTest::newRow("CR LF") << QStringLiteral("ab\r\nc") << QStringLiteral("LS.LL") << QStringLiteral("LS.LL");
+    QTest::newRow("lone CR") << QStringLiteral("ab\rcd") << QStringLiteral("LS.LS") << QStringLiteral("LS.LS");
+    QTest::newRow("lone LF") << QStringLiteral("ab\ncd") << QStringLiteral("LS.LS") << QStringLiteral("LS.LS");
+    QTest::newRow("empty lines") << QStringLiteral("\n\na") << QStringLiteral("LLL") << QStringLiteral("LLL");
+    QTest::newRow("a mark on a word's first letter")
+        << QStringLiteral("e\u0301 x") << QStringLiteral("LS.L") << QStringLiteral("LSL");
+    // A mark after a space joins it: the character starts a word.
+    QTest::newRow("a mark on a space") << QStringLiteral("a \u0301b") << QStringLiteral("LSLS")
+                                       << QStringLiteral("LSL");
+    QTest::newRow("emoji with a skin tone")
+        << FromUcs4(U"\U0001F44D\U0001F3FD ok") << QStringLiteral("LS.LS") << QStringLiteral("LSLS");
+}
+
+void TestCharacters::wordStartsAndSizeSteps()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, codePointSizes);
+    QFETCH(QString, wholeSizes);
+    QCOMPARE(sizeStepsOf(codePointsOf(text)), codePointSizes);
+    QCOMPARE(sizeStepsOf(stepsOf(text, true)), wholeSizes);
+}
+
+void TestCharacters::nothingBelowFirstJoiningUnitJoins()
+{
+    // Of the classes of UAX #29, below it only a CR before a LF would join,
+    // and this program takes a CR LF apart.
+    for (char32_t c = 0; c < FirstJoiningUnit; ++c) {
+        const auto kind = UGraphemeClusterBreak(u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK));
+        QVERIFY2(kind == U_GCB_OTHER || kind == U_GCB_CONTROL || kind == U_GCB_CR || kind == U_GCB_LF,
+                 qPrintable(QString::number(uint(c), 16)));
+    }
+    // It is the lowest that may join: a combining grave accent.
+    QCOMPARE(u_getIntPropertyValue(UChar32(FirstJoiningUnit), UCHAR_GRAPHEME_CLUSTER_BREAK), int(U_GCB_EXTEND));
+    QCOMPARE(stepsOf(QStringLiteral("a\u0300"), true), QStringList{QStringLiteral("a\u0300")});
 }
 
 QTEST_APPLESS_MAIN(TestCharacters)

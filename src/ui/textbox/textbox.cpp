@@ -3,6 +3,7 @@
 
 #include "ui/textbox/textbox.h"
 
+#include "html/textrules.h"
 #include "ui/textbox/textboxlayout.h"
 
 #include <QApplication>
@@ -505,8 +506,7 @@ void TextBox::EndSlicedPaste(bool keep)
 qsizetype TextBox::SliceEnd(QStringView text, qsizetype from, qsizetype size)
 {
     qsizetype end = std::min(text.size(), from + size);
-    if (end < text.size() && end > from
-        && ((text[end - 1] == u'\r' && text[end] == u'\n') || text[end - 1].isHighSurrogate()))
+    if (end < text.size() && end > from && (CrLfAt(text, end - 1) || text[end - 1].isHighSurrogate()))
         ++end;
     return end;
 }
