@@ -32,14 +32,42 @@ enum class OutputFormat {
     Template,    // the user's own: ConvertOptions::colourTemplate before each run of one colour
 };
 
+// The styles chosen for the whole text, as bits in the order that every
+// notation writes them.
+enum StyleBit : unsigned {
+    NoStyle = 0,
+    BoldStyle = 1,
+    ItalicStyle = 2,
+    UnderlineStyle = 4,
+    StrikeStyle = 8,
+    EveryStyle = 15
+};
+
+// How a format's medium shows the larger first letter of a word.
+enum class LargerLetter {
+    OneSizeUp, // a size larger: a page, a forum, GTK
+    Bold,      // in the medium's bold: terminals, game and chat codes; with Bold chosen, as every other letter
+    None,      // not at all: the user's own notation
+};
+
+struct ColourSet;
+
 struct FormatInfo
 {
     OutputFormat format;
     QLatin1StringView name;     // "css": for the command line and the settings
     QLatin1StringView menuText; // "HTML with CSS"; UTF-8, as QCoreApplication::translate reads it
+    // What the medium shows, which the Preview, ColourAsWritten and
+    // --list-formats read; conversion.cpp holds each format's writer to it
+    // when compiling.
+    unsigned styles;     // the styles it has (StyleBit)
+    LargerLetter larger; // how it shows the larger letter
+    // The medium's fixed set of colours, of which it shows the nearest to
+    // each colour (fixedcolours.h), or none: every colour as it is.
+    const ColourSet &(*colours)();
 };
 
-// Every format, the classic one first.
+// Every format, the classic one first (FormatRows, formatrows.h).
 const QList<FormatInfo> &OutputFormats();
 const FormatInfo &InfoOf(OutputFormat format);
 // The format of that name ("font", "css", "bbcode", "ansi", "hex",
@@ -47,7 +75,7 @@ const FormatInfo &InfoOf(OutputFormat format);
 std::optional<OutputFormat> FormatNamed(QStringView name);
 
 // The colour a format writes for a colour: the nearest of its medium's set
-// where it has one, else the colour itself.
+// (FormatInfo::colours) where it has one, else the colour itself.
 Rgb ColourAsWritten(OutputFormat format, const Rgb &color);
 
 // The conversion: one pass over the text in which every character (a
@@ -89,6 +117,15 @@ private:
     bool m_failed = false;
     bool m_finished = false;
 };
+
+struct FragmentRecipe;
+
+// The recipe's text as HTML with CSS that shows what its format's medium
+// shows (its row, FormatInfo): the colours as the medium has them, only the
+// styles it has, the larger letter a size up (as "font-size:large", which
+// Qt's rich text reads where it reads no relative size), in bold or not at
+// all. The Preview shows every format but the classic one so.
+QString ShownAsCss(const FragmentRecipe &recipe);
 
 // What makes a fragment: the text, options, palette and format at one
 // moment. Kept instead of the fragment itself, which can be many times the
