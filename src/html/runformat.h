@@ -95,8 +95,8 @@ private:
 //   LargerAs                  how the medium shows the larger letter (a size up): in
 //                             its bold (with Bold chosen no larger mark is written,
 //                             which would end it) or not at all (no mark is written)
-//   Colours                   the medium's fixed set of colours, which Shown matches
-//                             to, or none (none)
+//   Colours                   the medium's fixed set of colours, of which Shown gives
+//                             the nearest (none: every colour as it is)
 //   OpeningIsFixed            whether OpenColor writes the same for the same colour
 //                             whatever came before: then each box's is made once (yes)
 //   HoldsLineBreaks           for a medium read line by line: line breaks in a row are
