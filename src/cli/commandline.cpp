@@ -413,7 +413,7 @@ QString mediumOf(const FormatInfo &info)
         styles = QCoreApplication::translate("huewhirl", "no styles");
     } else {
         QStringList names;
-        const std::pair<StyleBit, const char *> styleNames[] = {
+        const std::pair<unsigned, const char *> styleNames[] = {
             {BoldStyle, QT_TRANSLATE_NOOP("huewhirl", "bold")},
             {ItalicStyle, QT_TRANSLATE_NOOP("huewhirl", "italic")},
             {UnderlineStyle, QT_TRANSLATE_NOOP("huewhirl", "underline")},

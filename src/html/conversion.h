@@ -34,14 +34,12 @@ enum class OutputFormat {
 
 // The styles chosen for the whole text, as bits in the order that every
 // notation writes them.
-enum StyleBit : unsigned {
-    NoStyle = 0,
-    BoldStyle = 1,
-    ItalicStyle = 2,
-    UnderlineStyle = 4,
-    StrikeStyle = 8,
-    EveryStyle = 15
-};
+constexpr unsigned NoStyle = 0;
+constexpr unsigned BoldStyle = 1;
+constexpr unsigned ItalicStyle = 2;
+constexpr unsigned UnderlineStyle = 4;
+constexpr unsigned StrikeStyle = 8;
+constexpr unsigned EveryStyle = 15;
 
 // How a format's medium shows the larger first letter of a word.
 enum class LargerLetter {
@@ -51,6 +49,8 @@ enum class LargerLetter {
 };
 
 struct ColourSet;
+// A medium's fixed set of colours: IrcColours...
+using FixedColours = const ColourSet &();
 
 struct FormatInfo
 {
@@ -60,11 +60,11 @@ struct FormatInfo
     // What the medium shows, which the Preview, ColourAsWritten and
     // --list-formats read; conversion.cpp holds each format's writer to it
     // when compiling.
-    unsigned styles;     // the styles it has (StyleBit)
+    unsigned styles;     // the styles it has (BoldStyle...)
     LargerLetter larger; // how it shows the larger letter
     // The medium's fixed set of colours, of which it shows the nearest to
     // each colour (fixedcolours.h), or none: every colour as it is.
-    const ColourSet &(*colours)();
+    FixedColours *colours;
 };
 
 // Every format, the classic one first (FormatRows, formatrows.h).

@@ -72,7 +72,7 @@ char16_t *writeCodePoint(char16_t *out, char32_t c)
     return out;
 }
 
-// The styles chosen for the whole text, as StyleBit's bits.
+// The styles chosen for the whole text, as bits (BoldStyle...).
 unsigned stylesOf(const ConvertOptions &options)
 {
     return (options.bold ? BoldStyle : 0u) | (options.italic ? ItalicStyle : 0u)

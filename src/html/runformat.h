@@ -87,7 +87,7 @@ private:
 //   MaxAtStart, Begin(out)    what comes before everything, once (none)
 //   LineBreakEndsMarks        whether the medium forgets every mark at a line break
 //   Shown(rgb)                the colour as the medium has it (the colour itself)
-//   StylesWritten             the styles the medium has (StyleBit; all four)
+//   StylesWritten             the styles the medium has (BoldStyle...; all four)
 //   MaxStyles                 units of the styles' start, or of their end, at most
 //   OpenStyles(out, styles), CloseStyles(out, styles) (nothing written)
 //   ColorEndsStyles           whether a colour code ends the styles: they follow every one

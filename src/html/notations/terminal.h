@@ -126,7 +126,7 @@ public:
     static constexpr char16_t CodeEnd[] = u"m";
     static constexpr char16_t Break[] = u"\n";
     static constexpr unsigned StylesWritten = BoldStyle | UnderlineStyle;
-    // The styles' parameters in a colour code, in StyleBit's order.
+    // The styles' parameters in a colour code, in the order of the style bits (BoldStyle...).
     static constexpr StyleCodes StyleParameters{u"1;", u"", u"4;", u""};
     // After the code's start: the styles, 3 and the colour's digit, the end.
     static constexpr qsizetype MaxColorCode = LengthOfAll(StyleParameters) + 1 + 1 + LengthOf(CodeEnd);
