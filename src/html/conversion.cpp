@@ -337,8 +337,8 @@ private:
 };
 
 // Whether a format's writer (a notation, or the classic format) writes
-// what its row says the medium shows, which the Preview, ColourAsWritten
-// and --list-formats read: the styles, the larger letter, the colours.
+// what its row says the medium shows, which the Preview, --list-formats
+// and the tests read: the styles, the larger letter, the colours.
 template <class Writer>
 constexpr bool writesItsRow(OutputFormat format)
 {

@@ -57,8 +57,8 @@ struct FormatInfo
     OutputFormat format;
     QLatin1StringView name;     // "css": for the command line and the settings
     QLatin1StringView menuText; // "HTML with CSS"; UTF-8, as QCoreApplication::translate reads it
-    // What the medium shows, which the Preview, ColourAsWritten and
-    // --list-formats read; conversion.cpp holds each format's writer to it
+    // What the medium shows, which the Preview, --list-formats and the
+    // tests read; conversion.cpp holds each format's writer to it
     // when compiling.
     unsigned styles;     // the styles it has (BoldStyle...)
     LargerLetter larger; // how it shows the larger letter
@@ -73,10 +73,6 @@ const FormatInfo &InfoOf(OutputFormat format);
 // The format of that name ("font", "css", "bbcode", "ansi", "hex",
 // "minimessage", ...), exactly as written; nothing for any other name.
 std::optional<OutputFormat> FormatNamed(QStringView name);
-
-// The colour a format writes for a colour: the nearest of its medium's set
-// (FormatInfo::colours) where it has one, else the colour itself.
-Rgb ColourAsWritten(OutputFormat format, const Rgb &color);
 
 // The conversion: one pass over the text in which every character (a
 // user-perceived one, or a code point: CharacterSteps) may get a colour (by

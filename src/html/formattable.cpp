@@ -6,7 +6,6 @@
 
 #include "html/conversion.h"
 
-#include "colour/fixedcolours.h"
 #include "common/namedchoices.h"
 #include "html/formatrows.h"
 
@@ -79,13 +78,4 @@ const FormatInfo &InfoOf(OutputFormat format)
 std::optional<OutputFormat> FormatNamed(QStringView name)
 {
     return ChoiceNamed(OutputFormats(), &FormatInfo::format, name);
-}
-
-Rgb ColourAsWritten(OutputFormat format, const Rgb &color)
-{
-    const auto colours = FormatRow(format).colours;
-    if (!colours)
-        return color;
-    const ColourSet &set = colours();
-    return set.colours[NearestIndexIn(OkLabFromRgb(color), set.labs)];
 }
