@@ -5,6 +5,7 @@
 
 #include "colour/colourspace.h"
 #include "colour/csscolours.h"
+#include "colour/fixedcolours.h"
 #include "colour/presets.h"
 #include "common/huewhirlerversion.h"
 #include "common/pathbytes.h"
@@ -14,6 +15,9 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -396,12 +400,60 @@ QString PresetListText()
     return text;
 }
 
+namespace {
+
+// What a format's medium shows, as its row says: "bold and underline,
+// larger letter bold, Discord's 8 colours".
+QString mediumOf(const FormatInfo &info)
+{
+    QString styles;
+    if (info.styles == EveryStyle) {
+        styles = QCoreApplication::translate("huewhirl", "every style");
+    } else if (info.styles == NoStyle) {
+        styles = QCoreApplication::translate("huewhirl", "no styles");
+    } else {
+        QStringList names;
+        const std::pair<unsigned, const char *> styleNames[] = {
+            {BoldStyle, QT_TRANSLATE_NOOP("huewhirl", "bold")},
+            {ItalicStyle, QT_TRANSLATE_NOOP("huewhirl", "italic")},
+            {UnderlineStyle, QT_TRANSLATE_NOOP("huewhirl", "underline")},
+            {StrikeStyle, QT_TRANSLATE_NOOP("huewhirl", "strikethrough")}};
+        for (const auto &[bit, name] : styleNames) {
+            if (info.styles & bit)
+                names.append(QCoreApplication::translate("huewhirl", name));
+        }
+        const QString last = names.takeLast();
+        styles =
+            names.isEmpty() ? last : QCoreApplication::translate("huewhirl", "%1 and %2").arg(names.join(u", "), last);
+    }
+    const QString larger = info.larger == LargerLetter::OneSizeUp
+        ? QCoreApplication::translate("huewhirl", "larger letter a size up")
+        : info.larger == LargerLetter::Bold ? QCoreApplication::translate("huewhirl", "larger letter bold")
+                                            : QCoreApplication::translate("huewhirl", "no larger letter");
+    const QString colours = info.colours ? QCoreApplication::translate("huewhirl", "%1's %2 colours")
+                                               .arg(QString(info.colours().name))
+                                               .arg(info.colours().colours.size())
+                                         : QCoreApplication::translate("huewhirl", "any colour");
+    return QStringLiteral("%1, %2, %3").arg(styles, larger, colours);
+}
+
+} // namespace
+
 QString FormatListText()
 {
+    // The descriptions in a column of their width, what the medium shows after them.
+    QStringList descriptions;
+    qsizetype width = 0;
+    for (const FormatInfo &info : OutputFormats()) {
+        descriptions.append(QCoreApplication::translate("OutputFormat", info.menuText.data()));
+        width = std::max(width, descriptions.last().size());
+    }
     QString text;
-    for (const FormatInfo &info : OutputFormats())
-        text += QStringLiteral("%1  %2\n")
+    for (const FormatInfo &info : OutputFormats()) {
+        text += QStringLiteral("%1  %2  %3\n")
                     .arg(QString(info.name), -11)
-                    .arg(QCoreApplication::translate("OutputFormat", info.menuText.data()));
+                    .arg(descriptions.takeFirst(), -int(width))
+                    .arg(mediumOf(info));
+    }
     return text;
 }

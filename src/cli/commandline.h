@@ -40,7 +40,8 @@ std::optional<CommandLine> ParseCommandLine(const QStringList &arguments, QStrin
 QString HelpText();
 // The --version line.
 QString VersionText();
-// The --list-formats text: a name and a description a line.
+// The --list-formats text: a name, a description and what the medium shows
+// (its styles, its larger letter, its colours) a line.
 QString FormatListText();
 // The --list-presets text: a preset's name a line.
 QString PresetListText();

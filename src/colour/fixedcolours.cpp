@@ -26,6 +26,7 @@ qsizetype NearestIndexIn(const OkLab &lab, const QList<OkLab> &labs)
 const ColourSet &IrcColours()
 {
     static const ColourSet set(
+        QLatin1StringView("mIRC"),
         {Rgb::FromHex(0xFFFFFF), Rgb::FromHex(0x000000), Rgb::FromHex(0x00007F), Rgb::FromHex(0x009300),
          Rgb::FromHex(0xFF0000), Rgb::FromHex(0x7F0000), Rgb::FromHex(0x9C009C), Rgb::FromHex(0xFC7F00),
          Rgb::FromHex(0xFFFF00), Rgb::FromHex(0x00FC00), Rgb::FromHex(0x009393), Rgb::FromHex(0x00FFFF),
@@ -36,7 +37,8 @@ const ColourSet &IrcColours()
 // The eight foreground colours of Discord's ansi code blocks, 30 to 37.
 const ColourSet &DiscordColours()
 {
-    static const ColourSet set({Rgb::FromHex(0x4F545C), Rgb::FromHex(0xDC322F), Rgb::FromHex(0x859900),
+    static const ColourSet set(QLatin1StringView("Discord"),
+                               {Rgb::FromHex(0x4F545C), Rgb::FromHex(0xDC322F), Rgb::FromHex(0x859900),
                                 Rgb::FromHex(0xB58900), Rgb::FromHex(0x268BD2), Rgb::FromHex(0xD33682),
                                 Rgb::FromHex(0x2AA198), Rgb::FromHex(0xFFFFFF)});
     return set;
@@ -46,7 +48,7 @@ const ColourSet &DiscordColours()
 // to 15 are left out, as every terminal's theme sets them its own way.
 const ColourSet &XtermColours()
 {
-    static const ColourSet set([] {
+    static const ColourSet set(QLatin1StringView("xterm"), [] {
         constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
         QList<Rgb> colours;
         for (int r = 0; r < 6; ++r) {

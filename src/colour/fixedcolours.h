@@ -6,6 +6,7 @@
 #include "colour/colourspace.h"
 #include "colour/rgb.h"
 
+#include <QLatin1StringView>
 #include <QList>
 
 #include <array>
@@ -15,11 +16,13 @@
 // one in OkLab for the nearest search.
 struct ColourSet
 {
+    QLatin1StringView name; // whose set it is: "mIRC"
     QList<Rgb> colours;
     QList<OkLab> labs;
 
-    explicit ColourSet(QList<Rgb> rgb)
-        : colours(std::move(rgb))
+    ColourSet(QLatin1StringView owner, QList<Rgb> rgb)
+        : name(owner)
+        , colours(std::move(rgb))
     {
         for (const Rgb &color : colours)
             labs.append(OkLabFromRgb(color));

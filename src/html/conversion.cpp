@@ -4,6 +4,7 @@
 #include "html/conversion.h"
 
 #include "html/fonttagformat.h"
+#include "html/formatrows.h"
 #include "html/notations/bbcode.h"
 #include "html/notations/chatcodes.h"
 #include "html/notations/markup.h"
@@ -219,9 +220,12 @@ template <class Format>
 class FormatEngine : public StreamingConverter::Engine, private CharacterSteps::Receiver
 {
 public:
-    FormatEngine(const ConvertOptions &options, const PaletteModel &palette, FragmentSink &sink, StretchCounts *counts)
+    // A notation made of more than the options is given the rest.
+    template <class... NotationArguments>
+    FormatEngine(const ConvertOptions &options, const PaletteModel &palette, FragmentSink &sink, StretchCounts *counts,
+                 const NotationArguments &...arguments)
         : m_options(options)
-        , m_format(palette, options)
+        , m_format(palette, options, arguments...)
         , m_convert(pickConverter<Format>(options))
         , m_endBox(palette.EndBox())
         , m_buffer(sink)
@@ -321,34 +325,43 @@ private:
     bool m_started = false;
 };
 
+// Whether a format's writer (a notation, or the classic format) writes
+// what its row says the medium shows, which the Preview, --list-formats
+// and the tests read: the styles, the larger letter, the colours.
+template <class Writer>
+constexpr bool writesItsRow(OutputFormat format)
+{
+    const FormatInfo &row = FormatRow(format);
+    return Writer::StylesWritten == row.styles && Writer::LargerAs == row.larger && Writer::Colours == row.colours;
+}
+
+template <OutputFormat Format, class Notation>
+std::unique_ptr<StreamingConverter::Engine> runEngine(const ConvertOptions &options, const PaletteModel &palette,
+                                                      FragmentSink &sink, StretchCounts *counts)
+{
+    static_assert(writesItsRow<Notation>(Format), "the notation writes other traits than its format's row says");
+    return std::make_unique<FormatEngine<RunFormat<Notation>>>(options, palette, sink, counts);
+}
+
 std::unique_ptr<StreamingConverter::Engine> makeEngine(const ConvertOptions &options, const PaletteModel &palette,
                                                        FragmentSink &sink, OutputFormat format, StretchCounts *counts)
 {
+    using F = OutputFormat;
     switch (format) {
-    case OutputFormat::Css:
-        return std::make_unique<FormatEngine<RunFormat<CssNotation>>>(options, palette, sink, counts);
-    case OutputFormat::BBCode:
-        return std::make_unique<FormatEngine<RunFormat<BBCodeNotation>>>(options, palette, sink, counts);
-    case OutputFormat::Ansi:
-        return std::make_unique<FormatEngine<RunFormat<AnsiNotation>>>(options, palette, sink, counts);
-    case OutputFormat::Hex:
-        return std::make_unique<FormatEngine<RunFormat<HexNotation>>>(options, palette, sink, counts);
-    case OutputFormat::MiniMessage:
-        return std::make_unique<FormatEngine<RunFormat<MiniMessageNotation>>>(options, palette, sink, counts);
-    case OutputFormat::Legacy:
-        return std::make_unique<FormatEngine<RunFormat<LegacyNotation>>>(options, palette, sink, counts);
-    case OutputFormat::Irc:
-        return std::make_unique<FormatEngine<RunFormat<IrcNotation>>>(options, palette, sink, counts);
-    case OutputFormat::Discord:
-        return std::make_unique<FormatEngine<RunFormat<DiscordNotation>>>(options, palette, sink, counts);
-    case OutputFormat::Pango:
-        return std::make_unique<FormatEngine<RunFormat<PangoNotation>>>(options, palette, sink, counts);
-    case OutputFormat::Ansi256:
-        return std::make_unique<FormatEngine<RunFormat<Ansi256Notation>>>(options, palette, sink, counts);
-    case OutputFormat::Template:
-        return std::make_unique<FormatEngine<RunFormat<TemplateNotation>>>(options, palette, sink, counts);
-    case OutputFormat::Font: break;
+    case F::Css: return runEngine<F::Css, CssNotation>(options, palette, sink, counts);
+    case F::BBCode: return runEngine<F::BBCode, BBCodeNotation>(options, palette, sink, counts);
+    case F::Ansi: return runEngine<F::Ansi, AnsiNotation>(options, palette, sink, counts);
+    case F::Hex: return runEngine<F::Hex, HexNotation>(options, palette, sink, counts);
+    case F::MiniMessage: return runEngine<F::MiniMessage, MiniMessageNotation>(options, palette, sink, counts);
+    case F::Legacy: return runEngine<F::Legacy, LegacyNotation>(options, palette, sink, counts);
+    case F::Irc: return runEngine<F::Irc, IrcNotation>(options, palette, sink, counts);
+    case F::Discord: return runEngine<F::Discord, DiscordNotation>(options, palette, sink, counts);
+    case F::Pango: return runEngine<F::Pango, PangoNotation>(options, palette, sink, counts);
+    case F::Ansi256: return runEngine<F::Ansi256, Ansi256Notation>(options, palette, sink, counts);
+    case F::Template: return runEngine<F::Template, TemplateNotation>(options, palette, sink, counts);
+    case F::Font: break;
     }
+    static_assert(writesItsRow<FontTagFormat>(F::Font), "the classic format writes other traits than its row says");
     return std::make_unique<FormatEngine<FontTagFormat>>(options, palette, sink, counts);
 }
 
@@ -394,6 +407,25 @@ bool ConvertText(QStringView text, const ConvertOptions &options, const PaletteM
                  OutputFormat format)
 {
     return convertWhole(text, options, palette, sink, format);
+}
+
+QString ShownAsCss(const FragmentRecipe &recipe)
+{
+    const FormatInfo &row = FormatRow(recipe.format);
+    // Only what the medium has: its styles, a larger letter where it shows one.
+    ConvertOptions options = recipe.options;
+    options.bold = options.bold && (row.styles & BoldStyle);
+    options.italic = options.italic && (row.styles & ItalicStyle);
+    options.underline = options.underline && (row.styles & UnderlineStyle);
+    options.strikethrough = options.strikethrough && (row.styles & StrikeStyle);
+    options.firstLetterLarger = options.firstLetterLarger && row.larger != LargerLetter::None;
+    TextStretchCounts counts(recipe.text, options.wholeCharacters, recipe.cutCounts);
+    StringSink sink;
+    FormatEngine<RunFormat<ShownCssNotation>> engine(options, recipe.palette, sink, &counts, row);
+    if (!recipe.text.isEmpty())
+        engine.Feed(recipe.text);
+    engine.Finish();
+    return sink.TakeString();
 }
 
 QString FragmentRecipe::Build() const

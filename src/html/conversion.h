@@ -32,23 +32,47 @@ enum class OutputFormat {
     Template,    // the user's own: ConvertOptions::colourTemplate before each run of one colour
 };
 
+// The styles chosen for the whole text, as bits in the order that every
+// notation writes them.
+constexpr unsigned NoStyle = 0;
+constexpr unsigned BoldStyle = 1;
+constexpr unsigned ItalicStyle = 2;
+constexpr unsigned UnderlineStyle = 4;
+constexpr unsigned StrikeStyle = 8;
+constexpr unsigned EveryStyle = 15;
+
+// How a format's medium shows the larger first letter of a word.
+enum class LargerLetter {
+    OneSizeUp, // a size larger: a page, a forum, GTK
+    Bold,      // in the medium's bold: terminals, game and chat codes; with Bold chosen, as every other letter
+    None,      // not at all: the user's own notation
+};
+
+struct ColourSet;
+// A medium's fixed set of colours: IrcColours...
+using FixedColours = const ColourSet &();
+
 struct FormatInfo
 {
     OutputFormat format;
     QLatin1StringView name;     // "css": for the command line and the settings
     QLatin1StringView menuText; // "HTML with CSS"; UTF-8, as QCoreApplication::translate reads it
+    // What the medium shows, which the Preview, --list-formats and the
+    // tests read; conversion.cpp holds each format's writer to it
+    // when compiling.
+    unsigned styles;     // the styles it has (BoldStyle...)
+    LargerLetter larger; // how it shows the larger letter
+    // The medium's fixed set of colours, of which it shows the nearest to
+    // each colour (fixedcolours.h), or none: every colour as it is.
+    FixedColours *colours;
 };
 
-// Every format, the classic one first.
+// Every format, the classic one first (FormatRows, formatrows.h).
 const QList<FormatInfo> &OutputFormats();
 const FormatInfo &InfoOf(OutputFormat format);
 // The format of that name ("font", "css", "bbcode", "ansi", "hex",
 // "minimessage", ...), exactly as written; nothing for any other name.
 std::optional<OutputFormat> FormatNamed(QStringView name);
-
-// The colour a format writes for a colour: the nearest of its medium's set
-// where it has one, else the colour itself.
-Rgb ColourAsWritten(OutputFormat format, const Rgb &color);
 
 // The conversion: one pass over the text in which every character (a
 // user-perceived one, or a code point: CharacterSteps) may get a colour (by
@@ -89,6 +113,15 @@ private:
     bool m_failed = false;
     bool m_finished = false;
 };
+
+struct FragmentRecipe;
+
+// The recipe's text as HTML with CSS that shows what its format's medium
+// shows (its row, FormatInfo): the colours as the medium has them, only the
+// styles it has, the larger letter a size up (as "font-size:large", which
+// Qt's rich text reads where it reads no relative size), in bold or not at
+// all. The Preview shows every format but the classic one so.
+QString ShownAsCss(const FragmentRecipe &recipe);
 
 // What makes a fragment: the text, options, palette and format at one
 // moment. Kept instead of the fragment itself, which can be many times the

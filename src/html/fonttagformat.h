@@ -32,6 +32,11 @@ public:
     // A colour tag, a size tag and the character's units.
     static constexpr qsizetype MaxPerCharacter = ColorTagLength + SizeTagLength + MaxCodePointUnits;
     static constexpr qsizetype MaxAtEnd = 0;
+    // What a browser shows of it: every style, the larger letter a size up,
+    // every colour as it is.
+    static constexpr unsigned StylesWritten = EveryStyle;
+    static constexpr LargerLetter LargerAs = LargerLetter::OneSizeUp;
+    static constexpr const ColourSet &(*Colours)() = nullptr;
 
     FontTagFormat(const PaletteModel &palette, const ConvertOptions &options)
         : m_styles(stylesOf(options))

@@ -6,39 +6,14 @@
 
 #include "html/conversion.h"
 
-#include "colour/fixedcolours.h"
 #include "common/namedchoices.h"
+#include "html/formatrows.h"
+
+#include <iterator>
 
 const QList<FormatInfo> &OutputFormats()
 {
-    // The menu texts are translated where they are shown, in this context.
-    static const QList<FormatInfo> formats = {
-        {OutputFormat::Font, QLatin1StringView("font"),
-         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Classic HTML (font tags)"))},
-        {OutputFormat::Css, QLatin1StringView("css"),
-         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "HTML with CSS"))},
-        {OutputFormat::BBCode, QLatin1StringView("bbcode"),
-         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Forum (BBCode)"))},
-        {OutputFormat::Ansi, QLatin1StringView("ansi"),
-         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Terminal (ANSI colours)"))},
-        {OutputFormat::Hex, QLatin1StringView("hex"),
-         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Game chat (&#RRGGBB)"))},
-        {OutputFormat::MiniMessage, QLatin1StringView("minimessage"),
-         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Minecraft (MiniMessage)"))},
-        {OutputFormat::Legacy, QLatin1StringView("legacy"),
-         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Minecraft (section codes)"))},
-        {OutputFormat::Irc, QLatin1StringView("irc"),
-         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "IRC (mIRC colours)"))},
-        {OutputFormat::Discord, QLatin1StringView("discord"),
-         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Discord (ANSI block)"))},
-        {OutputFormat::Pango, QLatin1StringView("pango"),
-         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "GTK (Pango markup)"))},
-        {OutputFormat::Ansi256, QLatin1StringView("ansi256"),
-         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Terminal (256 colours)"))},
-        // UTF-8, as the translation reads it.
-        {OutputFormat::Template, QLatin1StringView("template"),
-         QLatin1StringView(QT_TRANSLATE_NOOP("OutputFormat", "Custom…"))},
-    };
+    static const QList<FormatInfo> formats(std::begin(FormatRows), std::end(FormatRows));
     return formats;
 }
 
@@ -103,13 +78,4 @@ const FormatInfo &InfoOf(OutputFormat format)
 std::optional<OutputFormat> FormatNamed(QStringView name)
 {
     return ChoiceNamed(OutputFormats(), &FormatInfo::format, name);
-}
-
-Rgb ColourAsWritten(OutputFormat format, const Rgb &color)
-{
-    const ColourSet *set = format == OutputFormat::Irc ? &IrcColours()
-        : format == OutputFormat::Discord              ? &DiscordColours()
-        : format == OutputFormat::Ansi256              ? &XtermColours()
-                                                       : nullptr;
-    return set ? set->colours[NearestIndexIn(OkLabFromRgb(color), set->labs)] : color;
 }

@@ -70,10 +70,7 @@ char16_t *writeCodePoint(char16_t *out, char32_t c)
     return out;
 }
 
-// The styles chosen for the whole text, as bits in the order that every
-// notation writes them.
-enum StyleBit : unsigned { BoldStyle = 1, ItalicStyle = 2, UnderlineStyle = 4, StrikeStyle = 8, EveryStyle = 15 };
-
+// The styles chosen for the whole text, as bits (BoldStyle...).
 unsigned stylesOf(const ConvertOptions &options)
 {
     return (options.bold ? BoldStyle : 0u) | (options.italic ? ItalicStyle : 0u)

@@ -87,13 +87,16 @@ private:
 //   MaxAtStart, Begin(out)    what comes before everything, once (none)
 //   LineBreakEndsMarks        whether the medium forgets every mark at a line break
 //   Shown(rgb)                the colour as the medium has it (the colour itself)
-//   StylesWritten             the styles the medium has (StyleBit; all four)
+//   StylesWritten             the styles the medium has (BoldStyle...; all four)
 //   MaxStyles                 units of the styles' start, or of their end, at most
 //   OpenStyles(out, styles), CloseStyles(out, styles) (nothing written)
 //   ColorEndsStyles           whether a colour code ends the styles: they follow every one
 //   EndingLargerEndsStyles    whether ending the larger mark ends the styles: they follow it
-//   LargerIsBold              whether the larger mark is the medium's bold: with Bold
-//                             chosen no larger mark is written, which would end it
+//   LargerAs                  how the medium shows the larger letter (a size up): in
+//                             its bold (with Bold chosen no larger mark is written,
+//                             which would end it) or not at all (no mark is written)
+//   Colours                   the medium's fixed set of colours, of which Shown gives
+//                             the nearest (none: every colour as it is)
 //   OpeningIsFixed            whether OpenColor writes the same for the same colour
 //                             whatever came before: then each box's is made once (yes)
 //   HoldsLineBreaks           for a medium read line by line: line breaks in a row are
@@ -122,10 +125,13 @@ public:
     // A line break written at once is one character's writing.
     static_assert(Notation::HoldsLineBreaks || Notation::MaxLineBreak <= Notation::MaxCharacter);
 
-    RunFormat(const PaletteModel &palette, const ConvertOptions &options)
-        : m_notation(makeNotation(options))
+    // A notation made of more than the options is given the rest.
+    template <class... NotationArguments>
+    RunFormat(const PaletteModel &palette, const ConvertOptions &options, const NotationArguments &...arguments)
+        : m_notation(makeNotation(options, arguments...))
         , m_styles(stylesOf(options) & Notation::StylesWritten)
-        , m_largerShown(!(Notation::LargerIsBold && (m_styles & BoldStyle)))
+        , m_largerShown(Notation::LargerAs != LargerLetter::None
+                        && !(Notation::LargerAs == LargerLetter::Bold && (m_styles & BoldStyle)))
         , m_stylesWait(m_styles != 0)
     {
         if constexpr (StylesComeAgain) {
@@ -246,9 +252,12 @@ private:
     static constexpr bool StylesComeAgain = Notation::ColorEndsStyles || Notation::EndingLargerEndsStyles;
     static constexpr int NoBox = -1;
 
-    static Notation makeNotation(const ConvertOptions &options)
+    template <class... NotationArguments>
+    static Notation makeNotation(const ConvertOptions &options, const NotationArguments &...arguments)
     {
-        if constexpr (std::is_constructible_v<Notation, const ConvertOptions &>)
+        if constexpr (sizeof...(NotationArguments) > 0)
+            return Notation(options, arguments...);
+        else if constexpr (std::is_constructible_v<Notation, const ConvertOptions &>)
             return Notation(options);
         else if constexpr (std::is_constructible_v<Notation, bool>)
             return Notation(options.colorize);

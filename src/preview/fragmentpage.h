@@ -12,10 +12,11 @@
 struct FragmentPage
 {
     // The fragment the page shows. The classic fragment is shown as a
-    // browser shows it. The others are shown through their HTML with CSS,
-    // which carries the same characters and colours, with the larger letter
-    // as their medium shows it: one size larger for a page or a forum, bold
-    // for a terminal or a game's chat.
+    // browser shows it. The others are shown through HTML with CSS that
+    // shows what their medium shows, as their row says (ShownAsCss): the
+    // same characters, the colours as the medium has them, only its styles,
+    // the larger letter one size larger for a page, a forum or GTK, bold for
+    // a terminal or a game's chat, not at all for the user's own notation.
     QString fragment;
     QString html; // PreviewHtml(fragment)
     // The first character that a browser shows in another colour than the

@@ -780,9 +780,22 @@ void TestHuewhirl::runs_data()
     QTest::newRow("- is standard input") << QStringList{"-u", "-"} << Hi << Bytes("HI\n") << 0 << none;
     QTest::newRow("byte-order mark skipped")
         << QStringList{"-c"} << Bytes("\xEF\xBB\xBFx") << Bytes("<font color=\"000000\">x\n") << 0 << none;
-    Bytes formats;
-    for (const FormatInfo &info : OutputFormats())
-        formats += QString(info.name).leftJustified(11).toUtf8() + "  " + QByteArray(info.menuText.data()) + '\n';
+    // The name and the description in the columns they always had, then
+    // what each medium shows, as its row says.
+    const Bytes formats =
+        "font         Classic HTML (font tags)   every style, larger letter a size up, any colour\n"
+        "css          HTML with CSS              every style, larger letter a size up, any colour\n"
+        "bbcode       Forum (BBCode)             every style, larger letter a size up, any colour\n"
+        "ansi         Terminal (ANSI colours)    every style, larger letter bold, any colour\n"
+        "hex          Game chat (&#RRGGBB)       every style, larger letter bold, any colour\n"
+        "minimessage  Minecraft (MiniMessage)    every style, larger letter bold, any colour\n"
+        "legacy       Minecraft (section codes)  every style, larger letter bold, any colour\n"
+        "irc          IRC (mIRC colours)         every style, larger letter bold, mIRC's 16 colours\n"
+        "discord      Discord (ANSI block)       bold and underline, larger letter bold, "
+        "Discord's 8 colours\n"
+        "pango        GTK (Pango markup)         every style, larger letter a size up, any colour\n"
+        "ansi256      Terminal (256 colours)     every style, larger letter bold, xterm's 240 colours\n"
+        "template     Custom\u2026                    no styles, no larger letter, any colour\n";
     QTest::newRow("--list-formats") << QStringList{"--list-formats"} << none << formats << 0 << none;
     QTest::newRow("--version") << QStringList{"--version"} << none << Bytes("huewhirl " HUEWHIRLER_VERSION "\n") << 0
                                << none;

@@ -14,6 +14,7 @@
 #include "preview/previewlimits.h"
 #include "preview/previewpart.h"
 #include "support/codepoints.h"
+#include "support/formatreaders.h"
 #include "support/optionbits.h"
 
 #include <QTest>
@@ -83,6 +84,96 @@ QString describe(const MarkupToken &token)
     return line;
 }
 
+// A character of a page of HTML with CSS as Qt's rich text shows it.
+struct PageLook
+{
+    QString character;
+    std::optional<Rgb> color;
+    bool bold = false;
+    bool large = false;
+    unsigned styles = NoStyle; // italic, underline, strikethrough
+
+    bool operator==(const PageLook &other) const
+    {
+        return character == other.character && color == other.color && bold == other.bold && large == other.large
+            && styles == other.styles;
+    }
+};
+
+QString describe(const QList<PageLook> &looks)
+{
+    QStringList items;
+    for (const PageLook &l : looks) {
+        QString item = l.character == u"\n" ? QStringLiteral("\\n") : l.character;
+        if (l.color)
+            item += u'#' + HexOf(*l.color);
+        item += QString(l.bold ? "b" : "") + QString(l.large ? "+" : "") + QString(l.styles & ItalicStyle ? "i" : "")
+            + QString(l.styles & UnderlineStyle ? "u" : "") + QString(l.styles & StrikeStyle ? "s" : "");
+        items.append(item);
+    }
+    return items.join(u' ');
+}
+
+// The page's fragment of a format other than the classic one, read as the
+// spans it is made of: a colour, "font-size:large", bold, italics and the
+// lines of text-decoration.
+QList<PageLook> readPage(const QString &page)
+{
+    static const QRegularExpression tag(QStringLiteral("^(<span style=\"([^\"<>]*)\">|</span>|<br>|&amp;|&lt;|&gt;)"));
+    QList<PageLook> seen;
+    QList<PageLook> open{PageLook()};
+    for (qsizetype pos = 0; pos < page.size();) {
+        const QRegularExpressionMatch m = tag.match(QStringView(page).sliced(pos));
+        PageLook look = open.last();
+        if (m.hasMatch()) {
+            pos += m.capturedLength();
+            const QStringView t = m.capturedView(1);
+            if (t.startsWith(u"<span")) {
+                for (const QStringView declaration : m.capturedView(2).split(u';')) {
+                    if (declaration.startsWith(u"color:#"))
+                        look.color = HexColor(declaration.sliced(7));
+                    else if (declaration == u"font-size:large")
+                        look.large = true;
+                    else if (declaration == u"font-weight:bold")
+                        look.bold = true;
+                    else if (declaration == u"font-style:italic")
+                        look.styles |= ItalicStyle;
+                    else if (declaration.startsWith(u"text-decoration:"))
+                        look.styles |= (declaration.contains(u"underline") ? UnderlineStyle : NoStyle)
+                            | (declaration.contains(u"line-through") ? StrikeStyle : NoStyle);
+                    else
+                        return seen << PageLook{Broken + declaration.toString()};
+                }
+                open.append(look);
+            } else if (t == u"</span>") {
+                open.removeLast();
+            } else if (t == u"<br>") {
+                seen.append({QStringLiteral("\n")});
+            } else {
+                look.character = t == u"&amp;" ? QStringLiteral("&")
+                    : t == u"&lt;"             ? QStringLiteral("<")
+                                               : QStringLiteral(">");
+                seen.append(look);
+            }
+            continue;
+        }
+        pos = TakeCharacter(page, pos, look.character);
+        seen.append(look);
+    }
+    return seen;
+}
+
+// What the format's reader sees of a character, as a page shows the
+// format's medium: its bold larger letter bold, its larger one large.
+PageLook asShown(OutputFormat format, const Seen &s)
+{
+    if (s.character == u"\n")
+        return {s.character};
+    const bool largerIsBold = InfoOf(format).larger == LargerLetter::Bold;
+    return {s.character, s.color, (largerIsBold && s.larger) || (s.styles & BoldStyle), !largerIsBold && s.larger,
+            s.styles & ~unsigned(BoldStyle)};
+}
+
 } // namespace
 
 class TestFragmentPreview : public QObject
@@ -117,6 +208,8 @@ private slots:
     void otherFormatsKeepTypedText();
     void fewColourFormatsShowTheirNearest_data();
     void fewColourFormatsShowTheirNearest();
+    void pageShowsWhatTheFragmentHas_data();
+    void pageShowsWhatTheFragmentHas();
 };
 
 void TestFragmentPreview::lengthAgreesWithConversion_data()
@@ -547,6 +640,56 @@ void TestFragmentPreview::fewColourFormatsShowTheirNearest()
     const FragmentPage page = MakeFragmentPage(FragmentRecipe{typed, ConvertOptions{true}, palette, format});
     QVERIFY2(page.html.contains(QStringLiteral("color:#") + shown), qPrintable(page.html));
     QVERIFY2(page.html.contains(QLatin1String("color:#123456")), qPrintable(page.html));
+}
+
+void TestFragmentPreview::pageShowsWhatTheFragmentHas_data()
+{
+    QTest::addColumn<OutputFormat>("format");
+    QTest::addColumn<int>("options");
+    const QList<QPair<const char *, int>> styleSets = {{"no styles", NoBits},
+                                                       {"bold", BoldBit},
+                                                       {"italic and underline", ItalicBit | UnderlineBit},
+                                                       {"all four", StyleBits}};
+    for (const FormatInfo &info : OutputFormats()) {
+        for (int checks = NoBits; checks <= CheckBoxBits; ++checks) {
+            for (const auto &[styleName, styles] : styleSets) {
+                QTest::addRow("%s, check boxes %d, %s", info.name.data(), checks, styleName)
+                    << info.format << (checks | styles);
+            }
+        }
+    }
+}
+
+// The Preview's page shows exactly the characters, colours, styles and
+// larger letters that the format's own reader finds in the saved fragment,
+// as the medium shows them.
+void TestFragmentPreview::pageShowsWhatTheFragmentHas()
+{
+    QFETCH(OutputFormat, format);
+    QFETCH(int, options);
+    PaletteModel palette;
+    palette.SetColor(0, Rgb{0xF0, 0x10, 0x10});
+    palette.SetColor(1, Rgb{0x20, 0x90, 0x30});
+    palette.SetColor(2, Rgb{0x12, 0x34, 0xE6});
+    palette.SetColor(3, Rgb{0x12, 0x34, 0xE6});
+    palette.SetEndBox(4);
+    ConvertOptions o = OptionsFrom(options);
+    o.colourTemplate = TestTemplate;
+    const FragmentRecipe recipe{QStringLiteral("Hi there, you all\r\nnew  line x"), o, palette, format};
+    const FragmentPage page = MakeFragmentPage(recipe);
+    const QString fragment = recipe.Build();
+    if (format == OutputFormat::Font) {
+        QCOMPARE(page.fragment, fragment); // shown as a browser shows it
+        return;
+    }
+    QList<PageLook> expected;
+    for (const Seen &s : ReadFormat(format, fragment))
+        expected.append(asShown(format, s));
+    const QList<PageLook> shown = readPage(page.fragment);
+    QVERIFY2(shown == expected,
+             qPrintable(QStringLiteral("\nshown:    %1\nexpected: %2\nfragment: %3\npage: %4")
+                            .arg(describe(shown), describe(expected), fragment, page.fragment)));
+    QCOMPARE(page.html, PreviewHtml(page.fragment));
 }
 
 void TestFragmentPreview::streamedCheckFindsThePreviewsCharacter_data()

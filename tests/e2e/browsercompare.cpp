@@ -10,6 +10,7 @@
 
 #include "html/buildhtml.h"
 #include "palette/palettemodel.h"
+#include "preview/fragmentpage.h"
 #include "preview/pagewriter.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@
 
 namespace {
 
-enum Option { None = 0, Color = 1, Caps = 2, Larger = 4 };
+enum Option { None = 0, Color = 1, Caps = 2, Larger = 4, Styles = 8 };
 
 struct Row
 {
@@ -49,6 +50,9 @@ struct Row
     // With the default palette's 64 colours, each box's its own, rather
     // than the four of palette().
     bool manyColours = false;
+    // The Preview's page of this format (MakeFragmentPage) rather than the
+    // classic fragment: the browser must show what Qt shows of it.
+    OutputFormat shown = OutputFormat::Font;
 };
 
 // Words up to `length` characters: with the larger letters, a colour and a
@@ -114,6 +118,17 @@ QList<Row> rows()
         {"3,000 characters, past the depth", wordsOf(3000), Color | Larger, "", false, true},
         {"3,000 characters, colour alone", wordsOf(3000), Color, "", false, true},
     };
+    // The Preview's page of every other format, with every option and
+    // every style chosen.
+    for (const FormatInfo &info : OutputFormats()) {
+        if (info.format != OutputFormat::Font)
+            list.append({info.name.data(), Words, Color | Caps | Larger | Styles,
+                         info.larger == LargerLetter::OneSizeUp
+                             ? "the larger letter's \"font-size:large\" is 1.2 times the text's size in Qt, 1.125 "
+                               "times in a browser"
+                             : "",
+                         false, false, info.format});
+    }
     // The CSS format of the first eight rows, last.
     for (int flags = 0; flags < 8; ++flags)
         list.append({Names[flags], Words, flags, "", true});
@@ -133,8 +148,12 @@ PaletteModel palette()
 QString fragmentOf(const Row &row)
 {
     const int o = row.options;
-    const ConvertOptions options{bool(o & Color), bool(o & Caps), bool(o & Larger)};
+    ConvertOptions options{bool(o & Color), bool(o & Caps), bool(o & Larger)};
+    options.bold = options.italic = options.underline = options.strikethrough = o & Styles;
+    options.colourTemplate = QStringLiteral("&#{hex}");
     const PaletteModel colours = row.manyColours ? PaletteModel() : palette();
+    if (row.shown != OutputFormat::Font)
+        return MakeFragmentPage(FragmentRecipe{row.text, options, colours, row.shown}).fragment;
     if (row.css)
         return FragmentRecipe{row.text, options, colours, OutputFormat::Css}.Build();
     return BuildHtml(row.text, options, colours);

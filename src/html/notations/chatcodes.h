@@ -46,7 +46,7 @@ struct HexNotation : PlainNotation
     // A colour code ends every style, as "&r" does: the styles follow each.
     static constexpr bool ColorEndsStyles = true;
     static constexpr bool EndingLargerEndsStyles = true;
-    static constexpr bool LargerIsBold = true;
+    static constexpr LargerLetter LargerAs = LargerLetter::Bold;
     static constexpr StyleCodes StyleStarts{u"&l", u"&o", u"&n", u"&m"};
     static constexpr qsizetype MaxStyles = LengthOfAll(StyleStarts);
     static char16_t *OpenStyles(char16_t *out, unsigned styles) { return putStyles(out, styles, StyleStarts); }
@@ -102,7 +102,7 @@ public:
     // The styles follow every colour code, and a bold letter's end.
     static constexpr bool ColorEndsStyles = true;
     static constexpr bool EndingLargerEndsStyles = true;
-    static constexpr bool LargerIsBold = true;
+    static constexpr LargerLetter LargerAs = LargerLetter::Bold;
     static constexpr StyleCodes StyleStarts{u"\u00A7l", u"\u00A7o", u"\u00A7n", u"\u00A7m"};
     static constexpr qsizetype MaxStyles = LengthOfAll(StyleStarts);
     static char16_t *OpenStyles(char16_t *out, unsigned styles) { return putStyles(out, styles, StyleStarts); }
@@ -147,6 +147,7 @@ public:
     static constexpr bool HoldsLineBreaks = true;
     static constexpr qsizetype MaxLineBreak = LengthOf(Comma) + LengthOf(Break);
 
+    static constexpr const ColourSet &(*Colours)() = &IrcColours;
     Rgb Shown(const Rgb &color) { return m_nearest.Nearest(color); }
 
     char16_t *OpenColor(char16_t *out, const Rgb &color)
@@ -193,7 +194,7 @@ public:
 
     // Toggles at the start of each line, ended by the line or by ^O. With
     // Bold chosen the larger letter toggles nothing.
-    static constexpr bool LargerIsBold = true;
+    static constexpr LargerLetter LargerAs = LargerLetter::Bold;
     static constexpr StyleCodes StyleStarts{u"\x02", u"\x1D", u"\x1F", u"\x1E"};
     // A held comma, then the toggles.
     static constexpr qsizetype MaxStyles = LengthOf(Comma) + LengthOfAll(StyleStarts);
@@ -210,7 +211,7 @@ private:
         return put(out, Comma);
     }
 
-    NearestColour m_nearest{IrcColours()};
+    NearestColour m_nearest{Colours()};
     bool m_afterCode = false;
     bool m_heldComma = false;
 };

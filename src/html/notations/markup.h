@@ -8,9 +8,12 @@
 // names below are its own (internal linkage), as they were when they lived
 // in that file.
 
+#include "colour/fixedcolours.h"
+#include "html/conversion.h"
 #include "html/notations/plain.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -96,6 +99,37 @@ struct CssNotation : PlainNotation
     static char16_t *End(char16_t *out, bool) { return out; }
 };
 
+// How another format's medium shows the text, as HTML with CSS for the
+// Preview (ShownAsCss): each colour as the medium has it, the larger letter
+// as it shows it, given by the format's row; the styles are the options'.
+class ShownCssNotation : public CssNotation
+{
+public:
+    // Qt's rich text reads no relative font sizes: "large" is one step up.
+    static constexpr char16_t LargeStart[] = u"<span style=\"font-size:large\">";
+    static constexpr char16_t BoldStart[] = u"<span style=\"font-weight:bold\">";
+    static constexpr qsizetype MaxMarks =
+        LengthOf(SpanEnd) + LengthOf(SpanEnd) + MaxOpening + std::max(LengthOf(LargeStart), LengthOf(BoldStart));
+
+    ShownCssNotation(const ConvertOptions &, const FormatInfo &shown)
+        : m_larger(shown.larger)
+    {
+        if (shown.colours)
+            m_nearest.emplace(shown.colours());
+    }
+
+    Rgb Shown(const Rgb &color) { return m_nearest ? m_nearest->Nearest(color) : color; }
+    // Asked for only where the medium shows a larger letter.
+    char16_t *OpenLarger(char16_t *out) const
+    {
+        return m_larger == LargerLetter::Bold ? put(out, BoldStart) : put(out, LargeStart);
+    }
+
+private:
+    LargerLetter m_larger;
+    std::optional<NearestColour> m_nearest;
+};
+
 // Minecraft's MiniMessage: <#rrggbb> where the colour changes (the next one
 // replaces it), <b>...</b> for the larger letter, <newline> for a line
 // break. A typed "<" or "\" is written after a "\", so that the text can
@@ -135,7 +169,7 @@ struct MiniMessageNotation : PlainNotation
     }
     static char16_t *End(char16_t *out, bool) { return out; }
 
-    static constexpr bool LargerIsBold = true;
+    static constexpr LargerLetter LargerAs = LargerLetter::Bold;
     static constexpr StyleCodes StyleStarts{u"<b>", u"<i>", u"<u>", u"<st>"};
     static constexpr StyleCodes StyleEnds{u"</b>", u"</i>", u"</u>", u"</st>"};
     static constexpr qsizetype MaxStyles = std::max(LengthOfAll(StyleStarts), LengthOfAll(StyleEnds));

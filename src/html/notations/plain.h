@@ -34,10 +34,12 @@ struct PlainNotation
     static constexpr qsizetype MaxStyles = 0;
     static constexpr bool ColorEndsStyles = false;
     static constexpr bool EndingLargerEndsStyles = false;
-    static constexpr bool LargerIsBold = false;
+    static constexpr LargerLetter LargerAs = LargerLetter::OneSizeUp;
     static constexpr bool OpeningIsFixed = true;
     static constexpr bool HoldsLineBreaks = false;
     static constexpr qsizetype MaxLineBreak = LengthOf(u"\n");
+    // Every colour as it is: no fixed set.
+    static constexpr const ColourSet &(*Colours)() = nullptr;
 
     static Rgb Shown(const Rgb &color) { return color; }
     static char16_t *Begin(char16_t *out) { return out; }

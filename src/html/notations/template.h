@@ -18,13 +18,15 @@
 namespace {
 
 // The user's own notation: their template, filled in, before each run of
-// one colour; nothing else is marked (it has no larger letter) and the text
-// is written as typed. A template that does not read writes nothing.
+// one colour; nothing else is marked (it has no larger letter and no
+// styles) and the text is written as typed. A template that does not read
+// writes nothing.
 class TemplateNotation : public PlainNotation
 {
 public:
     static constexpr qsizetype MaxOpening = ColourTemplate::MaxWrittenUnits;
-    static constexpr unsigned StylesWritten = 0;
+    static constexpr unsigned StylesWritten = NoStyle;
+    static constexpr LargerLetter LargerAs = LargerLetter::None;
     static constexpr qsizetype MaxMarks = ColourTemplate::MaxWrittenUnits;
     static constexpr char16_t Break[] = u"\n";
     static constexpr qsizetype MaxCharacter = std::max(MaxCodePointUnits, LengthOf(Break));
@@ -43,6 +45,7 @@ public:
         return m_template ? m_template->Write(out, color) : out;
     }
     static char16_t *CloseColor(char16_t *out) { return out; }
+    // Never asked for: it has no larger letter.
     static char16_t *OpenLarger(char16_t *out) { return out; }
     static char16_t *CloseLarger(char16_t *out) { return out; }
     static char16_t *LineBreak(char16_t *out) { return put(out, Break); }

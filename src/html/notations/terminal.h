@@ -66,7 +66,7 @@ struct AnsiNotation : PlainNotation
     // The styles once at the start, in one code; the reset at the end ends
     // them. With Bold chosen the larger letter writes nothing, as its
     // ESC[22m would end the bold.
-    static constexpr bool LargerIsBold = true;
+    static constexpr LargerLetter LargerAs = LargerLetter::Bold;
     static constexpr char16_t CodeStart[] = u"\x1B[";
     static constexpr StyleCodes StyleParameters{u"1;", u"3;", u"4;", u"9;"};
     // The last parameter's separator becomes the code's end.
@@ -84,6 +84,7 @@ struct AnsiNotation : PlainNotation
 class Ansi256Notation : public AnsiNotation
 {
 public:
+    static constexpr const ColourSet &(*Colours)() = &XtermColours;
     Rgb Shown(const Rgb &color) { return m_nearest.Nearest(color); }
 
     static constexpr char16_t ColorStart[] = u"\x1B[38;5;"; // then the colour's number
@@ -98,7 +99,7 @@ public:
     }
 
 private:
-    NearestColour m_nearest{XtermColours()};
+    NearestColour m_nearest{Colours()};
 };
 
 // Discord's ansi code block: the whole text between ```ansi and ```, always.
@@ -125,7 +126,7 @@ public:
     static constexpr char16_t CodeEnd[] = u"m";
     static constexpr char16_t Break[] = u"\n";
     static constexpr unsigned StylesWritten = BoldStyle | UnderlineStyle;
-    // The styles' parameters in a colour code, in StyleBit's order.
+    // The styles' parameters in a colour code, in the order of the style bits (BoldStyle...).
     static constexpr StyleCodes StyleParameters{u"1;", u"", u"4;", u""};
     // After the code's start: the styles, 3 and the colour's digit, the end.
     static constexpr qsizetype MaxColorCode = LengthOfAll(StyleParameters) + 1 + 1 + LengthOf(CodeEnd);
@@ -146,7 +147,7 @@ public:
     static constexpr qsizetype MaxStyles = LengthOf(CodeStart) + LengthOfAll(StyleParameters);
     static constexpr bool ColorEndsStyles = true;
     static constexpr bool EndingLargerEndsStyles = true;
-    static constexpr bool LargerIsBold = true;
+    static constexpr LargerLetter LargerAs = LargerLetter::Bold;
     // The reset before the text's last line breaks, not on a line of its
     // own in the block.
     static constexpr bool HoldsLineBreaks = true;
@@ -158,6 +159,7 @@ public:
         m_styleCodesLength = end - m_styleCodes.data();
     }
 
+    static constexpr const ColourSet &(*Colours)() = &DiscordColours;
     Rgb Shown(const Rgb &color) { return m_nearest.Nearest(color); }
     static char16_t *Begin(char16_t *out) { return put(out, BlockStart); }
 
@@ -212,7 +214,7 @@ private:
         return put(out, CodeEnd);
     }
 
-    NearestColour m_nearest{DiscordColours()};
+    NearestColour m_nearest{Colours()};
     bool m_colorize;
     bool m_colorWaits = false;
     char16_t m_digit = u'7';
