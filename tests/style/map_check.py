@@ -8,7 +8,9 @@ when a path of the map starts with it), and every path it names must exist:
 a path with a folder as it is written from the root; a bare file name in a
 row of a table that starts with a folder, in that folder (or at the root); any other bare
 file name somewhere in the tree. README.md's layout table names every
-folder directly under src/ and tests/, and the paths it names exist.
+folder directly under src/ and tests/, and the paths it names exist. And
+the sources of each core folder include only what its row of the modules'
+table says it may use.
 
 Paths are what the maps write in backticks: `src/html/`, `rgb.h`,
 `palette/paletteload.{h,cpp}`, `scripts/setup --for-tests` (the first word).
@@ -99,6 +101,27 @@ def check_paths(name, text, root, files, problems):
             problems.append(f"{name}: `{path}` is nowhere in the tree")
 
 
+CORE = ["common", "colour", "palette", "html", "preview", "output"]
+
+
+def check_arrows(text, root, files, problems):
+    """A core folder's includes against its row's "may use" cell."""
+    for line in text.split("\n"):
+        m = re.match(r"^\| `src/(\w+)/` \|.*\| ([^|]*) \|$", line)
+        if not m or m.group(1) not in CORE + ["cli"]:
+            continue
+        folder, cell = m.group(1), m.group(2)
+        allowed = set(CORE) if re.search(r"\bcore\b", cell) else {w for w in CORE if re.search(rf"\b{w}\b", cell)}
+        allowed.add(folder)
+        for f in files:
+            if not f.startswith(f"src/{folder}/") or not f.endswith((".h", ".cpp")):
+                continue
+            with open(os.path.join(root, f), encoding="utf-8") as source:
+                for used in re.findall(r'^#include "(\w+)/', source.read(), re.M):
+                    if used not in allowed:
+                        problems.append(f"HACKING.md: {f} includes {used}/, which src/{folder}/ may not use")
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     files = tree_files(root)
@@ -113,6 +136,7 @@ def main():
         if not any(m.rstrip("/") == folder or m.startswith(folder + "/") for m in mentioned):
             problems.append(f"HACKING.md: the folder {folder}/ is not on the map")
     check_paths("HACKING.md", hacking, root, files, problems)
+    check_arrows(hacking, root, files, problems)
 
     readme = open(os.path.join(root, "README.md"), encoding="utf-8").read()
     layout = readme.split("\n## Layout", 1)[-1].split("\n## ", 1)[0]
