@@ -60,7 +60,8 @@ constexpr const FormatInfo &FormatRow(OutputFormat format)
     return FormatRows[int(format)];
 }
 
-constexpr bool rowsInFormatOrder()
+// Whether every row stands at its format's place (FormatRow reads it so).
+constexpr bool RowsInFormatOrder()
 {
     for (int i = 0; i < int(std::size(FormatRows)); ++i) {
         if (int(FormatRows[i].format) != i)
@@ -68,5 +69,5 @@ constexpr bool rowsInFormatOrder()
     }
     return true;
 }
-static_assert(rowsInFormatOrder() && std::size(FormatRows) == int(OutputFormat::Template) + 1,
+static_assert(RowsInFormatOrder() && std::size(FormatRows) == int(OutputFormat::Template) + 1,
               "one row for every format, in OutputFormat's order");
